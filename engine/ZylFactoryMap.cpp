@@ -1,0 +1,36 @@
+#include "ZylFactoryMap.h"
+
+namespace Zyl
+{
+
+FactoryMap::Map& FactoryMap::Instance ()
+{
+    static Map s_kMap;
+    return s_kMap;
+}
+
+void FactoryMap::Register (const char* acStreamName, Factory oFactory)
+{
+    Instance()[acStreamName] = oFactory;
+}
+
+Factory FactoryMap::Find (const char* acStreamName)
+{
+    if (!acStreamName)
+        return nullptr;
+    const Map& rkMap = Instance();
+    Map::const_iterator kIter = rkMap.find(acStreamName);
+    return kIter == rkMap.end() ? nullptr : kIter->second;
+}
+
+const FactoryMap::Map& FactoryMap::GetMap ()
+{
+    return Instance();
+}
+
+Object* FactoryMap::NullFactory (Stream&)
+{
+    return nullptr;
+}
+
+}

@@ -1,0 +1,179 @@
+#include "ZylObject.h"
+#include "ZylController.h"
+#include "ZylFactoryMap.h"
+#include "ZylStream.h"
+#include "ZylTextTree.h"
+#include <cstring>
+
+namespace Zyl
+{
+
+const TypeRecord Object::ms_kTypeRecord("TavObject", nullptr);
+ZYL_IMPLEMENT_NULL_FACTORY(Object)
+
+unsigned int Object::ms_uiNextObjectID = 0;
+int Object::ms_iLiveObjects = 0;
+
+Object::Object ()
+    : m_iRefCount(0), m_acName(nullptr), m_uiObjectID(ms_uiNextObjectID++)
+{
+    ms_iLiveObjects++;
+}
+
+Object::~Object ()
+{
+    m_spkFirstController = nullptr;
+    delete[] m_acName;
+    ms_iLiveObjects--;
+}
+
+const TypeRecord& Object::GetTypeRecord () const
+{
+    return ms_kTypeRecord;
+}
+
+void Object::RemoveReference ()
+{
+    if (--m_iRefCount == 0)
+        delete this;
+}
+
+void Object::SetName (const char* acName)
+{
+    // Copy first: the new name may be the old one.
+    char* acCopy = nullptr;
+    if (acName)
+    {
+        size_t uiLength = std::strlen(acName);
+        acCopy = new char[uiLength + 1];
+        std::memcpy(acCopy, acName, uiLength + 1);
+    }
+    delete[] m_acName;
+    m_acName = acCopy;
+}
+
+bool Object::IsDerivedFrom (const TypeRecord& rkType) const
+{
+    return GetTypeRecord().IsDerivedFrom(rkType);
+}
+
+Object* Object::DynamicCastTo (const TypeRecord& rkType)
+{
+    return IsDerivedFrom(rkType) ? this : nullptr;
+}
+
+bool Object::AttachController (Controller* pkController)
+{
+    if (!pkController || pkController->GetObject() || pkController->GetNext())
+        return false;
+    pkController->SetObject(this);
+    pkController->SetNext(m_spkFirstController);
+    m_spkFirstController = pkController;
+    return true;
+}
+
+Controller* Object::GetFirstController () const
+{
+    return m_spkFirstController;
+}
+
+bool Object::HasController (const Controller* pkController) const
+{
+    for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
+    {
+        if (pkAt == pkController)
+            return true;
+    }
+    return false;
+}
+
+bool Object::NameMatches (const char* acName) const
+{
+    return m_acName && acName && std::strcmp(m_acName, acName) == 0;
+}
+
+Object* Object::FindByName (const char* acName)
+{
+    return NameMatches(acName) ? this : nullptr;
+}
+
+void Object::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
+{
+    if (NameMatches(acName))
+        rkObjects.push_back(this);
+}
+
+void Object::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
+{
+    // The type name has been read by the stream to choose the factory.
+    int iLinkID = 0;
+    rkStream.Read(iLinkID);
+    if (!rkStream.HasError() && (iLinkID == 0 || !rkStream.InsertInMap(iLinkID, pkLink)))
+        rkStream.SetError("object link ID that is zero or taken");
+
+    char* acName = nullptr;
+    rkStream.ReadString(acName);
+    delete[] m_acName;
+    m_acName = acName;
+
+    rkStream.ReadLink(pkLink);
+}
+
+void Object::StreamLink (Stream& rkStream, LinkRecord* pkLink)
+{
+    m_spkFirstController = rkStream.ResolveLink<Controller>(pkLink);
+}
+
+bool Object::StreamRegister (Stream& rkStream) const
+{
+    if (!rkStream.RegisterObject(this))
+        return false;
+    if (m_spkFirstController)
+        m_spkFirstController->StreamRegister(rkStream);
+    return true;
+}
+
+void Object::StreamSave (Stream& rkStream) const
+{
+    rkStream.WriteString(GetTypeRecord().GetName());
+    rkStream.Write(rkStream.GetLinkID(this));
+    rkStream.WriteString(m_acName);
+    rkStream.WriteLink(m_spkFirstController);
+}
+
+int Object::GetMemorySize () const
+{
+    return (int)sizeof(Object) + (m_acName ? (int)std::strlen(m_acName) + 1 : 0);
+}
+
+int Object::GetDiskSize () const
+{
+    return Stream::GetStringDiskSize(GetTypeRecord().GetName())
+        + (int)sizeof(int)
+        + Stream::GetStringDiskSize(m_acName)
+        + (int)sizeof(int);
+}
+
+TextTree* Object::PrintTree () const
+{
+    TextTree* pkTree = new TextTree(4, 0, m_spkFirstController ? 1 : 0, 0);
+    pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, m_acName));
+    pkTree->SetText(1, FormatPointer("this =", this));
+    pkTree->SetText(2, FormatUnsigned("ID   =", m_uiObjectID));
+    pkTree->SetText(3, FormatUnsigned("refs =", (unsigned int)m_iRefCount));
+    if (m_spkFirstController)
+    {
+        int iCount = 0;
+        for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
+            iCount++;
+        TextTree* pkList = new TextTree(1, 0, iCount, 0);
+        pkList->SetText(0, DuplicateText("controllers"));
+        int i = 0;
+        for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
+            pkList->SetChild(i++, pkAt->PrintTree());
+        pkTree->SetChild(0, pkList);
+    }
+    return pkTree;
+}
+
+}

@@ -1,0 +1,98 @@
+#ifndef ZYLOBJECT_H
+#define ZYLOBJECT_H
+
+#include "ZylSmartPointer.h"
+#include "ZylTypeRecord.h"
+#include <vector>
+
+namespace Zyl
+{
+
+class Controller;
+class LinkRecord;
+class Stream;
+class TextTree;
+
+// The root of every engine class: reference count, name, process-unique ID,
+// the list of attached controllers, and the operations every class shares.
+class Object
+{
+public:
+    static const TypeRecord ms_kTypeRecord;
+
+    Object ();
+    virtual ~Object ();
+
+    Object (const Object&) = delete;
+    Object& operator= (const Object&) = delete;
+
+    // The shared virtual operations, in slot order.
+    virtual const TypeRecord& GetTypeRecord () const;
+    virtual void StreamLoad (Stream& rkStream, LinkRecord* pkLink);
+    virtual void StreamLink (Stream& rkStream, LinkRecord* pkLink);
+    virtual bool StreamRegister (Stream& rkStream) const;
+    virtual void StreamSave (Stream& rkStream) const;
+    virtual TextTree* PrintTree () const;
+    virtual int GetMemorySize () const;
+    virtual int GetDiskSize () const;
+    virtual Object* FindByName (const char* acName);
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects);
+
+    static Object* Factory (Stream& rkStream);
+    static bool RegisterFactory ();
+
+    void SetName (const char* acName);
+    const char* GetName () const { return m_acName; }
+    unsigned int GetID () const { return m_uiObjectID; }
+    int GetReferences () const { return m_iRefCount; }
+
+    void AddReference () { m_iRefCount++; }
+    void RemoveReference ();
+
+    bool IsDerivedFrom (const TypeRecord& rkType) const;
+    Object* DynamicCastTo (const TypeRecord& rkType);
+
+    // Attaches a controller that controls nothing yet and has no successor;
+    // the newest controller heads the list.
+    bool AttachController (Controller* pkController);
+    Controller* GetFirstController () const;
+    bool HasController (const Controller* pkController) const;
+
+    static unsigned int ms_uiNextObjectID;
+    static int ms_iLiveObjects;
+
+protected:
+    // True when the name is set and equal to the given one.
+    bool NameMatches (const char* acName) const;
+
+    int m_iRefCount;
+    char* m_acName;
+    unsigned int m_uiObjectID;
+    SmartPointer<Controller> m_spkFirstController;
+};
+
+// Cast by type record; null when the object is not a T.
+template <class T>
+T* DynamicCast (Object* pkObject)
+{
+    return pkObject && pkObject->IsDerivedFrom(T::ms_kTypeRecord)
+        ? static_cast<T*>(pkObject) : nullptr;
+}
+
+}
+
+// In a class body: the stream slots, the print tree, the sizes and the
+// class's factory and registration.
+#define ZYL_DECLARE_STREAM \
+public: \
+    static Zyl::Object* Factory (Zyl::Stream& rkStream); \
+    static bool RegisterFactory (); \
+    virtual void StreamLoad (Zyl::Stream& rkStream, Zyl::LinkRecord* pkLink) override; \
+    virtual void StreamLink (Zyl::Stream& rkStream, Zyl::LinkRecord* pkLink) override; \
+    virtual bool StreamRegister (Zyl::Stream& rkStream) const override; \
+    virtual void StreamSave (Zyl::Stream& rkStream) const override; \
+    virtual Zyl::TextTree* PrintTree () const override; \
+    virtual int GetMemorySize () const override; \
+    virtual int GetDiskSize () const override;
+
+#endif

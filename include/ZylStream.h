@@ -1,0 +1,140 @@
+#ifndef ZYLSTREAM_H
+#define ZYLSTREAM_H
+
+#include "ZylFormatVersion.h"
+#include "ZylLinkRecord.h"
+#include "ZylObject.h"
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Zyl
+{
+
+// The byte buffer in which engine objects write and read their stream
+// records, with the link map that turns references into IDs and back.
+//
+// Streams are outside input: every transfer is checked. A read past the end,
+// an impossible count, an enumeration outside its table, a bad link ID or a
+// link to an object of the wrong class sets a sticky error; later transfers
+// then do nothing (reads give zeros), and a load that failed returns no
+// object and leaves nothing alive.
+//
+// A buffer holds the header text (with its terminating zero), the count and
+// link IDs of the top-level objects, the count of records, then the records,
+// which end the buffer.
+class Stream
+{
+public:
+    static constexpr FormatVersion CURRENT = FormatVersion(1, 8);
+    static constexpr FormatVersion OLDEST = FormatVersion(1, 0);
+    static constexpr const char* HEADER = "Torva3D Version 1.08";
+    static constexpr int HEADER_SIZE = 21;
+    static constexpr const char* TOP_LEVEL = "Top Level";
+
+    Stream ();
+    ~Stream ();
+
+    Stream (const Stream&) = delete;
+    Stream& operator= (const Stream&) = delete;
+
+    // Writes the objects and everything they reference into the buffer.
+    bool Save (const std::vector<Object*>& rkTopLevel);
+    // Rebuilds the objects of a buffer; the top-level ones are kept.
+    bool Load (const char* acBuffer, int iSize);
+    // Saves with a version other than the current one in the header, for
+    // streams whose records follow an older layout.
+    void SetHeaderVersion (const FormatVersion& rkVersion) { m_kVersion = rkVersion; }
+
+    int GetObjectCount () const { return (int)m_kTopLevel.size(); }
+    Object* GetObjectAt (int i) const { return m_kTopLevel[i]; }
+    void RemoveAll ();
+
+    // Buffer access.
+    int& BufferNext () { return m_iBufferNext; }
+    int BufferSize () const { return m_iBufferSize; }
+    const char* GetBuffer () const { return m_acBuffer.get(); }
+    int BytesLeft () const { return m_iBufferSize - m_iBufferNext; }
+    FormatVersion& GetVersion () { return m_kVersion; }
+
+    // Sticky error: the first message is kept.
+    bool HasError () const { return !m_kError.empty(); }
+    const std::string& GetError () const { return m_kError; }
+    void SetError (const char* acMessage);
+
+    // Values: numbers, enumerations and the packed float value types, copied
+    // byte for byte.
+    template <class T> void Read (T& rkValue);
+    template <class T> void Write (const T& rkValue);
+    template <class T> void Read (int iCount, T* akValue);
+    template <class T> void Write (int iCount, const T* akValue);
+
+    void ReadBool (bool& rbValue);
+    void WriteBool (bool bValue);
+    void ReadString (char*& racText);
+    void WriteString (const char* acText);
+    static int GetStringDiskSize (const char* acText);
+
+    // Reads a count of elements of the given size; a negative count or one
+    // whose elements could not fit in what is left of the buffer is an error
+    // and gives 0.
+    void ReadCount (int& riCount, int iElementSize);
+    // Reads an enumeration stored as an int; outside [iMin, iMax] is an error.
+    template <class E> void ReadEnum (E& reValue, int iMin, int iMax);
+    // A new array of the given count read from the stream, or null on error
+    // (the count must have come through ReadCount).
+    template <class T> T* ReadNewArray (int iCount);
+
+    // References between objects.
+    void ReadLink (LinkRecord* pkLink);
+    void WriteLink (const Object* pkObject);
+    // The object of the record's next link ID as a T: null for ID 0 or an
+    // ID no object was read under; an object that is not a T is an error.
+    template <class T> T* ResolveLink (LinkRecord* pkLink);
+
+    // Load map: link ID -> record of the object read under it.
+    bool InsertInMap (int iLinkID, LinkRecord* pkLink);
+    Object* GetFromMap (int iLinkID) const;
+    // The object a factory has just built: held for the load, given a link
+    // record and loaded.
+    Object* LoadObject (Object* pkObject);
+
+    // Save registration: false when the object is already registered.
+    bool RegisterObject (const Object* pkObject);
+    bool IsRegistered (const Object* pkObject) const;
+    int GetLinkID (const Object* pkObject) const;
+    const std::vector<const Object*>& GetOrdered () const { return m_kOrdered; }
+
+private:
+    // Copy bytes whose bounds were checked out of or into the buffer.
+    void CopyOut (void* pvDestination, int iBytes);
+    void CopyIn (const void* pvSource, int iBytes);
+    void Allocate (int iSize);
+    void ClearMaps ();
+    void WriteHeader ();
+    bool ReadHeader ();
+    void ReadRecords ();
+    void LinkRecords ();
+    void CheckControllers ();
+
+    FormatVersion m_kVersion;
+    std::vector<SmartPointer<Object>> m_kTopLevel;
+    std::map<int, LinkRecord*> m_kLinkMap;
+    std::vector<const Object*> m_kOrdered;
+    int m_iBufferSize;
+    int m_iBufferNext;
+    std::unique_ptr<char[]> m_acBuffer;
+
+    std::map<const Object*, int> m_kSaveIDs;
+    std::vector<std::unique_ptr<LinkRecord>> m_kRecords;
+    std::vector<SmartPointer<Object>> m_kLoaded;
+    std::string m_kError;
+};
+
+}
+
+#include "ZylStream.inl"
+
+#endif

@@ -1,0 +1,90 @@
+#include <cstring>
+
+namespace Zyl
+{
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+    "stream records are copied byte for byte as little-endian values");
+
+template <class T>
+void Stream::Read (T& rkValue)
+{
+    Read(1, &rkValue);
+}
+
+template <class T>
+void Stream::Write (const T& rkValue)
+{
+    Write(1, &rkValue);
+}
+
+template <class T>
+void Stream::Read (int iCount, T* akValue)
+{
+    static_assert(std::is_trivially_copyable<T>::value && !std::is_same<T, bool>::value,
+        "only plain values are copied; bools go through ReadBool");
+    long long lBytes = (long long)iCount * (long long)sizeof(T);
+    if (!HasError() && (iCount < 0 || lBytes > BytesLeft()))
+        SetError("read past the end of the stream");
+    if (HasError())
+    {
+        if (iCount > 0)
+            std::memset(static_cast<void*>(akValue), 0, (size_t)lBytes);
+        return;
+    }
+    if (lBytes > 0)
+        CopyOut(akValue, (int)lBytes);
+}
+
+template <class T>
+void Stream::Write (int iCount, const T* akValue)
+{
+    static_assert(std::is_trivially_copyable<T>::value && !std::is_same<T, bool>::value,
+        "only plain values are copied; bools go through WriteBool");
+    long long lBytes = (long long)iCount * (long long)sizeof(T);
+    if (!HasError() && (iCount < 0 || lBytes > BytesLeft()))
+        SetError("write past the end of the stream");
+    if (!HasError() && lBytes > 0)
+        CopyIn(akValue, (int)lBytes);
+}
+
+template <class E>
+void Stream::ReadEnum (E& reValue, int iMin, int iMax)
+{
+    int iValue = iMin;
+    Read(iValue);
+    if (iValue < iMin || iValue > iMax)
+    {
+        SetError("enumeration value outside its table");
+        iValue = iMin;
+    }
+    reValue = (E)iValue;
+}
+
+template <class T>
+T* Stream::ReadNewArray (int iCount)
+{
+    if (HasError() || iCount <= 0 || (long long)iCount * (long long)sizeof(T) > BytesLeft())
+    {
+        if (iCount != 0)
+            SetError("array larger than the rest of the stream");
+        return nullptr;
+    }
+    T* akArray = new T[iCount];
+    Read(iCount, akArray);
+    return akArray;
+}
+
+template <class T>
+T* Stream::ResolveLink (LinkRecord* pkLink)
+{
+    Object* pkObject = GetFromMap(pkLink->NextID());
+    if (pkObject && !pkObject->IsDerivedFrom(T::ms_kTypeRecord))
+    {
+        SetError("link to an object of the wrong class");
+        return nullptr;
+    }
+    return static_cast<T*>(pkObject);
+}
+
+}

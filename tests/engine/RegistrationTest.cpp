@@ -1,0 +1,27 @@
+#include "ZylFactoryMap.h"
+#include <gtest/gtest.h>
+
+using namespace Zyl;
+
+TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
+{
+    struct Entry { const char* acName; bool bNull; };
+    const Entry akEntries[] = {
+        { "TavObject", true },
+        { "TavController", true },
+    };
+    for (const Entry& rkEntry : akEntries)
+    {
+        Factory oFactory = FactoryMap::Find(rkEntry.acName);
+        ASSERT_NE(nullptr, oFactory) << rkEntry.acName;
+        EXPECT_EQ(rkEntry.bNull, oFactory == &FactoryMap::NullFactory) << rkEntry.acName;
+    }
+}
+
+TEST(FactoryMap, RegisteringAgainKeepsOneEntry)
+{
+    size_t uiSize = FactoryMap::GetMap().size();
+    for (int i = 0; i < 40; i++)
+        FactoryMap::Register("TavObject", &FactoryMap::NullFactory);
+    EXPECT_EQ(uiSize, FactoryMap::GetMap().size());
+}

@@ -1,0 +1,252 @@
+#include "TestObjects.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+using namespace Zyl;
+
+namespace
+{
+
+// An object with two controllers, the second of which it holds through the
+// first: O -> C1 -> C2, both controlling O.
+struct ControlledObject
+{
+    ControlledObject ()
+    {
+        spkObject = new TestObject;
+        spkObject->SetName("object");
+        spkObject->AttachController(new TestController);
+        spkObject->AttachController(new TestController);
+        spkObject->GetFirstController()->SetName("first");
+        spkObject->GetFirstController()->Repeat() = Controller::BOUNCE;
+        spkObject->GetFirstController()->MaxTime() = 2.5f;
+    }
+    SmartPointer<Object> spkObject;
+};
+
+}
+
+TEST(FormatVersion, ComparesByKey)
+{
+    EXPECT_TRUE(FormatVersion(1, 8) >= FormatVersion(1, 3));
+    EXPECT_TRUE(FormatVersion(1, 0) == FormatVersion(1, 0));
+    EXPECT_TRUE(FormatVersion(1, 4) < FormatVersion(1, 10));
+    EXPECT_TRUE(FormatVersion(1, 2) <= FormatVersion(1, 2));
+    EXPECT_FALSE(FormatVersion(1, 2) >= FormatVersion(1, 3));
+    EXPECT_EQ(108, Stream::CURRENT.GetKey());
+}
+
+TEST(Stream, RecordBytesOfANamedObject)
+{
+    SmartPointer<Object> spkController = new TestController;
+    spkController->SetName("abc");
+    std::vector<char> kBytes = SaveToBytes({ spkController });
+    StreamBytes kExpected;
+    kExpected.Header().Top({ 1 }, 1).ObjectPart("TavTestController", 1, "abc")
+        .Int(0).Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f).Int(0).Int(0);
+    EXPECT_EQ(kExpected.Bytes(), kBytes);
+}
+
+TEST(Stream, EmptyAndNullTextsReadBackAsNull)
+{
+    // A named object whose name is "" saves as length 0 and comes back unnamed.
+    SmartPointer<Object> spkController = new TestController;
+    spkController->SetName("");
+    std::vector<char> kBytes = SaveToBytes({ spkController });
+    SmartPointer<Object> spkPlain = new TestController;
+    EXPECT_EQ(kBytes.size(), SaveToBytes({ spkPlain }).size());
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size()));
+    EXPECT_EQ(nullptr, kStream.GetObjectAt(0)->GetName());
+}
+
+TEST(Stream, SaveRegistersSharedObjectsOnceInOrder)
+{
+    ControlledObject kScene;
+    Stream kStream;
+    ASSERT_TRUE(kStream.Save({ kScene.spkObject, kScene.spkObject }));
+    const std::vector<const Object*>& rkOrdered = kStream.GetOrdered();
+    ASSERT_EQ(3u, rkOrdered.size());
+    Controller* pkFirst = kScene.spkObject->GetFirstController();
+    EXPECT_EQ(kScene.spkObject, rkOrdered[0]);
+    EXPECT_EQ(pkFirst, rkOrdered[1]);
+    EXPECT_EQ(pkFirst->GetNext(), rkOrdered[2]);
+    EXPECT_EQ(1, kStream.GetLinkID(kScene.spkObject));
+    EXPECT_EQ(3, kStream.GetLinkID(pkFirst->GetNext()));
+}
+
+TEST(Stream, RoundTripRebuildsTheGraphAndSavesEqualBytes)
+{
+    ControlledObject kScene;
+    std::vector<char> kFirst = SaveToBytes({ kScene.spkObject });
+    ASSERT_FALSE(kFirst.empty());
+
+    int iLive = Object::ms_iLiveObjects;
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kFirst.data(), (int)kFirst.size())) << kStream.GetError();
+    EXPECT_EQ(iLive + 3, Object::ms_iLiveObjects);
+    ASSERT_EQ(1, kStream.GetObjectCount());
+    Object* pkObject = kStream.GetObjectAt(0);
+    EXPECT_STREQ("object", pkObject->GetName());
+    ASSERT_TRUE(DynamicCast<TestObject>(pkObject));
+    Controller* pkFirst = pkObject->GetFirstController();
+    ASSERT_TRUE(pkFirst && pkFirst->GetNext());
+    EXPECT_STREQ("first", pkFirst->GetName());
+    EXPECT_EQ(Controller::BOUNCE, pkFirst->Repeat());
+    EXPECT_EQ(2.5f, pkFirst->MaxTime());
+    EXPECT_EQ(pkObject, pkFirst->GetObject());
+    EXPECT_EQ(pkObject, pkFirst->GetNext()->GetObject());
+    EXPECT_EQ(nullptr, pkFirst->GetNext()->GetNext());
+
+    EXPECT_EQ(kFirst, SaveToBytes({ pkObject }));
+    kStream.RemoveAll();
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+}
+
+TEST(Stream, DiskSizeIsTheBytesWritten)
+{
+    ControlledObject kScene;
+    Stream kStream;
+    ASSERT_TRUE(kStream.Save({ kScene.spkObject }));
+    int iRecords = 0;
+    for (const Object* pkObject : kStream.GetOrdered())
+        iRecords += pkObject->GetDiskSize();
+    EXPECT_EQ(Stream::HEADER_SIZE + 12 + iRecords, kStream.BufferSize());
+    EXPECT_EQ(std::string(Stream::HEADER), std::string(kStream.GetBuffer()));
+
+    SmartPointer<Object> spkNamed = new TestController;
+    SmartPointer<Object> spkUnnamed = new TestController;
+    spkNamed->SetName("seven c");
+    EXPECT_EQ(7, spkNamed->GetDiskSize() - spkUnnamed->GetDiskSize());
+}
+
+TEST(Stream, ShortVersionsAreAcceptedAndOthersRefused)
+{
+    struct Case { const char* acVersion; bool bAccepted; };
+    const Case akCases[] = {
+        { "1.08", true }, { "1.00", true }, { "1.03", true },
+        { "1.09", false }, { "2.00", false }, { "0.99", false }, { "1x08", false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes;
+        kBytes.Header(rkCase.acVersion).Top({ 1 }, 1);
+        kBytes.ControllerRecord("TavTestController", 1, 0, 0);
+        Stream kStream;
+        EXPECT_EQ(rkCase.bAccepted, kStream.Load(kBytes.Data(), kBytes.Size()))
+            << rkCase.acVersion << ": " << kStream.GetError();
+        if (rkCase.bAccepted)
+        {
+            EXPECT_EQ(std::atoi(rkCase.acVersion + 2), kStream.GetVersion().GetMinor());
+        }
+    }
+}
+
+TEST(Stream, TruncationAtEveryOffsetFailsCleanly)
+{
+    ControlledObject kScene;
+    std::vector<char> kBytes = SaveToBytes({ kScene.spkObject });
+    int iLive = Object::ms_iLiveObjects;
+    for (int iSize = 0; iSize < (int)kBytes.size(); iSize++)
+    {
+        Stream kStream;
+        EXPECT_FALSE(kStream.Load(kBytes.data(), iSize)) << "size " << iSize;
+        EXPECT_EQ(0, kStream.GetObjectCount());
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects) << "size " << iSize;
+    }
+}
+
+TEST(Stream, MalformedInputFailsCleanly)
+{
+    const char* acCtl = "TavTestController";
+    struct Case { const char* acWhat; StreamBytes kBytes; };
+    Case akCases[] = {
+        { "own link ID 0", StreamBytes().Header().Top({ 1 }, 1)
+            .ControllerRecord(acCtl, 0, 0, 0) },
+        { "duplicate own IDs", StreamBytes().Header().Top({ 1 }, 2)
+            .ControllerRecord(acCtl, 1, 0, 0).ControllerRecord(acCtl, 1, 0, 0) },
+        { "negative name length", StreamBytes().Header().Top({ 1 }, 1)
+            .Text(acCtl).Int(1).Int(-5).Int(0) },
+        { "huge name length", StreamBytes().Header().Top({ 1 }, 1)
+            .Text(acCtl).Int(1).Int(0x7fffffff).Int(0) },
+        { "huge top-level count", StreamBytes().Header().Int(0x40000000) },
+        { "negative top-level count", StreamBytes().Header().Int(-1) },
+        { "record count beyond the records", StreamBytes().Header().Top({ 1 }, 2)
+            .ControllerRecord(acCtl, 1, 0, 0) },
+        { "bytes after the last record", StreamBytes().Header().Top({ 1 }, 1)
+            .ControllerRecord(acCtl, 1, 0, 0).Int(0) },
+        { "unknown class", StreamBytes().Header().Top({}, 1).ObjectPart("TavNothing", 1) },
+        { "abstract class", StreamBytes().Header().Top({}, 1).ObjectPart("TavController", 1) },
+        { "top level names no object", StreamBytes().Header().Top({ 9 }, 1)
+            .ControllerRecord(acCtl, 1, 0, 0) },
+        { "repeat mode outside its table", StreamBytes().Header().Top({ 1 }, 1)
+            .ControllerRecord(acCtl, 1, 0, 0, 3) },
+        { "next controller of the wrong class", StreamBytes().Header().Top({ 1 }, 2)
+            .ControllerRecord(acCtl, 1, 0, 2).ObjectPart("TavTestObject", 2) },
+        { "controller list closing on itself", StreamBytes().Header().Top({ 1 }, 3)
+            .ObjectPart("TavTestObject", 1, "", 2)
+            .ControllerRecord(acCtl, 2, 1, 3).ControllerRecord(acCtl, 3, 1, 2) },
+        { "controller in a list of an object it does not control",
+            StreamBytes().Header().Top({ 1 }, 2)
+            .ObjectPart("TavTestObject", 1, "", 2).ControllerRecord(acCtl, 2, 0, 0) },
+        { "controller missing from its object's list",
+            StreamBytes().Header().Top({ 1, 2 }, 2)
+            .ObjectPart("TavTestObject", 1).ControllerRecord(acCtl, 2, 1, 0) },
+        { "controller list shared by two objects", StreamBytes().Header().Top({ 1, 2 }, 3)
+            .ObjectPart("TavTestObject", 1, "", 3).ObjectPart("TavTestObject", 2, "", 3)
+            .ControllerRecord(acCtl, 3, 1, 0) },
+    };
+    int iLive = Object::ms_iLiveObjects;
+    for (Case& rkCase : akCases)
+    {
+        Stream kStream;
+        EXPECT_FALSE(kStream.Load(rkCase.kBytes.Data(), rkCase.kBytes.Size())) << rkCase.acWhat;
+        EXPECT_FALSE(kStream.GetError().empty()) << rkCase.acWhat;
+        EXPECT_EQ(0, kStream.GetObjectCount()) << rkCase.acWhat;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects) << rkCase.acWhat;
+    }
+}
+
+TEST(Stream, UnknownLinkIdsResolveToNull)
+{
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, 1).ObjectPart("TavTestObject", 1, "", 77);
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+    EXPECT_EQ(nullptr, kStream.GetObjectAt(0)->GetFirstController());
+}
+
+TEST(Stream, SaveRegistersTheObjectOfAController)
+{
+    SmartPointer<Controller> spkController = new TestController;
+    SmartPointer<Object> spkObject = new TestObject;
+    spkObject->AttachController(spkController);
+    Stream kStream;
+    EXPECT_TRUE(kStream.Save({ spkController }));
+    ASSERT_EQ(2u, kStream.GetOrdered().size());
+    EXPECT_EQ(spkObject, kStream.GetOrdered()[1]);
+}
+
+namespace
+{
+
+class WrongSizeObject : public TestObject
+{
+public:
+    explicit WrongSizeObject (int iError) : m_iError(iError) {}
+    int GetDiskSize () const override { return TestObject::GetDiskSize() + m_iError; }
+private:
+    int m_iError;
+};
+
+}
+
+TEST(Stream, SaveFailsWhenADiskSizeDisagreesWithTheRecord)
+{
+    for (int iError : { -1, 1 })
+    {
+        SmartPointer<Object> spkObject = new WrongSizeObject(iError);
+        Stream kStream;
+        EXPECT_FALSE(kStream.Save({ spkObject })) << iError;
+    }
+}

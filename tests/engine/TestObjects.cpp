@@ -1,0 +1,76 @@
+#include "TestObjects.h"
+#include <cstring>
+
+using namespace Zyl;
+
+ZYL_IMPLEMENT_RTTI(TestObject, Object)
+ZYL_IMPLEMENT_FACTORY(TestObject)
+ZYL_IMPLEMENT_RTTI(TestController, Controller)
+ZYL_IMPLEMENT_FACTORY(TestController)
+
+StreamBytes& StreamBytes::Header (const char* acVersion)
+{
+    std::string kHeader = std::string("Torva3D Version ") + acVersion;
+    m_kBytes.insert(m_kBytes.end(), kHeader.begin(), kHeader.end());
+    m_kBytes.push_back(0);
+    return *this;
+}
+
+StreamBytes& StreamBytes::Top (std::initializer_list<int> kLinkIDs, int iRecords)
+{
+    Int((int)kLinkIDs.size());
+    for (int iLinkID : kLinkIDs)
+        Int(iLinkID);
+    return Int(iRecords);
+}
+
+StreamBytes& StreamBytes::Int (int iValue)
+{
+    const char* acBytes = reinterpret_cast<const char*>(&iValue);
+    m_kBytes.insert(m_kBytes.end(), acBytes, acBytes + 4);
+    return *this;
+}
+
+StreamBytes& StreamBytes::Float (float fValue)
+{
+    const char* acBytes = reinterpret_cast<const char*>(&fValue);
+    m_kBytes.insert(m_kBytes.end(), acBytes, acBytes + 4);
+    return *this;
+}
+
+StreamBytes& StreamBytes::Byte (unsigned char ucValue)
+{
+    m_kBytes.push_back((char)ucValue);
+    return *this;
+}
+
+StreamBytes& StreamBytes::Text (const char* acText)
+{
+    int iLength = (int)std::strlen(acText);
+    Int(iLength);
+    m_kBytes.insert(m_kBytes.end(), acText, acText + iLength);
+    return *this;
+}
+
+StreamBytes& StreamBytes::ObjectPart (const char* acType, int iLinkID, const char* acName,
+    int iController)
+{
+    return Text(acType).Int(iLinkID).Text(acName).Int(iController);
+}
+
+StreamBytes& StreamBytes::ControllerRecord (const char* acType, int iLinkID, int iObject,
+    int iNext, int iRepeat)
+{
+    ObjectPart(acType, iLinkID);
+    Int(iRepeat).Float(0.0f).Float(1.0f).Float(0.0f).Float(1.0f);
+    return Int(iObject).Int(iNext);
+}
+
+std::vector<char> SaveToBytes (const std::vector<Object*>& rkObjects)
+{
+    Stream kStream;
+    bool bSaved = kStream.Save(rkObjects);
+    if (!bSaved)
+        return {};
+    return std::vector<char>(kStream.GetBuffer(), kStream.GetBuffer() + kStream.BufferSize());
+}
