@@ -1,0 +1,64 @@
+#ifndef ZYLNODE_H
+#define ZYLNODE_H
+
+#include "ZylSpatial.h"
+#include <vector>
+
+namespace Zyl
+{
+
+// The grouping element of the scene graph: an array of child slots, any of
+// which may be empty. It carries the passes down to its children and its
+// world bound is the merge of theirs.
+class Node : public Spatial
+{
+    ZYL_DECLARE_RTTI
+    ZYL_DECLARE_STREAM
+
+public:
+    // That many empty slots; the array grows by iGrowBy slots when full (by
+    // one at least, so a node built with step 0 or less still takes a child).
+    Node (int iQuantity, int iGrowBy);
+    virtual ~Node ();
+
+    virtual Object* FindByName (const char* acName) override;
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override;
+
+    virtual void PickRay (const Vector3& rkOrigin, const Vector3& rkDirection,
+        std::vector<PickRecord*>& rkResults) override;
+    virtual void Draw (Renderer& rkRenderer) override;
+    virtual void UpdateWorldTransform (float fTime) override;
+    virtual void ComputeWorldBound () override;
+    virtual void ApplyStateStack (RenderStateStack* pkStack) override;
+
+    int GetQuantity () const { return (int)m_kChildren.size(); }
+    int Used () const { return m_iUsed; }
+    int GrowBy () const { return m_iGrowBy; }
+
+    // Puts a non-null child into the lowest empty slot and returns its index
+    // (-1 for a null child). A previous parent is not told.
+    int AddChild (Spatial* pkChild);
+    // Empties the slot holding the child; its index, or -1.
+    int RemoveChild (Spatial* pkChild);
+    // Empties slot i; what it held (null past the end or for an empty slot).
+    SmartPointer<Spatial> RemoveChildAt (int i);
+    // Puts the child into slot i (growing the array past the end) and
+    // returns the child it replaced.
+    SmartPointer<Spatial> SetChildAt (int i, Spatial* pkChild);
+    // The child in slot i; null past the end or for an empty slot.
+    SmartPointer<Spatial> GetChildAt (int i) const;
+
+protected:
+    // Children updated after the node's own world transform.
+    void UpdateChildren (float fTime);
+    // Grows the slot array so that index i exists.
+    void GrowToHold (int i);
+
+    std::vector<SmartPointer<Spatial>> m_kChildren;
+    int m_iGrowBy;
+    int m_iUsed;
+};
+
+}
+
+#endif
