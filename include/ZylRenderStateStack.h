@@ -1,0 +1,45 @@
+#ifndef ZYLRENDERSTATESTACK_H
+#define ZYLRENDERSTATESTACK_H
+
+#include "ZylRenderState.h"
+
+namespace Zyl
+{
+
+// The states pushed along the current path of one render-state pass, one
+// fixed row per kind; entry 0 of each row is the kind's default (null for a
+// kind that has none). The entries do not count references: the elements of
+// the tree hold the states during the pass.
+class RenderStateStack
+{
+public:
+    // Pushed states a row holds beyond its default.
+    static constexpr int MAX_DEPTH = 127;
+
+    RenderStateStack ();
+
+    // A push onto a full row is ignored, and so is the pop that matches it,
+    // so pushes and pops stay balanced beyond the limit. Null states and
+    // states of a kind outside the table are ignored.
+    void Push (RenderState* pkState);
+    // Removes the top state of the state's kind (without comparing it with
+    // the given one); a pop on an empty row does nothing.
+    void Pop (RenderState* pkState);
+
+    // The effective state of every kind: the default where nothing is
+    // pushed, else what the kind's SelectFromStack makes of its row. A kind
+    // with neither a default nor a pushed state gets null.
+    void CopyTo (SmartPointer<RenderState> aspkState[RenderState::MAX_STATE]) const;
+
+private:
+    // The state's kind, or -1 for a null state or a kind outside the table.
+    static int KindOf (const RenderState* pkState);
+
+    RenderState* m_aapkEntry[RenderState::MAX_STATE][MAX_DEPTH + 1];
+    int m_aiDepth[RenderState::MAX_STATE];
+    int m_aiIgnored[RenderState::MAX_STATE];
+};
+
+}
+
+#endif
