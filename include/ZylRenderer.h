@@ -288,6 +288,11 @@ private:
     // renderers die during process exit.
     static ListNode* ms_pkRendererList;
 
+    // The size part of Resize and Reshape, for a valid size.
+    void StoreSize (int iWidth, int iHeight);
+    // One state through the setter of its kind, unless the kind is
+    // overridden.
+    void ApplyState (int iKind, RenderState* pkState);
     // The camera kinds of GetStateConstant.
     void GetCameraConstant (float afData[4], int iKind) const;
 };
