@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libfreetype-dev libfontconfig-dev fonts-liberation
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
-  xvfb xauth xdotool imagemagick
+  libx11-dev xvfb xauth xdotool imagemagick
   timgm6mb-soundfont
   qt6-base-dev qt6-qpa-plugins
 )

@@ -1,0 +1,52 @@
+#ifndef GAMEWINDOW_H
+#define GAMEWINDOW_H
+
+#include "WindowEvents.h"
+#include <SDL2/SDL_video.h>
+#include <string>
+
+namespace Zyl
+{
+
+// The program's one window, with an OpenGL framebuffer of 8-bit RGB, a
+// depth buffer of at least 16 bits, an 8-bit stencil and double buffering,
+// for a compatibility-profile context. The window's class (WM_CLASS) is
+// "Kestrune Application".
+class GameWindow
+{
+public:
+    static constexpr const char* CLASS_NAME = "Kestrune Application";
+
+    GameWindow () = default;
+    ~GameWindow ();
+
+    GameWindow (const GameWindow&) = delete;
+    GameWindow& operator= (const GameWindow&) = delete;
+
+    // Creates the window, hidden, with the given client size; false with a
+    // message in GetError() when video or the window cannot be had.
+    bool Create (const char* acTitle, int iX, int iY, int iClientWidth, int iClientHeight);
+    void Show ();
+
+    // The GL context on the window, made current; null on failure.
+    SDL_GLContext CreateContext ();
+    void DestroyContext (SDL_GLContext pkContext);
+    void SwapBuffers ();
+    static void* GetProcAddress (const char* acName);
+
+    bool PollEvent (SDL_Event& rkEvent);
+    // Cursor position in client pixels, held buttons and modifier keys.
+    InputState CurrentInputState () const;
+
+    SDL_Window* GetHandle () const { return m_pkWindow; }
+    const std::string& GetError () const { return m_kError; }
+
+private:
+    SDL_Window* m_pkWindow = nullptr;
+    bool m_bVideo = false;
+    std::string m_kError;
+};
+
+}
+
+#endif
