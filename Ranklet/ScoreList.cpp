@@ -1,0 +1,236 @@
+#include "ScoreList.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <stdexcept>
+
+namespace Zyl
+{
+
+const char ScoreList::ms_acDefaultName[] = "Anonymous";
+
+namespace
+{
+
+// The byte length of the UTF-8 character starting at uiStart, so names are
+// cut and counted by whole characters. A stray byte counts as one.
+std::size_t CharacterLength (const std::string& rkText, std::size_t uiStart)
+{
+    unsigned char ucLead = (unsigned char)rkText[uiStart];
+    std::size_t uiLength = 1;
+    if (ucLead >= 0xF0)
+        uiLength = 4;
+    else if (ucLead >= 0xE0)
+        uiLength = 3;
+    else if (ucLead >= 0xC0)
+        uiLength = 2;
+    return std::min(uiLength, rkText.size() - uiStart);
+}
+
+// C0 controls, DEL, and the C1 controls U+0080 to U+009F.
+bool IsControl (const std::string& rkText, std::size_t uiStart, std::size_t uiLength)
+{
+    unsigned char ucLead = (unsigned char)rkText[uiStart];
+    if (uiLength == 1)
+        return ucLead < 0x20 || ucLead == 0x7F;
+    return uiLength == 2 && ucLead == 0xC2
+        && (unsigned char)rkText[uiStart + 1] < 0xA0;
+}
+
+bool IsStoredName (const std::string& rkName)
+{
+    int iCount = 0;
+    for (std::size_t i = 0; i < rkName.size(); iCount++)
+    {
+        std::size_t uiLength = CharacterLength(rkName, i);
+        if (IsControl(rkName, i, uiLength))
+            return false;
+        i += uiLength;
+    }
+    return iCount <= ScoreList::MAX_NAME_LENGTH;
+}
+
+std::string TrimBlanks (const std::string& rkText)
+{
+    std::size_t uiFirst = rkText.find_first_not_of(' ');
+    if (uiFirst == std::string::npos)
+        return std::string();
+    return rkText.substr(uiFirst, rkText.find_last_not_of(' ') - uiFirst + 1);
+}
+
+// Reads the score list's text item by item.
+class ScoreListReader
+{
+public:
+    explicit ScoreListReader (const std::string& rkText)
+        :
+        m_rkText(rkText),
+        m_uiNext(0)
+    {
+    }
+
+    void ExpectComma ()
+    {
+        SkipBlanks();
+        if (!Take(','))
+            Fail("a comma");
+    }
+
+    std::string ReadName ()
+    {
+        SkipBlanks();
+        if (!Take('"'))
+            Fail("a name in double quotes");
+        std::size_t uiEnd = m_rkText.find('"', m_uiNext);
+        if (uiEnd == std::string::npos)
+            throw std::runtime_error("a name has no closing double quote");
+        std::string kName = m_rkText.substr(m_uiNext, uiEnd - m_uiNext);
+        if (!IsStoredName(kName))
+        {
+            throw std::runtime_error("the name \"" + TrimBlanks(kName)
+                + "\" is too long or holds control characters");
+        }
+        m_uiNext = uiEnd + 1;
+        return kName;
+    }
+
+    int ReadScore ()
+    {
+        SkipBlanks();
+        const char* acStart = m_rkText.data() + m_uiNext;
+        const char* acEnd = m_rkText.data() + m_rkText.size();
+        int iScore = 0;
+        std::from_chars_result kResult = std::from_chars(acStart, acEnd, iScore);
+        if (kResult.ec != std::errc() || kResult.ptr == acStart
+            || iScore < ScoreList::MIN_SCORE || iScore > ScoreList::MAX_SCORE)
+        {
+            Fail("a score from " + std::to_string(ScoreList::MIN_SCORE) + " to "
+                + std::to_string(ScoreList::MAX_SCORE));
+        }
+        m_uiNext = (std::size_t)(kResult.ptr - m_rkText.data());
+        return iScore;
+    }
+
+    void ExpectEnd ()
+    {
+        while (m_uiNext < m_rkText.size()
+            && std::string(" \t\r\n").find(m_rkText[m_uiNext]) != std::string::npos)
+        {
+            m_uiNext++;
+        }
+        if (m_uiNext != m_rkText.size())
+            Fail("the end of the line after the fifth score");
+    }
+
+private:
+    void SkipBlanks ()
+    {
+        while (m_uiNext < m_rkText.size()
+            && (m_rkText[m_uiNext] == ' ' || m_rkText[m_uiNext] == '\t'))
+        {
+            m_uiNext++;
+        }
+    }
+
+    bool Take (char cExpected)
+    {
+        if (m_uiNext < m_rkText.size() && m_rkText[m_uiNext] == cExpected)
+        {
+            m_uiNext++;
+            return true;
+        }
+        return false;
+    }
+
+    [[noreturn]] void Fail (const std::string& rkExpected) const
+    {
+        throw std::runtime_error("expected " + rkExpected + " at character "
+            + std::to_string(m_uiNext + 1));
+    }
+
+    const std::string& m_rkText;
+    std::size_t m_uiNext;
+};
+
+}
+
+ScoreList::ScoreList ()
+{
+    for (ScoreEntry& rkEntry : m_akEntries)
+        rkEntry = ScoreEntry{ ms_acDefaultName, 0 };
+}
+
+const ScoreEntry& ScoreList::Get (int iPlace) const
+{
+    assert(iPlace >= 0 && iPlace < ENTRY_COUNT);
+    return m_akEntries[iPlace];
+}
+
+bool ScoreList::Enters (int iScore) const
+{
+    return m_akEntries[ENTRY_COUNT - 1].m_iScore < iScore;
+}
+
+int ScoreList::Insert (const std::string& rkName, int iScore)
+{
+    assert(Enters(iScore));
+    int iPlace = 0;
+    while (iPlace < ENTRY_COUNT - 1 && iScore <= m_akEntries[iPlace].m_iScore)
+        iPlace++;
+    for (int i = ENTRY_COUNT - 1; i > iPlace; i--)
+        m_akEntries[i] = m_akEntries[i - 1];
+    m_akEntries[iPlace] = ScoreEntry{ SanitiseName(rkName), iScore };
+    return iPlace;
+}
+
+std::string ScoreList::Compose () const
+{
+    std::string kText;
+    for (int i = 0; i < ENTRY_COUNT; i++)
+    {
+        if (i > 0)
+            kText += ',';
+        kText += '"' + m_akEntries[i].m_kName + "\","
+            + std::to_string(m_akEntries[i].m_iScore);
+    }
+    return kText + "\r\n";
+}
+
+ScoreList ScoreList::Parse (const std::string& rkText)
+{
+    ScoreList kList;
+    ScoreListReader kReader(rkText);
+    for (int i = 0; i < ENTRY_COUNT; i++)
+    {
+        if (i > 0)
+            kReader.ExpectComma();
+        kList.m_akEntries[i].m_kName = kReader.ReadName();
+        kReader.ExpectComma();
+        kList.m_akEntries[i].m_iScore = kReader.ReadScore();
+    }
+    kReader.ExpectEnd();
+    return kList;
+}
+
+std::string ScoreList::SanitiseName (const std::string& rkName)
+{
+    std::string kKept;
+    for (std::size_t i = 0; i < rkName.size();)
+    {
+        std::size_t uiLength = CharacterLength(rkName, i);
+        if (rkName[i] != '"' && !IsControl(rkName, i, uiLength))
+            kKept.append(rkName, i, uiLength);
+        i += uiLength;
+    }
+    kKept = TrimBlanks(kKept);
+
+    std::size_t uiCut = 0;
+    for (int iCount = 0; uiCut < kKept.size() && iCount < MAX_NAME_LENGTH; iCount++)
+        uiCut += CharacterLength(kKept, uiCut);
+    kKept = TrimBlanks(kKept.substr(0, uiCut));
+
+    return kKept.empty() ? std::string(ms_acDefaultName) : kKept;
+}
+
+}

@@ -1,0 +1,62 @@
+#ifndef SCORELIST_H
+#define SCORELIST_H
+
+#include <string>
+
+namespace Zyl
+{
+
+struct ScoreEntry
+{
+    std::string m_kName;
+    int m_iScore;
+};
+
+// A level's five best scores, best first, and their file text: one line,
+// ended by CR LF, of ten comma-separated items, each name in double quotes
+// and each score a decimal integer ("A",90,"B",80,...).
+class ScoreList
+{
+public:
+    enum
+    {
+        ENTRY_COUNT = 5,
+        MAX_NAME_LENGTH = 32,   // characters (UTF-8 code points)
+        MIN_SCORE = -32768,     // the scores a file may hold
+        MAX_SCORE = 32767
+    };
+
+    // The name of a player who gives none.
+    static const char ms_acDefaultName[];
+
+    // Five entries of the default name with score 0.
+    ScoreList ();
+
+    // iPlace in 0 .. ENTRY_COUNT - 1.
+    const ScoreEntry& Get (int iPlace) const;
+
+    // A score enters the list when it beats the fifth entry.
+    bool Enters (int iScore) const;
+
+    // Puts the sanitised name with a score that enters above the first
+    // entry whose score it beats (below equal scores), moving the entries
+    // below it down and dropping the last; returns its place.
+    int Insert (const std::string& rkName, int iScore);
+
+    std::string Compose () const;
+
+    // Throws std::runtime_error telling what is malformed.
+    static ScoreList Parse (const std::string& rkText);
+
+    // The name as stored: without double quotes and control characters,
+    // without blanks at either end, at most MAX_NAME_LENGTH characters; the
+    // default name when nothing is left.
+    static std::string SanitiseName (const std::string& rkName);
+
+private:
+    ScoreEntry m_akEntries[ENTRY_COUNT];
+};
+
+}
+
+#endif

@@ -1,0 +1,158 @@
+#include "Ranklet.h"
+#include "../game/TemporaryFolder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Zyl;
+
+namespace
+{
+
+const char gs_acHyrule[] = "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n";
+
+// Answers the name prompt from a script and records every dialog.
+class ScriptedDialogs : public RankletDialogs
+{
+public:
+    std::optional<QString> Prompt (const QString& rkTitle,
+        const QString& rkMessage, const QString& rkDefault) override
+    {
+        m_kPrompts.push_back(rkTitle + "|" + rkMessage + "|" + rkDefault);
+        return m_kAnswer;
+    }
+
+    void ShowMessage (const QString& rkTitle, const QString& rkText) override
+    {
+        m_kMessages.push_back(rkTitle + "|" + rkText);
+    }
+
+    std::optional<QString> m_kAnswer;
+    QStringList m_kPrompts, m_kMessages;
+};
+
+class RankletTest : public testing::Test
+{
+protected:
+    RankletTest ()
+        :
+        m_kForm(QString::fromStdString(m_kFolder.Path().string()), m_kDialogs)
+    {
+        m_kFolder.Write("Hyrule.dat", gs_acHyrule);
+    }
+
+    std::string Text (const char* acLabel)
+    {
+        QLabel* pkLabel = m_kForm.findChild<QLabel*>(acLabel);
+        return pkLabel ? pkLabel->text().toStdString() : "<no label>";
+    }
+
+    int FileCount () const
+    {
+        int iCount = 0;
+        for (auto kIt = std::filesystem::directory_iterator(m_kFolder.Path());
+            kIt != std::filesystem::directory_iterator(); ++kIt)
+        {
+            iCount++;
+        }
+        return iCount;
+    }
+
+    TemporaryFolder m_kFolder;
+    ScriptedDialogs m_kDialogs;
+    Ranklet m_kForm;
+};
+
+}
+
+TEST_F(RankletTest, AGoodScoreAsksForTheNameAndRewritesTheLevelsList)
+{
+    m_kDialogs.m_kAnswer = QStringLiteral("Zed");
+    EXPECT_EQ(m_kForm.Load({ "Hyrule", "77" }), Ranklet::SHOW_WINDOW);
+
+    EXPECT_EQ(m_kDialogs.m_kPrompts, QStringList{ "New High Score: 77|Enter your name|Anonymous" });
+    EXPECT_TRUE(m_kDialogs.m_kMessages.isEmpty());
+    EXPECT_EQ(m_kFolder.Read("Hyrule.dat"),
+        "\"A\",90,\"B\",80,\"Zed\",77,\"C\",70,\"D\",60\r\n");
+
+    EXPECT_EQ(Text("LevelName"), "Hyrule");
+    EXPECT_EQ(Text("Player3"), "Zed");
+    EXPECT_EQ(Text("Score3"), "77");
+    EXPECT_EQ(Text("Player5"), "D");
+    EXPECT_EQ(Text("Score1"), "90");
+}
+
+TEST_F(RankletTest, CancelOrAnEmptyNameStoresAnonymous)
+{
+    for (std::optional<QString> kAnswer : { std::optional<QString>(), std::optional<QString>("") })
+    {
+        m_kFolder.Write("Hyrule.dat", gs_acHyrule);
+        m_kDialogs.m_kAnswer = kAnswer;
+        EXPECT_EQ(m_kForm.Load({ "Hyrule", "95" }), Ranklet::SHOW_WINDOW);
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"),
+            "\"Anonymous\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n");
+    }
+}
+
+TEST_F(RankletTest, AScoreOffTheListOnlyCongratulates)
+{
+    EXPECT_EQ(m_kForm.Load({ "Hyrule", "50" }), Ranklet::SHOW_WINDOW);
+    EXPECT_EQ(m_kDialogs.m_kMessages,
+        QStringList{ "You Win!|You saved the forest! Final score: 50" });
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule);
+    EXPECT_EQ(Text("Player5"), "E");
+}
+
+TEST_F(RankletTest, ALostLevelOnlyShowsGameOver)
+{
+    EXPECT_EQ(m_kForm.Load({ "Delta", "-1" }), Ranklet::END_DONE);
+    EXPECT_EQ(m_kDialogs.m_kMessages,
+        QStringList{ "Game Over|Too much of the forest burned down. Game Over." });
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(RankletTest, AMissingListStartsEmpty)
+{
+    m_kDialogs.m_kAnswer = QStringLiteral("Jo");
+    EXPECT_EQ(m_kForm.Load({ "Delta", "87" }), Ranklet::SHOW_WINDOW);
+    EXPECT_EQ(m_kFolder.Read("Delta.dat"), "\"Jo\",87,\"Anonymous\",0,\"Anonymous\",0,"
+        "\"Anonymous\",0,\"Anonymous\",0\r\n");
+}
+
+TEST_F(RankletTest, RefusedCommandLinesAndMalformedListsEndWithAnError)
+{
+    m_kFolder.Write("Delta.dat", "\"A\",90,broken\r\n");
+    const std::vector<std::string> akCases[] =
+    {
+        { "../x", "5" }, { "delta", "5" }, { "Delta", "abc" }, { "Delta" }, { "Delta", "87" },
+    };
+    for (const std::vector<std::string>& rkArguments : akCases)
+    {
+        m_kDialogs.m_kMessages.clear();
+        EXPECT_EQ(m_kForm.Load(rkArguments), Ranklet::END_FAILED) << rkArguments[0];
+        ASSERT_EQ(m_kDialogs.m_kMessages.size(), 1);
+        EXPECT_TRUE(m_kDialogs.m_kMessages[0].startsWith("Ranklet|"));
+    }
+    EXPECT_TRUE(m_kDialogs.m_kMessages[0].contains("Delta.dat"));
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(m_kFolder.Read("Delta.dat"), "\"A\",90,broken\r\n");
+    EXPECT_EQ(FileCount(), 2);
+}
+
+TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)
+{
+    m_kDialogs.m_kAnswer = QStringLiteral("<b>x</b>");
+    ASSERT_EQ(m_kForm.Load({ "Hyrule", "99" }), Ranklet::SHOW_WINDOW);
+    EXPECT_EQ(Text("Player1"), "<b>x</b>");
+    for (QLabel* pkLabel : m_kForm.findChildren<QLabel*>())
+        EXPECT_EQ(pkLabel->textFormat(), Qt::PlainText) << pkLabel->objectName().toStdString();
+
+    EXPECT_EQ(m_kForm.windowTitle(), "High Scores");
+    m_kForm.show();
+    QTest::mouseClick(m_kForm.findChild<QPushButton*>("OK"), Qt::LeftButton);
+    EXPECT_FALSE(m_kForm.isVisible());
+}

@@ -1,0 +1,124 @@
+#include "ScoreList.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Zyl;
+
+namespace
+{
+
+const char gs_acSample[] = "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n";
+
+std::string Describe (const ScoreList& rkList)
+{
+    std::string kText;
+    for (int i = 0; i < ScoreList::ENTRY_COUNT; i++)
+        kText += rkList.Get(i).m_kName + " " + std::to_string(rkList.Get(i).m_iScore) + ";";
+    return kText;
+}
+
+}
+
+TEST(ScoreList, PlacesANewScoreBelowEqualOnes)
+{
+    struct Case { int m_iScore; const char* m_acExpected; };
+    const Case akCases[] =
+    {
+        { 80, "A 90;B 80;Z 80;C 70;D 60;" },
+        { 95, "Z 95;A 90;B 80;C 70;D 60;" },
+        { 90, "A 90;Z 90;B 80;C 70;D 60;" },
+        { 55, "A 90;B 80;C 70;D 60;Z 55;" },
+        { 51, "A 90;B 80;C 70;D 60;Z 51;" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        ScoreList kList = ScoreList::Parse(gs_acSample);
+        ASSERT_TRUE(kList.Enters(rkCase.m_iScore)) << rkCase.m_iScore;
+        kList.Insert("Z", rkCase.m_iScore);
+        EXPECT_EQ(Describe(kList), rkCase.m_acExpected);
+    }
+    ScoreList kList = ScoreList::Parse(gs_acSample);
+    EXPECT_FALSE(kList.Enters(50));
+    EXPECT_FALSE(kList.Enters(10));
+}
+
+TEST(ScoreList, WritesQuotedNamesAndScoresOnOneCrLfLine)
+{
+    EXPECT_EQ(ScoreList::Parse(gs_acSample).Compose(), gs_acSample);
+    EXPECT_EQ(ScoreList().Compose(), "\"Anonymous\",0,\"Anonymous\",0,"
+        "\"Anonymous\",0,\"Anonymous\",0,\"Anonymous\",0\r\n");
+}
+
+TEST(ScoreList, ReadsBlanksAroundItemsAndAnyLineEnd)
+{
+    for (const char* acText : {
+        " \"A\" , 90,\"B\",80,\"C\",70,\"D\",60,\"E\",\t50",
+        "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\n",
+        "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n\r\n" })
+    {
+        EXPECT_EQ(ScoreList::Parse(acText).Compose(), gs_acSample) << acText;
+    }
+}
+
+TEST(ScoreList, RefusesMalformedText)
+{
+    const std::string kLongName(33, 'n');
+    const std::string akTexts[] =
+    {
+        "",
+        "\"A\",90,\"B\",80,\"C\",70,\"D\",60",
+        "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50,\"F\",40",
+        "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50 x",
+        "A,90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"A\",ninety,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"A\",90.5,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"A\",40000,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E,50",
+        "\"A\"90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"A\tB\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"" + kLongName + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+    };
+    for (const std::string& rkText : akTexts)
+        EXPECT_THROW(ScoreList::Parse(rkText), std::runtime_error) << rkText;
+}
+
+TEST(ScoreList, StoresNamesWithoutQuotesOrControlsAndAtMost32Characters)
+{
+    const std::string kE = "\xC3\xA9";     // e acute, two bytes
+    std::string kManyE, kThirtyTwoE;
+    for (int i = 0; i < 40; i++)
+        kManyE += kE;
+    for (int i = 0; i < 32; i++)
+        kThirtyTwoE += kE;
+
+    struct Case { std::string m_kName, m_kStored; };
+    const Case akCases[] =
+    {
+        { "Zed", "Zed" },
+        { "Smith, John", "Smith, John" },
+        { "\"The\" Kid", "The Kid" },
+        { "  two  blanks  ", "two  blanks" },
+        { "tab\there\r\nline\x7F", "tabhereline" },
+        { "c1\xC2\x85" "control", "c1control" },
+        { "", "Anonymous" },
+        { " \"\" ", "Anonymous" },
+        { std::string(40, 'x'), std::string(32, 'x') },
+        { kManyE, kThirtyTwoE },
+    };
+    for (const Case& rkCase : akCases)
+        EXPECT_EQ(ScoreList::SanitiseName(rkCase.m_kName), rkCase.m_kStored) << rkCase.m_kName;
+}
+
+// Whatever a player types, the list written reads back as the same list.
+TEST(ScoreList, StoredNamesRoundTrip)
+{
+    ScoreList kList;
+    const char* aacNames[] = { "Smith, John", "say \"hi\"", " , ", "a\nb", "<b>x</b>" };
+    for (const char* acName : aacNames)
+        kList.Insert(acName, 40);
+    std::string kText = kList.Compose();
+    ScoreList kRead = ScoreList::Parse(kText);
+    EXPECT_EQ(Describe(kRead), "Smith, John 40;say hi 40;, 40;ab 40;<b>x</b> 40;");
+    EXPECT_EQ(kRead.Compose(), kText);
+}
