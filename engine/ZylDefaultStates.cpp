@@ -1,0 +1,69 @@
+#include "ZylDefaultStates.h"
+#include "ZylAlphaState.h"
+
+namespace Zyl
+{
+
+namespace
+{
+
+typedef RenderState* (*StateMaker) ();
+
+template <class T>
+RenderState* MakeDefault ()
+{
+    return new T;
+}
+
+// One maker per StateKind, in StateKind order. A state class joins the
+// table by its header's include above and its entry here; until then its
+// kind has no default.
+constexpr StateMaker gs_aoMaker[RenderState::MAX_STATE] = {
+    &MakeDefault<AlphaState>,   // ALPHA
+    nullptr,                    // DITHER
+    nullptr,                    // CULL
+    nullptr,                    // FOG
+    nullptr,                    // LIGHT
+    nullptr,                    // MATERIAL
+    nullptr,                    // POLYGONOFFSET
+    nullptr,                    // SHADE
+    nullptr,                    // TEXTURE
+    nullptr,                    // VERTEXCOLOR
+    nullptr,                    // WIREFRAME
+    nullptr,                    // ZBUFFER
+};
+
+struct DefaultTable
+{
+    DefaultTable ()
+    {
+        for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
+        {
+            if (gs_aoMaker[iKind])
+                m_aspkState[iKind] = gs_aoMaker[iKind]();
+        }
+    }
+
+    SmartPointer<RenderState> m_aspkState[RenderState::MAX_STATE];
+};
+
+const DefaultTable& GetTable ()
+{
+    static const DefaultTable s_kTable;
+    return s_kTable;
+}
+
+// The defaults exist before main, so no later first use changes the count
+// of live objects.
+[[maybe_unused]] const bool gs_bDefaultsBuilt = (GetTable(), true);
+
+}
+
+RenderState* DefaultStates::Get (int iKind)
+{
+    if (iKind < 0 || iKind >= RenderState::MAX_STATE)
+        return nullptr;
+    return GetTable().m_aspkState[iKind];
+}
+
+}

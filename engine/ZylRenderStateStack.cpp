@@ -1,0 +1,67 @@
+#include "ZylRenderStateStack.h"
+#include "ZylDefaultStates.h"
+
+namespace Zyl
+{
+
+RenderStateStack::RenderStateStack ()
+    : m_aapkEntry{}, m_aiDepth{}, m_aiIgnored{}
+{
+    for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
+        m_aapkEntry[iKind][0] = DefaultStates::Get(iKind);
+}
+
+int RenderStateStack::KindOf (const RenderState* pkState)
+{
+    if (!pkState)
+        return -1;
+    int iKind = pkState->GetStateKind();
+    return iKind >= 0 && iKind < RenderState::MAX_STATE ? iKind : -1;
+}
+
+void RenderStateStack::Push (RenderState* pkState)
+{
+    int iKind = KindOf(pkState);
+    if (iKind < 0)
+        return;
+    if (m_aiDepth[iKind] == MAX_DEPTH)
+    {
+        m_aiIgnored[iKind]++;
+        return;
+    }
+    m_aapkEntry[iKind][++m_aiDepth[iKind]] = pkState;
+}
+
+void RenderStateStack::Pop (RenderState* pkState)
+{
+    int iKind = KindOf(pkState);
+    if (iKind < 0)
+        return;
+    if (m_aiIgnored[iKind] > 0)
+    {
+        m_aiIgnored[iKind]--;
+        return;
+    }
+    if (m_aiDepth[iKind] > 0)
+        m_aapkEntry[iKind][m_aiDepth[iKind]--] = nullptr;
+}
+
+void RenderStateStack::CopyTo (SmartPointer<RenderState> aspkState[RenderState::MAX_STATE]) const
+{
+    for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
+    {
+        const int iDepth = m_aiDepth[iKind];
+        RenderState* const* apkRow = m_aapkEntry[iKind];
+        RenderState* pkState = apkRow[0];
+        if (iDepth > 0)
+        {
+            // Every state of a row is of the row's kind, so the top entry
+            // selects as the default would where the kind has no default.
+            const RenderState* pkSelector = pkState ? pkState : apkRow[iDepth];
+            pkState = pkSelector->SelectFromStack(iDepth, apkRow);
+        }
+        aspkState[iKind] = pkState;
+    }
+}
+
+}
