@@ -4,6 +4,7 @@
 #include "ZylColorRGB.h"
 #include "ZylSpatial.h"
 #include "ZylVector2.h"
+#include <string>
 
 namespace Zyl
 {
@@ -23,8 +24,6 @@ class Geometry : public Spatial
     ZYL_DECLARE_STREAM
 
 public:
-    static constexpr int STATE_QUANTITY = 12;
-
     virtual ~Geometry ();
 
     virtual void Draw (Renderer& rkRenderer) override;
@@ -72,6 +71,10 @@ protected:
     // Frees the held array when the new one differs and stores the new one.
     template <class T>
     static void ReplaceArray (T*& rakHeld, T* akNew);
+    // Bytes of the arrays present.
+    int GetArrayBytes () const;
+    // Vertex i's line of the print tree.
+    std::string FormatVertex (int i) const;
 
     int m_iVertexQuantity;
     Vector3* m_akVertex;
@@ -83,12 +86,22 @@ protected:
     Vector2* m_akTexture3;
     Vector2* m_akTextureBump;
     BoundingSphere m_kModelBound;
-    SmartPointer<RenderState> m_aspkState[STATE_QUANTITY];
+    SmartPointer<RenderState> m_aspkState[RenderState::MAX_STATE];
     SmartPointer<VertexShader> m_spkVertexShader;
     SmartPointer<PixelShader> m_spkPixelShader;
     ShaderConstants* m_pkVertexConstants;
     ShaderConstants* m_pkPixelConstants;
 };
+
+template <class T>
+void Geometry::ReplaceArray (T*& rakHeld, T* akNew)
+{
+    if (rakHeld != akNew)
+    {
+        delete[] rakHeld;
+        rakHeld = akNew;
+    }
+}
 
 }
 

@@ -53,6 +53,8 @@ protected:
     void UpdateChildren (float fTime);
     // Grows the slot array so that index i exists.
     void GrowToHold (int i);
+    // Empties slot i (which exists) and hands back what it held.
+    SmartPointer<Spatial> ReleaseSlot (int i);
 
     std::vector<SmartPointer<Spatial>> m_kChildren;
     int m_iGrowBy;

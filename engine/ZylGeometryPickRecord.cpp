@@ -1,0 +1,12 @@
+#include "ZylGeometryPickRecord.h"
+#include "ZylGeometry.h"
+
+namespace Zyl
+{
+
+GeometryPickRecord::GeometryPickRecord (Geometry* pkObject, float fT)
+    : PickRecord(pkObject, fT)
+{
+}
+
+}
