@@ -9,6 +9,11 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
     const Entry akEntries[] = {
         { "TavObject", true },
         { "TavController", true },
+        { "TavLight", true },
+        { "TavAmbientLight", false },
+        { "TavDirectionalLight", false },
+        { "TavPointLight", false },
+        { "TavSpotLight", false },
     };
     for (const Entry& rkEntry : akEntries)
     {
