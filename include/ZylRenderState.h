@@ -16,8 +16,9 @@ class RenderState : public Object
 
 public:
     // Indexes the default states, every geometry's effective states, and the
-    // order in which the renderer applies them.
-    enum StateKind
+    // order in which the renderer applies them. Fixed to int, so that a
+    // value outside the table is still a value (the stack ignores it).
+    enum StateKind : int
     {
         ALPHA = 0,
         DITHER = 1,
