@@ -11,7 +11,9 @@ template <class T>
 class SmartPointer
 {
 public:
-    SmartPointer (T* pkObject = nullptr) : m_pkObject(pkObject)
+    // constexpr, so that a null handle in static storage is constant-
+    // initialised and no static initialiser can reset it after use.
+    constexpr SmartPointer (T* pkObject = nullptr) : m_pkObject(pkObject)
     {
         if (m_pkObject)
             m_pkObject->AddReference();

@@ -110,6 +110,16 @@ bool BitmapFont::Load (const char* acFace, int iCellHeight, bool bBold, bool bIt
     return true;
 }
 
+const BitmapFont& BitmapFont::System ()
+{
+    static const BitmapFont s_kSystem = [] {
+        BitmapFont kFont;
+        kFont.Load("Sans", 16, true, false);
+        return kFont;
+    }();
+    return s_kSystem;
+}
+
 const BitmapGlyph* BitmapFont::GetGlyph (int iCode) const
 {
     if (iCode < FIRST_CODE || iCode > LAST_CODE || m_kGlyphs.empty())

@@ -38,6 +38,10 @@ public:
     float TextWidth (const char* acText) const;
     float GetCellHeight () const { return m_fCellHeight; }
 
+    // The font that window text and text metrics use when no other is
+    // chosen: a bold sans-serif face, 16 pixels high, loaded on first use.
+    static const BitmapFont& System ();
+
     // The file of the face that best matches, or an empty text.
     static std::string FindFontFile (const char* acFace, bool bBold, bool bItalic);
 
