@@ -9,6 +9,7 @@
 #include "ZylTextTree.h"
 #include "ZylVertexShader.h"
 #include <algorithm>
+#include <climits>
 
 namespace Zyl
 {
@@ -39,6 +40,13 @@ T* StateOfKind (RenderState* pkState)
     return static_cast<T*>(static_cast<void*>(pkState));
 }
 
+// Width x height, held at the largest int where the product would overflow.
+int PixelCount (int iWidth, int iHeight)
+{
+    long long llCount = (long long)iWidth * (long long)iHeight;
+    return llCount > INT_MAX ? INT_MAX : (llCount < INT_MIN ? INT_MIN : (int)llCount);
+}
+
 void StoreVector (float afData[4], const Vector3& rkVector, float fW)
 {
     afData[0] = rkVector.X();
@@ -51,7 +59,7 @@ void StoreVector (float afData[4], const Vector3& rkVector, float fW)
 
 Renderer::Renderer (int iWidth, int iHeight)
     : m_iX(0), m_iY(0), m_iWidth(iWidth), m_iHeight(iHeight),
-      m_iPixelQuantity(iWidth * iHeight), m_kBackgroundColor(ColorRGB::WHITE),
+      m_iPixelQuantity(PixelCount(iWidth, iHeight)), m_kBackgroundColor(ColorRGB::WHITE),
       m_bHasMultitexture(false), m_bHasSeparateSpecular(false),
       m_bHasStencilBlendColor(false), m_bHasStencil(false), m_bHasBorderClamp(false),
       m_bHasTexEnvAdd(false), m_bHasTexEnvCombine(false), m_bHasTexEnvDot3(false),
@@ -182,7 +190,7 @@ void Renderer::StoreSize (int iWidth, int iHeight)
 {
     m_iWidth = iWidth;
     m_iHeight = iHeight;
-    m_iPixelQuantity = iWidth * iHeight;
+    m_iPixelQuantity = PixelCount(iWidth, iHeight);
     if (m_spkCamera)
         m_spkCamera->HandleResize(iWidth, iHeight);
 }
