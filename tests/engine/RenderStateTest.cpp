@@ -139,11 +139,7 @@ TEST(RenderStateStack, KindsKeepTheirOwnRows)
     kStack.Pop(spkAlpha);
     std::vector<RenderState*> kEffective = Effective(kStack);
     EXPECT_EQ(DefaultStates::Get(RenderState::ALPHA), kEffective[RenderState::ALPHA]);
-    // With no default of the kind, the pushed state selects itself.
-    if (!DefaultStates::Get(RenderState::WIREFRAME))
-    {
-        EXPECT_EQ(spkWire, kEffective[RenderState::WIREFRAME]);
-    }
+    EXPECT_EQ(spkWire, kEffective[RenderState::WIREFRAME]);
     kStack.Pop(spkWire);
     EXPECT_EQ(DefaultStates::Get(RenderState::WIREFRAME), Effective(kStack)[RenderState::WIREFRAME]);
 }
