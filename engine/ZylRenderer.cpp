@@ -1,5 +1,4 @@
 #include "ZylRenderer.h"
-#include "ZylAlphaState.h"
 #include "ZylCamera.h"
 #include "ZylDefaultStates.h"
 #include "ZylGeometry.h"
