@@ -9,11 +9,18 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
     const Entry akEntries[] = {
         { "TavObject", true },
         { "TavController", true },
+        { "TavRenderState", true },
+        { "TavAlphaState", false },
         { "TavLight", true },
         { "TavAmbientLight", false },
         { "TavDirectionalLight", false },
         { "TavPointLight", false },
         { "TavSpotLight", false },
+        { "TavShaderConst", true },
+        { "TavShaderConstants", true },
+        { "TavShader", true },
+        { "TavPixelShader", true },
+        { "TavVertexShader", true },
     };
     for (const Entry& rkEntry : akEntries)
     {
