@@ -1,0 +1,96 @@
+#ifndef ZYLIMAGE_H
+#define ZYLIMAGE_H
+
+#include "ZylObject.h"
+
+namespace Zyl
+{
+
+// A pixel image: a type, a width, a height and an owned block of pixel
+// bytes, rows one after the other without gaps; the first row is the one a
+// texture shows at t = 0. An image is named (by default "image<ID>.tvi") and
+// every named image stands in the process-wide ImageCache under its name.
+//
+// Raw image files (".tvi") hold the ASCII header
+// "Torva3D Image File#<type>#<width>#<height>#" and then the pixel bytes.
+//
+// Pixel layouts: RGB888 is R, G, B and RGBA8888 is R, G, B, A, one byte
+// each; RGBA4444 and RGBA5551 are little-endian 16-bit values with R in the
+// highest bits and A in the lowest (R 15-12, G 11-8, B 7-4, A 3-0; and
+// R 15-11, G 10-6, B 5-1, A 0).
+class Image : public Object
+{
+    ZYL_DECLARE_RTTI
+    ZYL_DECLARE_STREAM
+
+public:
+    enum ImageType
+    {
+        RGBA4444 = 0,
+        RGB888 = 1,
+        RGBA5551 = 2,
+        RGBA8888 = 3,
+        NONE = 4        // an image without pixels
+    };
+
+    // Raw files with a larger width or height are refused.
+    static constexpr int MAX_DIMENSION = 16384;
+
+    // Takes ownership of the pixel bytes (type's bytes per pixel x width x
+    // height of them, or null). A null name gives "image<ID>.tvi". The last
+    // argument is kept for callers that pass the loader's flag; it has no
+    // effect.
+    Image (ImageType eType, int iWidth, int iHeight, unsigned char* aucData,
+        const char* acName = nullptr, bool bUnused = false);
+    // For the stream factory: no type, no pixels, no name.
+    Image ();
+    virtual ~Image ();
+
+    // Renames the image and moves its cache entry to the new name (an entry
+    // already under the new name stays where it is). Hides Object::SetName,
+    // which knows nothing of the cache.
+    void SetName (const char* acName);
+
+    // Null for a null path or any failure. A cached image of that path is
+    // returned as it is. With the check on, a size that is not a power of
+    // two is reported in "ImageNotPowerOfTwo.txt" and accepted.
+    static Image* LoadRaw (const char* acPath, bool bCheckPowerOfTwo);
+    // False when the file cannot be written whole; a partial file is removed.
+    bool SaveRaw (const char* acPath) const;
+
+    static bool AddToCache (const char* acName, Image* pkImage);
+    static Image* FindCached (const char* acName);
+    static bool RemoveFromCache (const char* acName);
+
+    // 2, 3, 2, 4 for the four types; 0 for any other value.
+    static int GetBytesPerPixel (int iType);
+
+    ImageType Type () const { return m_eType; }
+    int Width () const { return m_iWidth; }
+    int Height () const { return m_iHeight; }
+    int Quantity () const { return m_iQuantity; }
+    unsigned char* Data () { return m_aucData; }
+    const unsigned char* Data () const { return m_aucData; }
+    int BytesPerPixel () const { return GetBytesPerPixel(m_eType); }
+    bool HasPixels () const { return m_aucData && BytesPerPixel() > 0; }
+
+private:
+    // The parts of the stream record after the Object part.
+    void LoadNamed (Stream& rkStream, LinkRecord* pkLink);
+    void LoadPixels (Stream& rkStream);
+    int GetPixelBytes () const;
+
+    ImageType m_eType;
+    int m_iWidth;
+    int m_iHeight;
+    int m_iQuantity;
+    unsigned char* m_aucData;
+
+    // The image a stream load put in place of this one (the image of the
+    // file this one names), held until the stream lets go of this one.
+    SmartPointer<Image> m_spkStandIn;
+};
+
+}
+
+#endif
