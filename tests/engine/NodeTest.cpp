@@ -1,0 +1,255 @@
+#include "SceneFixtures.h"
+#include "StreamSamples.h"
+#include "ZylAlphaState.h"
+#include "ZylBillboardNode.h"
+#include "ZylMath.h"
+#include "ZylTextTree.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using namespace Zyl;
+
+ZYL_STREAM_SAMPLE("TavNode", "children around an empty slot, with a state", [] {
+    SmartPointer<Node> spkRoot = new Node(3, 2);
+    spkRoot->SetName("root");
+    spkRoot->LocalTranslate() = Vector3(1.0f, 2.0f, 3.0f);
+    spkRoot->LocalScale() = 0.5f;
+    spkRoot->AttachRenderState(new AlphaState);
+    SmartPointer<Node> spkInner = new Node(1, 1);
+    spkInner->AddChild(MakeTriangleMesh());
+    spkRoot->SetChildAt(0, MakeTriangleMesh());
+    spkRoot->SetChildAt(2, spkInner);
+    return SmartPointer<Object>(spkRoot);
+})
+
+ZYL_STREAM_SAMPLE("TavNode", "grow step 0", [] {
+    SmartPointer<Node> spkNode = new Node(3, 0);
+    spkNode->SetChildAt(1, new Node(1, 1));
+    return SmartPointer<Object>(spkNode);
+})
+
+ZYL_STREAM_SAMPLE("TavBillboardNode", "one picture", [] {
+    SmartPointer<BillboardNode> spkBillboard = new BillboardNode(nullptr, 1, 1);
+    spkBillboard->AddChild(MakeTriangleMesh());
+    return SmartPointer<Object>(spkBillboard);
+})
+
+TEST(Node, SlotTable)
+{
+    // Each step applies one operation and checks its result and the slots
+    // afterwards; a result of "-" stands for a null handle, a child's
+    // letter for that child.
+    enum Op { ADD, REMOVE, REMOVE_AT, SET_AT, GET_AT };
+    struct Step
+    {
+        Op eOp;
+        int iIndex;             // slot for the _AT operations
+        char cChild;            // 'a'..'d', or 0 for null
+        const char* acResult;   // an index for ADD/REMOVE, else a child
+        const char* acSlots;    // the slots afterwards, '.' for empty
+    };
+    struct Case
+    {
+        const char* acLabel;
+        int iQuantity, iGrowBy;
+        std::vector<Step> kSteps;
+    };
+    const Case akCases[] = {
+        { "three adds grow one by one", 1, 1, {
+            { ADD, 0, 'a', "0", "a" },
+            { ADD, 0, 'b', "1", "ab" },
+            { ADD, 0, 'c', "2", "abc" } } },
+        { "an emptied slot is reused from the lowest index", 1, 1, {
+            { ADD, 0, 'a', "0", "a" },
+            { ADD, 0, 'b', "1", "ab" },
+            { REMOVE, 0, 'a', "0", ".b" },
+            { REMOVE, 0, 'a', "-1", ".b" },
+            { REMOVE, 0, 0, "-1", ".b" },
+            { ADD, 0, 'c', "0", "cb" },
+            { ADD, 0, 0, "-1", "cb" } } },
+        { "set past the end grows by the step", 2, 3, {
+            { SET_AT, 5, 'a', "-", ".....a.." },
+            { SET_AT, 5, 0, "a", "........" },
+            { SET_AT, 1, 'b', "-", ".b......" },
+            { SET_AT, 1, 'c', "b", ".c......" },
+            { SET_AT, 9, 0, "-", ".c......" } } },
+        { "remove and get by index", 2, 1, {
+            { SET_AT, 1, 'a', "-", ".a" },
+            { GET_AT, 1, 0, "a", ".a" },
+            { GET_AT, 0, 0, "-", ".a" },
+            { GET_AT, 2, 0, "-", ".a" },
+            { GET_AT, -1, 0, "-", ".a" },
+            { REMOVE_AT, 5, 0, "-", ".a" },
+            { REMOVE_AT, -1, 0, "-", ".a" },
+            { REMOVE_AT, 0, 0, "-", ".a" },
+            { REMOVE_AT, 1, 0, "a", ".." } } },
+        { "grow step 0 still makes room", 3, 0, {
+            { SET_AT, 0, 'a', "-", "a.." },
+            { SET_AT, 1, 'b', "-", "ab." },
+            { SET_AT, 2, 'c', "-", "abc" },
+            { ADD, 0, 'd', "3", "abcd" },
+            { SET_AT, 6, 'a', "-", "abcd..a" },
+            { SET_AT, -2, 'b', "-", "abcd..a" } } },
+        { "a negative grow step still makes room", 0, -4, {
+            { ADD, 0, 'a', "0", "a" },
+            { SET_AT, 2, 'b', "-", "a.b" } } },
+    };
+
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<Spatial> aspkChild[4];
+        for (SmartPointer<Spatial>& rspkChild : aspkChild)
+            rspkChild = MakeTriangleMesh();
+        auto Letter = [&aspkChild] (const Spatial* pkChild) -> std::string {
+            for (int i = 0; i < 4; i++)
+            {
+                if (aspkChild[i] == pkChild)
+                    return std::string(1, (char)('a' + i));
+            }
+            return pkChild ? "?" : "-";
+        };
+
+        SmartPointer<Node> spkNode = new Node(rkCase.iQuantity, rkCase.iGrowBy);
+        for (const Step& rkStep : rkCase.kSteps)
+        {
+            Spatial* pkChild = rkStep.cChild ? aspkChild[rkStep.cChild - 'a'] : nullptr;
+            std::string kResult;
+            switch (rkStep.eOp)
+            {
+            case ADD: kResult = std::to_string(spkNode->AddChild(pkChild)); break;
+            case REMOVE: kResult = std::to_string(spkNode->RemoveChild(pkChild)); break;
+            case REMOVE_AT: kResult = Letter(spkNode->RemoveChildAt(rkStep.iIndex)); break;
+            case SET_AT: kResult = Letter(spkNode->SetChildAt(rkStep.iIndex, pkChild)); break;
+            case GET_AT: kResult = Letter(spkNode->GetChildAt(rkStep.iIndex)); break;
+            }
+            EXPECT_EQ(rkStep.acResult, kResult) << "step to " << rkStep.acSlots;
+
+            std::string kSlots;
+            int iUsed = 0;
+            for (int i = 0; i < spkNode->GetQuantity(); i++)
+            {
+                SmartPointer<Spatial> spkAt = spkNode->GetChildAt(i);
+                kSlots += spkAt ? Letter(spkAt) : ".";
+                iUsed += spkAt ? 1 : 0;
+            }
+            EXPECT_EQ(rkStep.acSlots, kSlots);
+            EXPECT_EQ(iUsed, spkNode->Used()) << kSlots;
+        }
+
+        // A child is parented exactly while it sits in a slot.
+        for (const SmartPointer<Spatial>& rspkChild : aspkChild)
+        {
+            bool bInNode = false;
+            for (int i = 0; i < spkNode->GetQuantity(); i++)
+                bInNode = bInNode || spkNode->GetChildAt(i) == rspkChild;
+            EXPECT_EQ(bInNode ? spkNode.operator Node*() : nullptr, rspkChild->Parent())
+                << Letter(rspkChild);
+        }
+    }
+}
+
+TEST(Node, DestroyingANodeDetachesItsChildren)
+{
+    SmartPointer<TriMesh> spkChild = MakeTriangleMesh();
+    SmartPointer<Node> spkNode = new Node(1, 1);
+    spkNode->AddChild(spkChild);
+    EXPECT_EQ(spkNode, spkChild->Parent());
+    spkNode = nullptr;
+    EXPECT_EQ(nullptr, spkChild->Parent());
+    EXPECT_EQ(1, spkChild->GetReferences());
+}
+
+TEST(Node, BoundOfTheOnlyChildInSlotThree)
+{
+    SmartPointer<Node> spkNode = new Node(4, 1);
+    SmartPointer<TriMesh> spkChild = MakeMeshAround(Vector3(20.0f, -5.0f, 3.0f));
+    spkNode->SetChildAt(3, spkChild);
+    spkNode->UpdateSpatial(0.0f, true);
+
+    for (int i = 0; i < 3; i++)
+        EXPECT_FLOAT_EQ(spkChild->WorldBound().Center()[i], spkNode->WorldBound().Center()[i]);
+    EXPECT_FLOAT_EQ(spkChild->WorldBound().Radius(), spkNode->WorldBound().Radius());
+    EXPECT_FLOAT_EQ(1.0f, spkNode->WorldBound().Radius());
+}
+
+TEST(Node, SearchesByNameReachStatesAndChildren)
+{
+    SmartPointer<Node> spkRoot = new Node(2, 1);
+    SmartPointer<Node> spkInner = new Node(1, 1);
+    SmartPointer<TriMesh> spkMesh = MakeTriangleMesh();
+    SmartPointer<AlphaState> spkState = new AlphaState;
+    spkRoot->SetChildAt(1, spkInner);
+    spkInner->AddChild(spkMesh);
+    spkMesh->AttachRenderState(spkState);
+    spkMesh->SetName("leaf");
+    spkState->SetName("leaf");
+
+    EXPECT_EQ(spkMesh, spkRoot->FindByName("leaf"));
+    std::vector<Object*> kFound;
+    spkRoot->CollectByName("leaf", kFound);
+    EXPECT_EQ((std::vector<Object*>{ spkMesh, spkState }), kFound);
+}
+
+TEST(BillboardNode, FacesTheCameraAboutItsYAxis)
+{
+    struct Case
+    {
+        const char* acLabel;
+        Vector3 kCamera;
+        float fParentTurn;      // about the world Y axis
+        Vector3 kExpectedZ;     // the billboard's world Z axis
+    };
+    const float fHalfRoot = 0.70710678f;
+    const Case akCases[] = {
+        { "camera along +Z keeps the rotation", Vector3(0.0f, 3.0f, 10.0f), 0.0f,
+          Vector3(0.0f, 0.0f, 1.0f) },
+        { "camera on +X turns a quarter", Vector3(10.0f, 0.0f, 0.0f), 0.0f,
+          Vector3(1.0f, 0.0f, 0.0f) },
+        { "camera on -X turns a quarter the other way", Vector3(-10.0f, 0.0f, 0.0f), 0.0f,
+          Vector3(-1.0f, 0.0f, 0.0f) },
+        { "camera behind turns half", Vector3(0.0f, 0.0f, -10.0f), 0.0f,
+          Vector3(0.0f, 0.0f, -1.0f) },
+        { "a turned parent is undone", Vector3(10.0f, 0.0f, 10.0f), Math::HALF_PI,
+          Vector3(fHalfRoot, 0.0f, fHalfRoot) },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<Camera> spkCamera = new Camera;
+        spkCamera->SetLocation(rkCase.kCamera);
+        SmartPointer<Node> spkParent = new Node(1, 1);
+        spkParent->LocalRotate() = Matrix3(Vector3::UNIT_Y, rkCase.fParentTurn);
+        SmartPointer<BillboardNode> spkBillboard = new BillboardNode(spkCamera, 1, 1);
+        SmartPointer<TriMesh> spkChild = MakeTriangleMesh();
+        spkChild->LocalTranslate() = Vector3(0.0f, 0.0f, 2.0f);
+        spkParent->AddChild(spkBillboard);
+        spkBillboard->AddChild(spkChild);
+
+        spkParent->UpdateSpatial(0.0f, true);
+
+        Vector3 kAxisZ = spkBillboard->WorldRotate().GetColumn(2);
+        Vector3 kAxisY = spkBillboard->WorldRotate().GetColumn(1);
+        for (int i = 0; i < 3; i++)
+        {
+            EXPECT_NEAR(rkCase.kExpectedZ[i], kAxisZ[i], 1e-5f) << "Z component " << i;
+            EXPECT_NEAR(Vector3::UNIT_Y[i], kAxisY[i], 1e-5f) << "Y component " << i;
+            // The children hang from the turned frame.
+            EXPECT_NEAR(2.0f * rkCase.kExpectedZ[i], spkChild->WorldTranslate()[i], 1e-5f);
+        }
+    }
+}
+
+TEST(BillboardNode, PrintTreeShowsTheCameraWhenSet)
+{
+    SmartPointer<BillboardNode> spkBillboard = new BillboardNode(nullptr, 1, 1);
+    std::unique_ptr<TextTree> pkBare(spkBillboard->PrintTree());
+    EXPECT_EQ(1, pkBare->GetChildCount());
+    spkBillboard->SetCamera(new Camera);
+    std::unique_ptr<TextTree> pkTree(spkBillboard->PrintTree());
+    ASSERT_EQ(2, pkTree->GetChildCount());
+    EXPECT_STREQ("TavBillboardNode", pkTree->GetText(0));
+    EXPECT_STREQ("TavNode", pkTree->GetChild(0)->GetText(0));
+    EXPECT_STREQ("TavCamera", pkTree->GetChild(1)->GetText(0));
+}
