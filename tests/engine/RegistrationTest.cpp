@@ -21,6 +21,7 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
         { "TavShader", true },
         { "TavPixelShader", true },
         { "TavVertexShader", true },
+        { "TavCamera", false },
     };
     for (const Entry& rkEntry : akEntries)
     {
