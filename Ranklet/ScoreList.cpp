@@ -1,6 +1,5 @@
 #include "ScoreList.h"
 
-#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <stdexcept>
@@ -13,19 +12,23 @@ const char ScoreList::ms_acDefaultName[] = "Anonymous";
 namespace
 {
 
-// The byte length of the UTF-8 character starting at uiStart, so names are
-// cut and counted by whole characters. A stray byte counts as one.
+// The byte length of the well-formed UTF-8 character starting at uiStart,
+// or 0 when no character starts there. Names are cut and counted by whole
+// characters, and a broken sequence can never hide a quote or a control
+// byte inside what looks like one character.
 std::size_t CharacterLength (const std::string& rkText, std::size_t uiStart)
 {
     unsigned char ucLead = (unsigned char)rkText[uiStart];
-    std::size_t uiLength = 1;
-    if (ucLead >= 0xF0)
-        uiLength = 4;
-    else if (ucLead >= 0xE0)
-        uiLength = 3;
-    else if (ucLead >= 0xC0)
-        uiLength = 2;
-    return std::min(uiLength, rkText.size() - uiStart);
+    std::size_t uiLength = ucLead < 0x80 ? 1 : ucLead < 0xC2 ? 0
+        : ucLead < 0xE0 ? 2 : ucLead < 0xF0 ? 3 : ucLead < 0xF5 ? 4 : 0;
+    if (uiLength == 0 || uiLength > rkText.size() - uiStart)
+        return 0;
+    for (std::size_t i = 1; i < uiLength; i++)
+    {
+        if (((unsigned char)rkText[uiStart + i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return uiLength;
 }
 
 // C0 controls, DEL, and the C1 controls U+0080 to U+009F.
@@ -44,7 +47,7 @@ bool IsStoredName (const std::string& rkName)
     for (std::size_t i = 0; i < rkName.size(); iCount++)
     {
         std::size_t uiLength = CharacterLength(rkName, i);
-        if (IsControl(rkName, i, uiLength))
+        if (uiLength == 0 || IsControl(rkName, i, uiLength))
             return false;
         i += uiLength;
     }
@@ -219,6 +222,11 @@ std::string ScoreList::SanitiseName (const std::string& rkName)
     for (std::size_t i = 0; i < rkName.size();)
     {
         std::size_t uiLength = CharacterLength(rkName, i);
+        if (uiLength == 0)
+        {
+            i++;
+            continue;
+        }
         if (rkName[i] != '"' && !IsControl(rkName, i, uiLength))
             kKept.append(rkName, i, uiLength);
         i += uiLength;

@@ -77,6 +77,7 @@ TEST(ScoreList, RefusesMalformedText)
         "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E,50",
         "\"A\"90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
         "\"A\tB\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
+        "\"A\xFF\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
         "\"" + kLongName + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50",
     };
     for (const std::string& rkText : akTexts)
@@ -101,6 +102,7 @@ TEST(ScoreList, StoresNamesWithoutQuotesOrControlsAndAtMost32Characters)
         { "  two  blanks  ", "two  blanks" },
         { "tab\there\r\nline\x7F", "tabhereline" },
         { "c1\xC2\x85" "control", "c1control" },
+        { "\xFF\"x\xA8y\xC3", "xy" },
         { "", "Anonymous" },
         { " \"\" ", "Anonymous" },
         { std::string(40, 'x'), std::string(32, 'x') },
