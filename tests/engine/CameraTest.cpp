@@ -51,10 +51,6 @@ Vector3 Unit (Vector3 kV)
 class SlotCamera : public Camera
 {
 public:
-    void HandleResize (int iWidth, int iHeight) override
-    {
-        m_kLog += "resize(" + std::to_string(iWidth) + "x" + std::to_string(iHeight) + ") ";
-    }
     void UpdateFrustum () override
     {
         Camera::UpdateFrustum();
@@ -302,7 +298,6 @@ TEST(Camera, UpdatesRunThroughTheSlots)
         { "SetAxes", [] (Camera& rkC) {
             rkC.SetAxes(Vector3::UNIT_X, Vector3::UNIT_Y, Vector3::UNIT_Z); }, "frame " },
         { "Refresh", [] (Camera& rkC) { rkC.Refresh(); }, "frustum viewport frame " },
-        { "HandleResize", [] (Camera& rkC) { rkC.HandleResize(640, 480); }, "resize(640x480) " },
     };
     for (const Step& rkStep : akSteps)
     {
