@@ -1,0 +1,176 @@
+#ifndef ZYLOPENGLRENDERER_H
+#define ZYLOPENGLRENDERER_H
+
+#include "ZylMatrix4.h"
+#include "ZylRenderer.h"
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+namespace Zyl
+{
+
+class Image;
+
+// The OpenGL (fixed function, 1.x with extensions) implementation of the
+// renderer. It detects what the current context offers, clears the frame
+// buffers, sets the renderer-wide default state and draws every kind of
+// geometry through one vertex-array routine. The state setters, the texture
+// state and the shader and effect operations each live in a source file of
+// their own. It knows nothing of windows: a subclass creates the context,
+// presents frames and draws text. Every operation expects the renderer's
+// context to be current on the calling thread.
+class OpenGLRenderer : public Renderer
+{
+    ZYL_DECLARE_RTTI
+
+public:
+    // What capability detection reads from a context. The entry-point
+    // lookup returns null for a name the context does not offer.
+    struct DeviceInfo
+    {
+        const char* m_acVersion;
+        const char* m_acExtensions;
+        int m_iMaxTextureUnits;
+        int m_iStencilBits;
+        void* (*m_pfnGetProcAddress) (const char* acName);
+    };
+
+    // Caps on the detected capabilities, so that tests (and a cautious
+    // caller) can take the branches of a lesser device. A limit only ever
+    // takes a capability away.
+    struct CapabilityLimits
+    {
+        int m_iMaxTextureUnits = MAX_TEXTURE_UNITS;
+        bool m_bSeparateSpecular = true;
+        bool m_bBorderClamp = true;
+        bool m_bTexEnvAdd = true;
+        bool m_bTexEnvCombine = true;
+        bool m_bTexEnvDot3 = true;
+        bool m_bStencil = true;
+        bool m_bShaderPrograms = true;
+    };
+
+    virtual ~OpenGLRenderer ();
+
+    // Slots overridden from Renderer.
+    virtual void SetBackgroundColor (const ColorRGB& rkColor) override;
+
+    virtual void EraseColor (int iX, int iY, int iWidth, int iHeight) override;
+    virtual void EraseColor () override;
+    virtual void EraseDepth (int iX, int iY, int iWidth, int iHeight) override;
+    virtual void EraseDepth () override;
+    virtual void EraseStencil (int iX, int iY, int iWidth, int iHeight) override;
+    virtual void EraseStencil () override;
+    virtual void EraseAll (int iX, int iY, int iWidth, int iHeight) override;
+    virtual void EraseAll () override;
+
+    virtual void DrawTriMesh (TriMesh* pkMesh) override;
+    virtual void DrawPolypoint (Polypoint* pkPolypoint) override;
+    virtual void DrawPolyline (Polyline* pkPolyline) override;
+    virtual void DrawParticles (Particles* pkParticles) override;
+    virtual void DrawImageBuffer (const unsigned char* aucBuffer) override;
+
+    virtual void ReleaseTexture (Texture* pkTexture) override;
+    virtual void SetDefaultStates () override;
+
+    // The state setters, one source file each (ZylOpenGL<Kind>State.cpp).
+    virtual void SetAlphaState (AlphaState* pkState) override;
+    virtual void SetCullState (CullState* pkState) override;
+    virtual void SetDitherState (DitherState* pkState) override;
+    virtual void SetFogState (FogState* pkState) override;
+    virtual void SetLightState (LightState* pkState) override;
+    virtual void SetMaterialState (MaterialState* pkState) override;
+    virtual void SetPolygonOffsetState (PolygonOffsetState* pkState) override;
+    virtual void SetShadeState (ShadeState* pkState) override;
+    virtual void SetTextureState (TextureState* pkState) override;
+    virtual void SetVertexColorState (VertexColorState* pkState) override;
+    virtual void SetWireframeState (WireframeState* pkState) override;
+    virtual void SetZBufferState (ZBufferState* pkState) override;
+
+    // The screen-polygon, effect and shader slots keep the Renderer
+    // behaviour until those features are built; their overrides, and the
+    // shader-register and program-upload operations, join after
+    // DetectCapabilities below.
+
+    // Fills the capability fields from the current context, then applies
+    // the limits.
+    virtual void DetectCapabilities ();
+
+    // The capability rules applied to what a context reported; the
+    // extension entry points are looked up here, and a capability whose
+    // entry point is missing is off.
+    void DetectCapabilitiesFrom (const DeviceInfo& rkInfo);
+    // Stores the limits and applies them to the capabilities now held.
+    void LimitCapabilities (const CapabilityLimits& rkLimits);
+    const CapabilityLimits& GetCapabilityLimits () const { return m_kLimits; }
+
+    // Null without a current context.
+    const char* GetGLVersionString () const;
+    const char* GetGLExtensionString () const;
+
+    bool GLVersionAtLeast (int iMajor, int iMinor, int iRelease) const;
+    bool GLHasExtension (const char* acName) const;
+    // The same tests on given strings; a null string passes no test.
+    static bool GLVersionAtLeast (const char* acVersion, int iMajor, int iMinor,
+        int iRelease);
+    static bool GLHasExtension (const char* acExtensions, const char* acName);
+
+    // The one path by which geometry reaches GL: the geometry's arrays drawn
+    // as the given primitive from iIndexQuantity indices, through its world
+    // transform or in screen space (0..1 of the window, origin bottom left).
+    void DrawGeometryArrays (Geometry* pkGeometry, bool bWorldSpace, GLenum ePrimitive,
+        int iIndexQuantity, const int* aiIndex);
+
+    // The world matrix of the geometry last drawn, in GL's column-major form.
+    const Matrix4& WorldMatrix () const { return m_afWorldMatrix; }
+
+protected:
+    // No GL call; the world matrix stays unset until the first draw.
+    OpenGLRenderer (int iWidth, int iHeight);
+
+    // Makes unit i the active texture unit, or the client-active one; with a
+    // single unit no multitexture entry point is called.
+    void SelectTextureUnit (int iUnit);
+    void SelectClientTextureUnit (int iUnit);
+
+    // The texture's GL name (0 while it has none) in its renderer data.
+    static GLuint GetTextureName (const Texture* pkTexture);
+    static void SetTextureName (Texture* pkTexture, GLuint uiName);
+
+    Matrix4 m_afWorldMatrix;
+
+    // Extension entry points, looked up by DetectCapabilities; null where
+    // the capability that needs them is off.
+    PFNGLACTIVETEXTUREARBPROC m_pfnActiveTextureARB;
+    PFNGLCLIENTACTIVETEXTUREARBPROC m_pfnClientActiveTextureARB;
+    PFNGLBLENDCOLOREXTPROC m_pfnBlendColorEXT;
+    PFNGLGENPROGRAMSARBPROC m_pfnGenProgramsARB;
+    PFNGLBINDPROGRAMARBPROC m_pfnBindProgramARB;
+    PFNGLDELETEPROGRAMSARBPROC m_pfnDeleteProgramsARB;
+    PFNGLPROGRAMSTRINGARBPROC m_pfnProgramStringARB;
+    PFNGLPROGRAMLOCALPARAMETER4FVARBPROC m_pfnProgramLocalParameter4fvARB;
+
+    CapabilityLimits m_kLimits;
+
+private:
+    // The erase sequence shared by the eight erase operations.
+    void Erase (int iX, int iY, int iWidth, int iHeight, GLbitfield uiMask);
+    // Steps of DrawGeometryArrays.
+    void LoadWorldMatrix (const Geometry* pkGeometry);
+    void LoadScreenMatrices ();
+    void SetNormalAndColorArrays (Geometry* pkGeometry, bool bHasVertexShader);
+    void SetTextureCoordinateArrays (Geometry* pkGeometry, bool bHasVertexShader);
+
+    // Steps of SetTextureState.
+    void BindTexture (int iUnit, Texture* pkTexture);
+    void CreateTextureObject (Texture* pkTexture);
+    void UploadImage (const Image* pkImage, bool bMipmaps);
+    void SetTextureEnvironment (int iUnit, const Texture* pkTexture);
+    bool SetCombineTerms (const Texture* pkTexture);
+    void SetTextureGeneration (const Texture* pkTexture);
+    void DisableTextureUnit (int iUnit);
+};
+
+}
+
+#endif
