@@ -296,7 +296,8 @@ bool Image::SaveRaw (const char* acPath) const
     if (bWritten && uiPixelBytes > 0)
         bWritten = std::fwrite(m_aucData, 1, uiPixelBytes, pkFile) == uiPixelBytes;
     bWritten = (std::fclose(pkFile) == 0) && bWritten;
-    if (!bWritten)
+    // Only a partial regular file is removed, never a device the path names.
+    if (!bWritten && FileExists(acPath))
         std::remove(Path::ToNative(acPath).c_str());
     return bWritten;
 }

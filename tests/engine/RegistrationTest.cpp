@@ -22,6 +22,8 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
         { "TavPixelShader", true },
         { "TavVertexShader", true },
         { "TavCamera", false },
+        { "TavImage", false },
+        { "TavTexture", false },
     };
     for (const Entry& rkEntry : akEntries)
     {

@@ -1,0 +1,469 @@
+#include "StreamSamples.h"
+#include "TestObjects.h"
+#include "ZylImage.h"
+#include "ZylImageCache.h"
+#include "ZylTextTree.h"
+#include "ZylTexture.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using namespace Zyl;
+
+namespace
+{
+
+const char* const NOT_POWER_OF_TWO = "ImageNotPowerOfTwo.txt";
+const char* const LOAD_FAILED = "ImageLoadFailed.txt";
+const char* const LOAD_FAILED_HEADING =
+    "Image loading failed.  A likely problem is that the image name is only a\n"
+    "partial pathname and the application has changed the working directory.\n"
+    "Failed loads:\n\n";
+
+unsigned char* NewPixels (int iBytes, unsigned char ucFirst = 1)
+{
+    unsigned char* aucData = new unsigned char[iBytes];
+    for (int i = 0; i < iBytes; i++)
+        aucData[i] = (unsigned char)(ucFirst + 7 * i);
+    return aucData;
+}
+
+// An image with a pattern of pixels and no name, so a stream carries its
+// pixels.
+SmartPointer<Image> UnnamedImage (Image::ImageType eType, int iWidth, int iHeight)
+{
+    SmartPointer<Image> spkImage = new Image(eType, iWidth, iHeight,
+        NewPixels(Image::GetBytesPerPixel(eType) * iWidth * iHeight));
+    spkImage->SetName(nullptr);
+    return spkImage;
+}
+
+void WriteFile (const char* acPath, const std::string& rkBytes)
+{
+    std::ofstream kFile(acPath, std::ios::binary);
+    kFile << rkBytes;
+}
+
+std::string ReadFile (const char* acPath)
+{
+    std::ifstream kFile(acPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>());
+}
+
+std::string Pixels (const Image* pkImage)
+{
+    return std::string((const char*)pkImage->Data(),
+        (size_t)(pkImage->BytesPerPixel() * pkImage->Quantity()));
+}
+
+bool Loads (const StreamBytes& rkBytes)
+{
+    Stream kStream;
+    return kStream.Load(rkBytes.Data(), rkBytes.Size());
+}
+
+// Runs each test in a fresh temporary working folder, so the raw files and
+// the diagnostic files the loader writes land there; every test must leave
+// the image cache as empty as it found it.
+class ImageFiles : public ::testing::Test
+{
+protected:
+    void SetUp () override
+    {
+        m_kHome = std::filesystem::current_path();
+        std::string kTemplate = (std::filesystem::temp_directory_path() / "zylimageXXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(kTemplate.data()));
+        m_kFolder = kTemplate;
+        std::filesystem::current_path(m_kFolder);
+    }
+
+    void TearDown () override
+    {
+        EXPECT_TRUE(ImageCache::GetNames().empty());
+        ImageCache::Clear();
+        std::filesystem::current_path(m_kHome);
+        std::filesystem::remove_all(m_kFolder);
+    }
+
+    std::filesystem::path m_kHome;
+    std::filesystem::path m_kFolder;
+};
+
+}
+
+ZYL_STREAM_SAMPLE("TavImage", "unnamed, pixels in the stream", [] {
+    return SmartPointer<Object>(UnnamedImage(Image::RGBA5551, 3, 2));
+})
+
+ZYL_STREAM_SAMPLE("TavImage", "empty, as the factory makes it", [] {
+    return SmartPointer<Object>(new Image);
+})
+
+TEST_F(ImageFiles, RawHeaders)
+{
+    const std::string kPixels = "abcdefghijkl";
+    struct Case
+    {
+        const char* acLabel;
+        std::string kBytes;
+        bool bLoads;
+        std::string kPixels;    // what a loaded image holds
+    };
+    const Case akCases[] = {
+        { "2 x 2 RGB888", "Torva3D Image File#1#2#2#" + kPixels, true, kPixels },
+        { "one byte short", "Torva3D Image File#1#2#2#" + kPixels.substr(1), false, "" },
+        { "trailing bytes", "Torva3D Image File#1#2#2#" + kPixels + "xyz", true, kPixels },
+        { "blanks match runs of white space",
+          "Torva3D \t\n Image\r\n File#1#2#2#" + kPixels, true, kPixels },
+        { "blanks match nothing too", "Torva3DImageFile#1#2#2#" + kPixels, true, kPixels },
+        { "white space and signs before numbers",
+          "Torva3D Image File# +1#\n2#\t 2#" + kPixels, true, kPixels },
+        { "final # missing", "Torva3D Image File#1#2#2" + kPixels, true, kPixels },
+        { "pixels start where the final # should be", "Torva3D Image File#1#2#2 " + kPixels,
+          true, " " + kPixels.substr(0, 11) },
+        { "white space before a #", "Torva3D Image File #1#2#2#" + kPixels, false, "" },
+        { "two numbers", "Torva3D Image File#1#2#", false, "" },
+        { "wrong text", "Torva3D Image Data#1#2#2#" + kPixels, false, "" },
+        { "empty file", "", false, "" },
+        { "type 4", "Torva3D Image File#4#2#2#" + kPixels, false, "" },
+        { "type -1", "Torva3D Image File#-1#2#2#" + kPixels, false, "" },
+        { "width 0", "Torva3D Image File#1#0#2#" + kPixels, false, "" },
+        { "negative height", "Torva3D Image File#1#2#-2#" + kPixels, false, "" },
+        { "width past the int range", "Torva3D Image File#1#4294967298#1#" + kPixels, false, "" },
+        { "type past the int range", "Torva3D Image File#-2147483649#1#1#" + kPixels, false, "" },
+        { "width over the cap", "Torva3D Image File#1#16385#1#" + std::string(49155, 'p'),
+          false, "" },
+        { "huge size, few bytes", "Torva3D Image File#3#16384#16384#" + kPixels, false, "" },
+        { "largest int sizes", "Torva3D Image File#3#2147483647#2147483647#" + kPixels,
+          false, "" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        WriteFile("case.tvi", rkCase.kBytes);
+        SmartPointer<Image> spkImage = Image::LoadRaw("case.tvi", false);
+        ASSERT_EQ(rkCase.bLoads, spkImage != nullptr) << rkCase.acLabel;
+        if (!spkImage)
+        {
+            EXPECT_EQ(nullptr, Image::FindCached("case.tvi")) << rkCase.acLabel;
+            continue;
+        }
+        EXPECT_EQ(Image::RGB888, spkImage->Type()) << rkCase.acLabel;
+        EXPECT_EQ(2, spkImage->Width()) << rkCase.acLabel;
+        EXPECT_EQ(2, spkImage->Height()) << rkCase.acLabel;
+        EXPECT_EQ(4, spkImage->Quantity()) << rkCase.acLabel;
+        EXPECT_EQ(rkCase.kPixels, Pixels(spkImage)) << rkCase.acLabel;
+        EXPECT_STREQ("case.tvi", spkImage->GetName()) << rkCase.acLabel;
+        EXPECT_EQ(spkImage, Image::FindCached("case.tvi")) << rkCase.acLabel;
+    }
+}
+
+TEST_F(ImageFiles, LoadingACachedPathReadsNoFile)
+{
+    WriteFile("dir.tvi", "Torva3D Image File#3#1#1#RGBA");
+    SmartPointer<Image> spkFirst = Image::LoadRaw("dir.tvi", false);
+    ASSERT_NE(nullptr, spkFirst);
+    std::filesystem::remove("dir.tvi");
+    EXPECT_EQ(spkFirst, Image::LoadRaw("dir.tvi", true));
+
+    EXPECT_EQ(nullptr, Image::LoadRaw(nullptr, false));
+    EXPECT_EQ(nullptr, Image::LoadRaw("missing.tvi", false));
+    std::filesystem::create_directory("folder.tvi");
+    EXPECT_EQ(nullptr, Image::LoadRaw("folder.tvi", false));
+}
+
+TEST_F(ImageFiles, WindowsPathsOpenWithSlashes)
+{
+    std::filesystem::create_directories("data/levels");
+    WriteFile("data/levels/map.tvi", "Torva3D Image File#3#1#1#RGBA");
+    SmartPointer<Image> spkImage = Image::LoadRaw(".\\data\\levels\\map.tvi", false);
+    ASSERT_NE(nullptr, spkImage);
+    EXPECT_STREQ(".\\data\\levels\\map.tvi", spkImage->GetName());
+}
+
+TEST_F(ImageFiles, NotPowerOfTwoReport)
+{
+    struct Case { int iWidth, iHeight; const char* acReport; };
+    const Case akCases[] = {
+        { 3, 4, "An image dimension is not power of two.  Width = 3  Height = 4\n" },
+        { 4, 3, "An image dimension is not power of two.  Width = 4  Height = 3\n" },
+        { 4, 4, nullptr },
+        { 1, 1, nullptr },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        std::filesystem::remove(NOT_POWER_OF_TWO);
+        std::string kHeader = "Torva3D Image File#1#" + std::to_string(rkCase.iWidth) + "#"
+            + std::to_string(rkCase.iHeight) + "#";
+        WriteFile("sized.tvi", kHeader + std::string(3 * rkCase.iWidth * rkCase.iHeight, 'p'));
+        SmartPointer<Image> spkImage = Image::LoadRaw("sized.tvi", true);
+        ASSERT_NE(nullptr, spkImage) << rkCase.iWidth << " x " << rkCase.iHeight;
+        if (rkCase.acReport)
+            EXPECT_EQ(rkCase.acReport, ReadFile(NOT_POWER_OF_TWO));
+        else
+            EXPECT_FALSE(std::filesystem::exists(NOT_POWER_OF_TWO));
+    }
+}
+
+TEST_F(ImageFiles, NotPowerOfTwoReportHoldsOnlyTheLatestAndNeedsTheCheck)
+{
+    WriteFile("a.tvi", "Torva3D Image File#1#3#1#" + std::string(9, 'p'));
+    WriteFile("b.tvi", "Torva3D Image File#1#1#5#" + std::string(15, 'p'));
+    SmartPointer<Image> spkA = Image::LoadRaw("a.tvi", false);
+    EXPECT_FALSE(std::filesystem::exists(NOT_POWER_OF_TWO));
+    spkA = nullptr;
+    spkA = Image::LoadRaw("a.tvi", true);
+    SmartPointer<Image> spkB = Image::LoadRaw("b.tvi", true);
+    EXPECT_EQ("An image dimension is not power of two.  Width = 1  Height = 5\n",
+        ReadFile(NOT_POWER_OF_TWO));
+}
+
+TEST_F(ImageFiles, SaveThenLoadGivesIdenticalBytes)
+{
+    for (Image::ImageType eType : { Image::RGBA4444, Image::RGB888, Image::RGBA5551,
+             Image::RGBA8888 })
+    {
+        SmartPointer<Image> spkImage = UnnamedImage(eType, 4, 2);
+        ASSERT_TRUE(spkImage->SaveRaw("saved.tvi"));
+        std::string kHeader = "Torva3D Image File#" + std::to_string((int)eType) + "#4#2#";
+        EXPECT_EQ(kHeader + Pixels(spkImage), ReadFile("saved.tvi")) << eType;
+
+        SmartPointer<Image> spkLoaded = Image::LoadRaw("saved.tvi", true);
+        ASSERT_NE(nullptr, spkLoaded) << eType;
+        EXPECT_EQ(eType, spkLoaded->Type());
+        EXPECT_EQ(4, spkLoaded->Width());
+        EXPECT_EQ(2, spkLoaded->Height());
+        EXPECT_EQ(Pixels(spkImage), Pixels(spkLoaded)) << eType;
+    }
+}
+
+TEST_F(ImageFiles, SaveFailuresReportFalseAndLeaveNoPartialFile)
+{
+    SmartPointer<Image> spkImage = UnnamedImage(Image::RGBA8888, 64, 64);
+    EXPECT_FALSE(spkImage->SaveRaw(nullptr));
+    EXPECT_FALSE(spkImage->SaveRaw("no/such/folder/x.tvi"));
+
+    // A file size limit makes the pixel writes fail part way.
+    struct rlimit kOld;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &kOld));
+    struct rlimit kSmall = kOld;
+    kSmall.rlim_cur = 100;
+    void (*oOldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &kSmall));
+    bool bSaved = spkImage->SaveRaw("partial.tvi");
+    setrlimit(RLIMIT_FSIZE, &kOld);
+    std::signal(SIGXFSZ, oOldHandler);
+    EXPECT_FALSE(bSaved);
+    EXPECT_FALSE(std::filesystem::exists("partial.tvi"));
+
+    // A device that takes no bytes fails at the close, and is left alone.
+    if (std::filesystem::exists("/dev/full"))
+    {
+        EXPECT_FALSE(spkImage->SaveRaw("/dev/full"));
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
+}
+
+TEST_F(ImageFiles, CacheFollowsNames)
+{
+    SmartPointer<Image> spkImage = new Image(Image::RGB888, 1, 1, NewPixels(3));
+    std::string kDefault = "image" + std::to_string(spkImage->GetID()) + ".tvi";
+    EXPECT_EQ(kDefault, spkImage->GetName());
+    EXPECT_EQ(spkImage, Image::FindCached(kDefault.c_str()));
+
+    spkImage->SetName("renamed.tvi");
+    EXPECT_EQ(nullptr, Image::FindCached(kDefault.c_str()));
+    EXPECT_EQ(spkImage, Image::FindCached("renamed.tvi"));
+    spkImage->SetName(spkImage->GetName());
+    EXPECT_EQ(spkImage, Image::FindCached("renamed.tvi"));
+
+    // A name already cached keeps its image; the second image's renaming or
+    // death does not take the first one's entry out.
+    SmartPointer<Image> spkSecond = new Image(Image::RGB888, 1, 1, NewPixels(3), "renamed.tvi");
+    EXPECT_FALSE(Image::AddToCache("renamed.tvi", spkSecond));
+    EXPECT_EQ(spkImage, Image::FindCached("renamed.tvi"));
+    spkSecond->SetName("other.tvi");
+    spkSecond = nullptr;
+    EXPECT_EQ(spkImage, Image::FindCached("renamed.tvi"));
+
+    spkImage->SetName(nullptr);
+    EXPECT_TRUE(ImageCache::GetNames().empty());
+    EXPECT_EQ(nullptr, spkImage->GetName());
+
+    EXPECT_TRUE(Image::AddToCache("by hand", spkImage));
+    EXPECT_TRUE(Image::RemoveFromCache("by hand"));
+    EXPECT_TRUE(Image::RemoveFromCache("by hand"));
+    EXPECT_FALSE(Image::AddToCache(nullptr, spkImage));
+}
+
+TEST_F(ImageFiles, ADeadImageLeavesNoEntryWhateverRenamedIt)
+{
+    {
+        SmartPointer<Image> spkImage = new Image(Image::RGB888, 1, 1, NewPixels(3), "a.tvi");
+        // The base class's renaming knows nothing of the cache.
+        static_cast<Object*>(spkImage)->SetName("b.tvi");
+    }
+    EXPECT_EQ(nullptr, Image::FindCached("a.tvi"));
+}
+
+TEST(Image, PrintTree)
+{
+    struct Case { Image::ImageType eType; const char* acTypeLine; };
+    const Case akCases[] = {
+        { Image::RGBA4444, "type = RGBA4444" },
+        { Image::RGB888, "type = RGB888" },
+        { Image::RGBA5551, "type = RGBA5551" },
+        { Image::RGBA8888, "type = RGBA8888" },
+        { Image::NONE, nullptr },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SmartPointer<Image> spkImage = new Image(rkCase.eType, 3, 5, nullptr, "tree.tvi");
+        std::unique_ptr<TextTree> pkTree(spkImage->PrintTree());
+        ASSERT_EQ(4, pkTree->GetTextCount());
+        EXPECT_STREQ("TavImage <tree.tvi>", pkTree->GetText(0));
+        EXPECT_STREQ(rkCase.acTypeLine, pkTree->GetText(1));
+        EXPECT_STREQ("width = 3", pkTree->GetText(2));
+        EXPECT_STREQ("height = 5", pkTree->GetText(3));
+        ASSERT_EQ(1, pkTree->GetChildCount());
+        EXPECT_STREQ("TavObject <tree.tvi>", pkTree->GetChild(0)->GetText(0));
+    }
+}
+
+TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
+{
+    SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 2, 1, NewPixels(8), "pic.tvi");
+    std::vector<char> kBytes = SaveToBytes({ spkImage });
+    ASSERT_FALSE(kBytes.empty());
+    StreamBytes kExpected;
+    kExpected.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1, "pic.tvi");
+    EXPECT_EQ(kExpected.Bytes(), kBytes);
+    EXPECT_EQ("Torva3D Image File#3#2#1#" + Pixels(spkImage), ReadFile("pic.tvi"));
+
+    // An existing file is left as it is.
+    WriteFile("pic.tvi", "Torva3D Image File#3#1#1#WXYZ");
+    ASSERT_FALSE(SaveToBytes({ spkImage }).empty());
+    EXPECT_EQ("Torva3D Image File#3#1#1#WXYZ", ReadFile("pic.tvi"));
+
+    {
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+        EXPECT_EQ(spkImage, kStream.GetObjectAt(0));
+    }
+    EXPECT_EQ(spkImage, Image::FindCached("pic.tvi"));
+
+    spkImage = nullptr;
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+    Image* pkLoaded = DynamicCast<Image>(kStream.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkLoaded);
+    EXPECT_EQ("WXYZ", Pixels(pkLoaded));
+    EXPECT_EQ(pkLoaded, Image::FindCached("pic.tvi"));
+}
+
+TEST_F(ImageFiles, StreamNamedImagesShareTheirFileImage)
+{
+    std::vector<char> kBytes;
+    {
+        SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+            "shared.tvi");
+        SmartPointer<Texture> spkFirst = new Texture, spkSecond = new Texture;
+        spkFirst->Image() = spkImage;
+        spkSecond->Image() = spkImage;
+        kBytes = SaveToBytes({ spkFirst, spkSecond });
+    }
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+    Texture* pkFirst = DynamicCast<Texture>(kStream.GetObjectAt(0));
+    Texture* pkSecond = DynamicCast<Texture>(kStream.GetObjectAt(1));
+    ASSERT_TRUE(pkFirst && pkSecond);
+    ASSERT_NE(nullptr, pkFirst->Image());
+    EXPECT_EQ(pkFirst->Image(), pkSecond->Image());
+    EXPECT_EQ(pkFirst->Image(), Image::FindCached("shared.tvi"));
+    std::unique_ptr<unsigned char[]> aucExpected(NewPixels(4));
+    EXPECT_EQ(std::string((const char*)aucExpected.get(), 4), Pixels(pkFirst->Image()));
+}
+
+TEST_F(ImageFiles, StreamLogsNamedFilesThatCannotBeOpened)
+{
+    // An absolute path is refused even though the file is there.
+    std::string kAbsolute = (m_kFolder / "real.tvi").string();
+    WriteFile("real.tvi", "Torva3D Image File#3#1#1#WXYZ");
+    const char* aacNames[] = { "missing.tvi", kAbsolute.c_str(), "..\\up.tvi",
+        "data/../../up.tvi", "\\rooted.tvi" };
+
+    std::string kLog = LOAD_FAILED_HEADING;
+    for (const char* acName : aacNames)
+    {
+        StreamBytes kBytes;
+        kBytes.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1, acName);
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << acName;
+        Image* pkImage = DynamicCast<Image>(kStream.GetObjectAt(0));
+        ASSERT_NE(nullptr, pkImage);
+        EXPECT_EQ(Image::NONE, pkImage->Type()) << acName;
+        EXPECT_EQ(0, pkImage->Width());
+        EXPECT_EQ(nullptr, pkImage->Data());
+        EXPECT_STREQ(acName, pkImage->GetName());
+        kLog += std::string(acName) + "\n";
+        EXPECT_EQ(kLog, ReadFile(LOAD_FAILED)) << acName;
+    }
+    EXPECT_TRUE(ImageCache::GetNames().empty());
+}
+
+TEST_F(ImageFiles, StreamRecordsThatFailToLoad)
+{
+    WriteFile("broken.tvi", "Torva3D Image File#3#2#2#WXYZ");
+    struct Case { const char* acLabel; StreamBytes kBytes; };
+    auto Unnamed = [] (int iType, int iWidth, int iHeight, int iQuantity, int iHasData) {
+        StreamBytes kBytes;
+        kBytes.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1).Int(iType).Int(iWidth)
+            .Int(iHeight).Int(iQuantity).Int(iHasData);
+        return kBytes;
+    };
+    StreamBytes kBroken;
+    kBroken.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1, "broken.tvi");
+    const Case akCases[] = {
+        { "named file too short", kBroken },
+        { "type 5", Unnamed(5, 1, 1, 1, 0) },
+        { "type -1", Unnamed(-1, 1, 1, 1, 0) },
+        { "type 4 with a size", Unnamed(4, 1, 1, 1, 0) },
+        { "quantity not width x height", Unnamed(1, 2, 2, 3, 0) },
+        { "negative width", Unnamed(1, -2, -2, 4, 0) },
+        { "width over the cap", Unnamed(1, 16385, 1, 16385, 0) },
+        { "data flag without pixels", Unnamed(1, 0, 0, 0, 1) },
+        { "pixels missing", Unnamed(1, 1, 1, 1, 1) },
+        { "pixels short", Unnamed(1, 1, 1, 1, 1).Byte(1).Byte(2) },
+        { "huge pixel count", Unnamed(3, 16384, 16384, 16384 * 16384, 1).Int(0) },
+    };
+    int iLive = Object::ms_iLiveObjects;
+    for (const Case& rkCase : akCases)
+    {
+        EXPECT_FALSE(Loads(rkCase.kBytes)) << rkCase.acLabel;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects) << rkCase.acLabel;
+    }
+    EXPECT_TRUE(Loads(Unnamed(4, 0, 0, 0, 0)));
+    EXPECT_TRUE(Loads(Unnamed(1, 1, 1, 1, 1).Byte(1).Byte(2).Byte(3)));
+    EXPECT_TRUE(Loads(Unnamed(1, 1, 1, 1, 0)));
+}
+
+TEST_F(ImageFiles, AnImageStandingInKeepsItsOwnControllers)
+{
+    WriteFile("held.tvi", "Torva3D Image File#3#1#1#WXYZ");
+    SmartPointer<Image> spkHeld = Image::LoadRaw("held.tvi", false);
+    Controller* pkOwn = new TestController;
+    ASSERT_TRUE(spkHeld->AttachController(pkOwn));
+
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, 2).ObjectPart("TavImage", 1, "held.tvi", 2)
+        .ControllerRecord("TavTestController", 2, 1, 0);
+    EXPECT_FALSE(Loads(kBytes));
+    EXPECT_EQ(pkOwn, spkHeld->GetFirstController());
+    EXPECT_EQ(nullptr, pkOwn->GetNext());
+}
