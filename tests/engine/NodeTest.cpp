@@ -5,6 +5,7 @@
 #include "ZylMath.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -252,4 +253,115 @@ TEST(BillboardNode, PrintTreeShowsTheCameraWhenSet)
     EXPECT_STREQ("TavBillboardNode", pkTree->GetText(0));
     EXPECT_STREQ("TavNode", pkTree->GetChild(0)->GetText(0));
     EXPECT_STREQ("TavCamera", pkTree->GetChild(1)->GetText(0));
+}
+
+TEST(NodeStream, MalformedGraphsFailCleanly)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(StreamBytes&)> oWrite;
+    };
+    const Case akCases[] = {
+        { "two nodes that hold each other", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            NodeRecord(rkBytes, 1, 1, { 2 });
+            NodeRecord(rkBytes, 2, 1, { 1 }); } },
+        { "a node that holds itself", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            NodeRecord(rkBytes, 1, 1, { 1 }); } },
+        { "a longer cycle, linked from its far end", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 3);
+            NodeRecord(rkBytes, 1, 1, { 2 });
+            NodeRecord(rkBytes, 2, 1, { 3 });
+            NodeRecord(rkBytes, 3, 1, { 0, 1 }); } },
+        { "a child shared by two nodes", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1, 2 }, 3);
+            NodeRecord(rkBytes, 1, 1, { 3 });
+            NodeRecord(rkBytes, 2, 1, { 3 });
+            TriMeshRecord(rkBytes, 3, 3, { 0, 1, 2 }); } },
+        { "a child in two slots of one node", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            NodeRecord(rkBytes, 1, 1, { 2, 2 });
+            TriMeshRecord(rkBytes, 2, 3, { 0, 1, 2 }); } },
+        { "a child that is no scene element", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            NodeRecord(rkBytes, 1, 1, { 2 });
+            rkBytes.ObjectPart("TavAlphaState", 2);
+            rkBytes.Byte(0).Int(4).Int(5).Byte(0).Int(7).Float(0.0f); } },
+        { "a negative grow step", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            NodeRecord(rkBytes, 1, -1, {}); } },
+        { "a slot count beyond the stream", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            rkBytes.ObjectPart("TavNode", 1);
+            SpatialPart(rkBytes);
+            rkBytes.Int(1).Int(1000000).Int(0); } },
+        { "a state list with an empty entry", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            NodeRecord(rkBytes, 1, 1, {}, { 0 }); } },
+        { "a state list with two states of one kind", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 3);
+            NodeRecord(rkBytes, 1, 1, {}, { 2, 3 });
+            for (int iLinkID : { 2, 3 })
+            {
+                rkBytes.ObjectPart("TavAlphaState", iLinkID);
+                rkBytes.Byte(0).Int(4).Int(5).Byte(0).Int(7).Float(0.0f);
+            }
+        } },
+        { "a state link to a node", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            NodeRecord(rkBytes, 1, 1, {}, { 2 });
+            NodeRecord(rkBytes, 2, 1, {}); } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes;
+        kBytes.Header();
+        rkCase.oWrite(kBytes);
+        EXPECT_FALSE(LoadsCleanly(kBytes)) << rkCase.acLabel;
+    }
+}
+
+TEST(NodeStream, UnmappedChildLinksLeaveSlotsEmpty)
+{
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, 2);
+    NodeRecord(kBytes, 1, 0, { 0, 9, 2 });
+    TriMeshRecord(kBytes, 2, 3, { 0, 1, 2 });
+
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+    Node* pkNode = DynamicCast<Node>(kStream.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkNode);
+    EXPECT_EQ(3, pkNode->GetQuantity());
+    EXPECT_EQ(1, pkNode->Used());
+    EXPECT_EQ(pkNode, pkNode->GetChildAt(2)->Parent());
+
+    // A loaded node with grow step 0 still takes more children.
+    SmartPointer<TriMesh> spkExtra = MakeTriangleMesh();
+    pkNode->SetChildAt(0, spkExtra);
+    pkNode->SetChildAt(1, MakeTriangleMesh());
+    EXPECT_EQ(3, pkNode->AddChild(MakeTriangleMesh()));
+    EXPECT_EQ(4, pkNode->GetQuantity());
+}
+
+TEST(NodeStream, VersionOneZeroCarriesAnOldUsedCount)
+{
+    StreamBytes kBytes;
+    kBytes.Header("1.00").Top({ 1 }, 2);
+    kBytes.ObjectPart("TavNode", 1);
+    SpatialPart(kBytes);
+    kBytes.Int(2).Int(77).Int(2).Int(2).Int(0);
+    kBytes.ObjectPart("TavNode", 2);
+    SpatialPart(kBytes);
+    kBytes.Int(1).Int(0).Int(0);
+
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+    Node* pkNode = DynamicCast<Node>(kStream.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkNode);
+    EXPECT_EQ(2, pkNode->GrowBy());
+    EXPECT_EQ(2, pkNode->GetQuantity());
+    EXPECT_EQ(1, pkNode->Used());
 }
