@@ -9,6 +9,11 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
     const Entry akEntries[] = {
         { "TavObject", true },
         { "TavController", true },
+        { "TavSpatial", true },
+        { "TavNode", false },
+        { "TavBillboardNode", false },
+        { "TavGeometry", true },
+        { "TavTriMesh", false },
         { "TavRenderState", true },
         { "TavAlphaState", false },
         { "TavLight", true },
