@@ -133,6 +133,11 @@ protected:
     void SelectTextureUnit (int iUnit);
     void SelectClientTextureUnit (int iUnit);
 
+    // Pixel transfers from client memory read rows packed tightly (no row
+    // padding, no skips) until the matching PopUnpacking.
+    static void PushTightUnpacking ();
+    static void PopUnpacking ();
+
     // The texture's GL name (0 while it has none) in its renderer data.
     static GLuint GetTextureName (const Texture* pkTexture);
     static void SetTextureName (Texture* pkTexture, GLuint uiName);
@@ -153,6 +158,9 @@ protected:
     CapabilityLimits m_kLimits;
 
 private:
+    void LookUpProgramEntryPoints (const DeviceInfo& rkInfo, bool bOffered);
+    void ApplyCapabilityLimits ();
+
     // The erase sequence shared by the eight erase operations.
     void Erase (int iX, int iY, int iWidth, int iHeight, GLbitfield uiMask);
     // Steps of DrawGeometryArrays.
@@ -161,14 +169,13 @@ private:
     void SetNormalAndColorArrays (Geometry* pkGeometry, bool bHasVertexShader);
     void SetTextureCoordinateArrays (Geometry* pkGeometry, bool bHasVertexShader);
 
-    // Steps of SetTextureState.
-    void BindTexture (int iUnit, Texture* pkTexture);
+    // Steps of SetTextureState, on the selected unit.
+    void BindTexture (Texture* pkTexture);
     void CreateTextureObject (Texture* pkTexture);
     void UploadImage (const Image* pkImage, bool bMipmaps);
-    void SetTextureEnvironment (int iUnit, const Texture* pkTexture);
+    void SetTextureEnvironment (const Texture* pkTexture);
     bool SetCombineTerms (const Texture* pkTexture);
     void SetTextureGeneration (const Texture* pkTexture);
-    void DisableTextureUnit (int iUnit);
 };
 
 }
