@@ -1,5 +1,16 @@
 #include "ZylDefaultStates.h"
 #include "ZylAlphaState.h"
+#include "ZylCullState.h"
+#include "ZylDitherState.h"
+#include "ZylFogState.h"
+#include "ZylLightState.h"
+#include "ZylMaterialState.h"
+#include "ZylPolygonOffsetState.h"
+#include "ZylShadeState.h"
+#include "ZylTextureState.h"
+#include "ZylVertexColorState.h"
+#include "ZylWireframeState.h"
+#include "ZylZBufferState.h"
 
 namespace Zyl
 {
@@ -19,18 +30,18 @@ RenderState* MakeDefault ()
 // table by its header's include above and its entry here; until then its
 // kind has no default.
 constexpr StateMaker gs_aoMaker[RenderState::MAX_STATE] = {
-    &MakeDefault<AlphaState>,   // ALPHA
-    nullptr,                    // DITHER
-    nullptr,                    // CULL
-    nullptr,                    // FOG
-    nullptr,                    // LIGHT
-    nullptr,                    // MATERIAL
-    nullptr,                    // POLYGONOFFSET
-    nullptr,                    // SHADE
-    nullptr,                    // TEXTURE
-    nullptr,                    // VERTEXCOLOR
-    nullptr,                    // WIREFRAME
-    nullptr,                    // ZBUFFER
+    &MakeDefault<AlphaState>,           // ALPHA
+    &MakeDefault<DitherState>,          // DITHER
+    &MakeDefault<CullState>,            // CULL
+    &MakeDefault<FogState>,             // FOG
+    &MakeDefault<LightState>,           // LIGHT
+    &MakeDefault<MaterialState>,        // MATERIAL
+    &MakeDefault<PolygonOffsetState>,   // POLYGONOFFSET
+    &MakeDefault<ShadeState>,           // SHADE
+    &MakeDefault<TextureState>,         // TEXTURE
+    &MakeDefault<VertexColorState>,     // VERTEXCOLOR
+    &MakeDefault<WireframeState>,       // WIREFRAME
+    &MakeDefault<ZBufferState>,         // ZBUFFER
 };
 
 struct DefaultTable
