@@ -16,6 +16,10 @@ class Node : public Spatial
     ZYL_DECLARE_STREAM
 
 public:
+    // The deepest tree a stream may build: the passes and destruction
+    // recurse through the levels, so a stream must not choose the depth.
+    static constexpr int MAX_STREAM_DEPTH = 1000;
+
     // That many empty slots; the array grows by iGrowBy slots when full (by
     // one at least, so a node built with step 0 or less still takes a child).
     Node (int iQuantity, int iGrowBy);
@@ -53,6 +57,8 @@ protected:
     void UpdateChildren (float fTime);
     // Grows the slot array so that index i exists.
     void GrowToHold (int i);
+    // Levels of the subtree below and including the element, as linked so far.
+    static int SubtreeHeight (Spatial* pkRoot);
     // Empties slot i (which exists) and hands back what it held.
     SmartPointer<Spatial> ReleaseSlot (int i);
 

@@ -365,3 +365,31 @@ TEST(NodeStream, VersionOneZeroCarriesAnOldUsedCount)
     EXPECT_EQ(2, pkNode->GetQuantity());
     EXPECT_EQ(1, pkNode->Used());
 }
+
+TEST(NodeStream, NestingDeeperThanTheLimitIsRefusedInEitherLinkOrder)
+{
+    // A chain root -> ... -> leaf of the given depth, its records from the
+    // root down or from the leaf up (so the last link joins a deep subtree).
+    auto Chain = [] (int iDepth, bool bLeafFirst) {
+        StreamBytes kBytes;
+        kBytes.Header().Top({ 1 }, iDepth);
+        for (int i = 0; i < iDepth; i++)
+        {
+            int iID = bLeafFirst ? iDepth - i : i + 1;
+            if (iID == iDepth)
+                NodeRecord(kBytes, iID, 1, {});
+            else
+                NodeRecord(kBytes, iID, 1, { iID + 1 });
+        }
+        return kBytes;
+    };
+    for (bool bLeafFirst : { false, true })
+    {
+        EXPECT_TRUE(LoadsCleanly(Chain(Node::MAX_STREAM_DEPTH, bLeafFirst))) << bLeafFirst;
+        int iLive = Object::ms_iLiveObjects;
+        StreamBytes kTooDeep = Chain(Node::MAX_STREAM_DEPTH + 1, bLeafFirst);
+        Stream kStream;
+        EXPECT_FALSE(kStream.Load(kTooDeep.Data(), kTooDeep.Size())) << bLeafFirst;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+    }
+}
