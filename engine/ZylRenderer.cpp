@@ -1,14 +1,20 @@
 #include "ZylRenderer.h"
 #include "ZylCamera.h"
 #include "ZylDefaultStates.h"
+#include "ZylDirectionalLight.h"
+#include "ZylFogState.h"
 #include "ZylGeometry.h"
+#include "ZylLightState.h"
+#include "ZylMaterialState.h"
 #include "ZylPixelShader.h"
 #include "ZylRenderState.h"
 #include "ZylSpatial.h"
+#include "ZylSpotLight.h"
 #include "ZylTextTree.h"
 #include "ZylVertexShader.h"
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Zyl
 {
@@ -394,12 +400,141 @@ void Renderer::LoadVertexShaderConstants (ShaderConstants*, Geometry*)
 {
 }
 
-void Renderer::GetStateConstant (float afData[4], Geometry*, int iKind, int)
+namespace
+{
+
+// The geometry's effective state of the kind as its class; null without a
+// geometry, before its states were filled, or for a state of another class.
+template <class T>
+T* EffectiveState (Geometry* pkGeometry, RenderState::StateKind eKind)
+{
+    return pkGeometry ? DynamicCast<T>(pkGeometry->States()[eKind]) : nullptr;
+}
+
+void StoreColor (float afData[4], const ColorRGB& rkColor, float fAlpha)
+{
+    afData[0] = rkColor.R();
+    afData[1] = rkColor.G();
+    afData[2] = rkColor.B();
+    afData[3] = fAlpha;
+}
+
+void StoreFloats (float afData[4], float f0, float f1, float f2, float f3)
+{
+    afData[0] = f0;
+    afData[1] = f1;
+    afData[2] = f2;
+    afData[3] = f3;
+}
+
+// Kinds 8 and 9.
+void GetFogConstant (float afData[4], const FogState& rkFog, int iKind)
+{
+    if (iKind == 8)
+        StoreColor(afData, rkFog.Color(), 1.0f);
+    else
+        StoreFloats(afData, rkFog.Start(), rkFog.End(), rkFog.Density(),
+            rkFog.Enabled() ? 1.0f : 0.0f);
+}
+
+// Kinds 10 to 14: the colours leave the fourth value alone, the shininess
+// all but the first.
+void GetMaterialConstant (float afData[4], const MaterialState& rkMaterial, int iKind)
+{
+    if (iKind == 14)
+    {
+        afData[0] = rkMaterial.Shininess();
+        return;
+    }
+    const ColorRGB* apkColor[4] = { &rkMaterial.Emissive(), &rkMaterial.Ambient(),
+        &rkMaterial.Diffuse(), &rkMaterial.Specular() };
+    const ColorRGB& rkColor = *apkColor[iKind - 10];
+    afData[0] = rkColor.R();
+    afData[1] = rkColor.G();
+    afData[2] = rkColor.B();
+}
+
+// Kinds 17 to 19: a colour of a light that is on, else black.
+void GetLightColorConstant (float afData[4], const Light* pkLight, int iKind)
+{
+    if (!pkLight || !pkLight->On())
+    {
+        StoreColor(afData, ColorRGB::BLACK, 1.0f);
+        return;
+    }
+    const ColorRGB* apkColor[3] = { &pkLight->Ambient(), &pkLight->Diffuse(),
+        &pkLight->Specular() };
+    StoreColor(afData, *apkColor[iKind - 17], 1.0f);
+}
+
+// Kinds 15 to 21, of a light or of an empty slot (null).
+void GetLightConstant (float afData[4], Light* pkLight, int iKind)
+{
+    const PointLight* pkPoint = DynamicCast<PointLight>(pkLight);
+    const SpotLight* pkSpot = DynamicCast<SpotLight>(pkLight);
+    const DirectionalLight* pkDirectional = DynamicCast<DirectionalLight>(pkLight);
+    switch (iKind)
+    {
+    case 15:
+        StoreVector(afData, pkPoint ? pkPoint->Location() : Vector3::ZERO, 1.0f);
+        break;
+    case 16:
+        if (pkSpot)
+            StoreVector(afData, pkSpot->Direction(), 0.0f);
+        else if (pkDirectional)
+            StoreVector(afData, pkDirectional->Direction(), 0.0f);
+        else
+            StoreFloats(afData, 1.0f, 0.0f, 0.0f, 0.0f);
+        break;
+    case 20:
+        if (pkSpot)
+            StoreFloats(afData, pkSpot->GetAngle(), std::cos(pkSpot->GetAngle()),
+                std::sin(pkSpot->GetAngle()), pkSpot->Exponent());
+        else
+            StoreFloats(afData, 0.0f, 1.0f, 0.0f, 1.0f);
+        break;
+    case 21:
+        if (pkLight)
+            StoreFloats(afData, pkLight->Constant(), pkLight->Linear(),
+                pkLight->Quadratic(), pkLight->Intensity());
+        else
+            StoreFloats(afData, 0.0f, 0.0f, 0.0f, 0.0f);
+        break;
+    default:
+        GetLightColorConstant(afData, pkLight, iKind);
+        break;
+    }
+}
+
+}
+
+void Renderer::GetStateConstant (float afData[4], Geometry* pkGeometry, int iKind,
+    int iIndex)
 {
     if (0 <= iKind && iKind <= 7)
+    {
         GetCameraConstant(afData, iKind);
-    // The fog (8, 9), material (10-14) and light (15-21) kinds read the
-    // geometry's effective states and belong here, next to the camera kinds.
+    }
+    else if (8 <= iKind && iKind <= 9)
+    {
+        // Without a fog state there is no value to give.
+        FogState* pkFog = EffectiveState<FogState>(pkGeometry, RenderState::FOG);
+        if (pkFog)
+            GetFogConstant(afData, *pkFog, iKind);
+    }
+    else if (10 <= iKind && iKind <= 14)
+    {
+        MaterialState* pkMaterial = EffectiveState<MaterialState>(pkGeometry,
+            RenderState::MATERIAL);
+        if (pkMaterial)
+            GetMaterialConstant(afData, *pkMaterial, iKind);
+    }
+    else if (15 <= iKind && iKind <= 21)
+    {
+        // A missing light state reads as a state without lights.
+        LightState* pkLights = EffectiveState<LightState>(pkGeometry, RenderState::LIGHT);
+        GetLightConstant(afData, pkLights ? pkLights->GetLight(iIndex) : nullptr, iKind);
+    }
 }
 
 void Renderer::GetCameraConstant (float afData[4], int iKind) const
