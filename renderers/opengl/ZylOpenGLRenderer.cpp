@@ -233,7 +233,8 @@ void OpenGLRenderer::ApplyCapabilityLimits ()
 {
     int iUnits = std::clamp(m_kLimits.m_iMaxTextureUnits, 1, (int)MAX_TEXTURE_UNITS);
     m_iMaxTextureUnits = std::min(m_iMaxTextureUnits, iUnits);
-    if (m_iMaxTextureUnits == 1)
+    // Held to one unit, the device is one without multitexture.
+    if (iUnits == 1)
         m_bHasMultitexture = false;
     m_bHasSeparateSpecular = m_bHasSeparateSpecular && m_kLimits.m_bSeparateSpecular;
     m_bHasBorderClamp = m_bHasBorderClamp && m_kLimits.m_bBorderClamp;
