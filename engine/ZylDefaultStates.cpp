@@ -26,9 +26,7 @@ RenderState* MakeDefault ()
     return new T;
 }
 
-// One maker per StateKind, in StateKind order. A state class joins the
-// table by its header's include above and its entry here; until then its
-// kind has no default.
+// One maker per StateKind, in StateKind order.
 constexpr StateMaker gs_aoMaker[RenderState::MAX_STATE] = {
     &MakeDefault<AlphaState>,           // ALPHA
     &MakeDefault<DitherState>,          // DITHER

@@ -1,17 +1,26 @@
 #include "ZylRenderer.h"
+#include "ZylAlphaState.h"
 #include "ZylCamera.h"
+#include "ZylCullState.h"
 #include "ZylDefaultStates.h"
 #include "ZylDirectionalLight.h"
+#include "ZylDitherState.h"
 #include "ZylFogState.h"
 #include "ZylGeometry.h"
 #include "ZylLightState.h"
 #include "ZylMaterialState.h"
 #include "ZylPixelShader.h"
+#include "ZylPolygonOffsetState.h"
 #include "ZylRenderState.h"
+#include "ZylShadeState.h"
 #include "ZylSpatial.h"
 #include "ZylSpotLight.h"
 #include "ZylTextTree.h"
+#include "ZylTextureState.h"
+#include "ZylVertexColorState.h"
 #include "ZylVertexShader.h"
+#include "ZylWireframeState.h"
+#include "ZylZBufferState.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -36,13 +45,12 @@ const RenderState::StateKind gs_aeSetterOrder[RenderState::MAX_STATE] = {
     RenderState::WIREFRAME, RenderState::ZBUFFER
 };
 
-// A state handed to the setter of its kind. Every state class derives from
-// RenderState alone, so its RenderState part sits at the object's address;
-// the setters' classes need not be complete here.
+// A state handed to the setter of its kind; one of another class (which no
+// engine path produces) reaches the setter as null.
 template <class T>
 T* StateOfKind (RenderState* pkState)
 {
-    return static_cast<T*>(static_cast<void*>(pkState));
+    return DynamicCast<T>(pkState);
 }
 
 // Width x height, held at the largest int where the product would overflow.

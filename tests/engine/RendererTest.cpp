@@ -1,12 +1,24 @@
 #include "RecordingRenderer.h"
+#include "ZylAlphaState.h"
 #include "ZylCamera.h"
+#include "ZylCullState.h"
 #include "ZylDefaultStates.h"
+#include "ZylDitherState.h"
 #include "ZylFactoryMap.h"
+#include "ZylFogState.h"
+#include "ZylLightState.h"
+#include "ZylMaterialState.h"
 #include "ZylPixelShader.h"
+#include "ZylPolygonOffsetState.h"
 #include "ZylRenderState.h"
+#include "ZylShadeState.h"
 #include "ZylTextTree.h"
+#include "ZylTextureState.h"
 #include "ZylTriMesh.h"
+#include "ZylVertexColorState.h"
 #include "ZylVertexShader.h"
+#include "ZylWireframeState.h"
+#include "ZylZBufferState.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <memory>
@@ -30,16 +42,26 @@ public:
     std::vector<std::vector<int>> m_kSizes;
 };
 
-// A state of any kind, so the hand-off can be told apart per kind.
-class KindState : public RenderState
+// A fresh state of each kind, in StateKind order, so the hand-off can be
+// told apart from the defaults per kind.
+RenderState* MakeStateOfKind (int iKind)
 {
-public:
-    explicit KindState (StateKind eKind) : m_eKind(eKind) {}
-    StateKind GetStateKind () const override { return m_eKind; }
-
-private:
-    StateKind m_eKind;
-};
+    switch (iKind)
+    {
+    case RenderState::ALPHA: return new AlphaState;
+    case RenderState::DITHER: return new DitherState;
+    case RenderState::CULL: return new CullState;
+    case RenderState::FOG: return new FogState;
+    case RenderState::LIGHT: return new LightState;
+    case RenderState::MATERIAL: return new MaterialState;
+    case RenderState::POLYGONOFFSET: return new PolygonOffsetState;
+    case RenderState::SHADE: return new ShadeState;
+    case RenderState::TEXTURE: return new TextureState;
+    case RenderState::VERTEXCOLOR: return new VertexColorState;
+    case RenderState::WIREFRAME: return new WireframeState;
+    default: return new ZBufferState;
+    }
+}
 
 const char* const gs_aacSetterOfKind[RenderState::MAX_STATE] = {
     "SetAlphaState", "SetDitherState", "SetCullState", "SetFogState",
@@ -193,7 +215,7 @@ TEST(Renderer, StatesGoToTheirSettersUnlessFrozenOrOverridden)
 {
     SmartPointer<RenderState> aspkState[RenderState::MAX_STATE];
     for (int i = 0; i < RenderState::MAX_STATE; i++)
-        aspkState[i] = new KindState((RenderState::StateKind)i);
+        aspkState[i] = MakeStateOfKind(i);
 
     struct Case
     {
