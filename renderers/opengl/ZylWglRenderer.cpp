@@ -26,12 +26,17 @@ WglRenderer::~WglRenderer ()
 {
     if (!m_pkContext)
         return;
-    // Another renderer's context may have been made current since.
+    // The lists live in this renderer's context, which another context may
+    // have replaced as the current one; that one is current again after.
+    SDL_Window* pkOtherWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext pkOtherContext = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(m_rkWindow.GetHandle(), m_pkContext);
     glDeleteLists(m_uiSystemListBase, m_iSystemListCount);
     for (const auto& rkEntry : m_kFontLists)
         glDeleteLists(rkEntry.second.m_uiFirstList, rkEntry.second.m_iListCount);
     m_rkWindow.DestroyContext(m_pkContext);
+    if (pkOtherContext && pkOtherContext != m_pkContext)
+        SDL_GL_MakeCurrent(pkOtherWindow, pkOtherContext);
 }
 
 void WglRenderer::CreateContext ()
@@ -39,7 +44,8 @@ void WglRenderer::CreateContext ()
     m_pkContext = m_rkWindow.CreateContext();
     if (!m_pkContext)
     {
-        m_kError = m_rkWindow.GetError();
+        m_kError = m_rkWindow.GetError().empty() ? std::string("no OpenGL context")
+            : m_rkWindow.GetError();
         return;
     }
     if (!GLVersionAtLeast(1, 1, 0))
