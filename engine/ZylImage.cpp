@@ -239,6 +239,13 @@ int Image::GetBytesPerPixel (int iType)
     return iType >= RGBA4444 && iType <= RGBA8888 ? s_aiBytes[iType] : 0;
 }
 
+bool Image::IsNamed () const
+{
+    // A name that is empty as a text (a stream can give one that starts
+    // with a zero byte) is saved as no name, so it is read as none.
+    return GetName() && GetName()[0];
+}
+
 int Image::GetPixelBytes () const
 {
     return HasPixels() ? BytesPerPixel() * m_iQuantity : 0;
@@ -307,7 +314,7 @@ void Image::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     Object::StreamLoad(rkStream, pkLink);
     if (rkStream.HasError())
         return;
-    if (GetName())
+    if (IsNamed())
         LoadNamed(rkStream, pkLink);
     else
         LoadPixels(rkStream);
@@ -382,7 +389,7 @@ bool Image::StreamRegister (Stream& rkStream) const
 void Image::StreamSave (Stream& rkStream) const
 {
     Object::StreamSave(rkStream);
-    if (GetName())
+    if (IsNamed())
     {
         // The pixels go to the named file, unless it is already there.
         if (HasPixels() && !FileExists(GetName()) && !SaveRaw(GetName()))
@@ -405,7 +412,7 @@ int Image::GetMemorySize () const
 
 int Image::GetDiskSize () const
 {
-    if (GetName())
+    if (IsNamed())
         return Object::GetDiskSize();
     return Object::GetDiskSize() + 5 * (int)sizeof(int) + GetPixelBytes();
 }

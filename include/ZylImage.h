@@ -78,6 +78,7 @@ private:
     // The parts of the stream record after the Object part.
     void LoadNamed (Stream& rkStream, LinkRecord* pkLink);
     void LoadPixels (Stream& rkStream);
+    bool IsNamed () const;
     int GetPixelBytes () const;
 
     ImageType m_eType;

@@ -467,3 +467,22 @@ TEST_F(ImageFiles, AnImageStandingInKeepsItsOwnControllers)
     EXPECT_EQ(pkOwn, spkHeld->GetFirstController());
     EXPECT_EQ(nullptr, pkOwn->GetNext());
 }
+
+TEST(Image, ANameEmptyAsATextCarriesThePixelsInTheStream)
+{
+    // A name whose first byte is zero is saved with length 0, which reads
+    // back as no name, so it must be loaded and saved as an unnamed image.
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, 1).Text("TavImage").Int(1).Int(2).Byte(0).Byte('x').Int(0)
+        .Int(Image::RGB888).Int(1).Int(1).Int(1).Int(1).Byte(7).Byte(8).Byte(9);
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+    Image* pkImage = DynamicCast<Image>(kStream.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkImage);
+    ASSERT_TRUE(pkImage->HasPixels());
+    EXPECT_EQ(8, pkImage->Data()[1]);
+
+    std::vector<char> kSaved = SaveToBytes({ pkImage });
+    Stream kReloaded;
+    EXPECT_TRUE(kReloaded.Load(kSaved.data(), (int)kSaved.size())) << kReloaded.GetError();
+}
