@@ -59,6 +59,9 @@ Ranklet::Ranklet (const QString& rkProgramFolder, RankletDialogs& rkDialogs,
     QPushButton* pkOk = new QPushButton(QStringLiteral("OK"), this);
     pkOk->setObjectName(QStringLiteral("OK"));
     pkOk->setGeometry(Px(2400), Px(5400), Px(1335), Px(495));
+    // The only control that takes the keyboard: Enter closes the list too.
+    pkOk->setAutoDefault(true);
+    pkOk->setFocus();
     connect(pkOk, &QPushButton::clicked, this, &QWidget::close);
 }
 
