@@ -24,7 +24,7 @@ class Image : public Object
     ZYL_DECLARE_STREAM
 
 public:
-    enum ImageType
+    enum ImageType : int
     {
         RGBA4444 = 0,
         RGB888 = 1,

@@ -12,58 +12,59 @@ namespace Zyl
 // filtering, mipmapping, environment mapping, priority and border colour.
 // A renderer keeps its graphics-system name for the texture in the 8 bytes
 // of renderer data (0 while it has none); a dying texture is released from
-// every live renderer. Enumerations are stored as 32-bit ints.
+// every live renderer. Enumerations are stored as 32-bit ints; any int is a
+// valid value of them, and one outside its table prints as no text.
 class Texture : public Object
 {
     ZYL_DECLARE_RTTI
     ZYL_DECLARE_STREAM
 
 public:
-    enum CorrectionMode
+    enum CorrectionMode : int
     {
         CM_AFFINE, CM_PERSPECTIVE,
         CM_QUANTITY
     };
 
-    enum ApplyMode
+    enum ApplyMode : int
     {
         AM_REPLACE, AM_DECAL, AM_MODULATE, AM_BLEND, AM_ADD, AM_COMBINE,
         AM_QUANTITY
     };
 
-    enum ApplyCombineFunction
+    enum ApplyCombineFunction : int
     {
         ACF_REPLACE, ACF_MODULATE, ACF_ADD, ACF_ADD_SIGNED, ACF_SUBTRACT, ACF_INTERPOLATE,
         ACF_DOT3_RGB, ACF_DOT3_RGBA,
         ACF_QUANTITY
     };
 
-    enum ApplyCombineSrc
+    enum ApplyCombineSrc : int
     {
         ACS_TEXTURE, ACS_PRIMARY_COLOR, ACS_CONSTANT, ACS_PREVIOUS,
         ACS_QUANTITY
     };
 
-    enum ApplyCombineOperand
+    enum ApplyCombineOperand : int
     {
         ACO_SRC_COLOR, ACO_ONE_MINUS_SRC_COLOR, ACO_SRC_ALPHA, ACO_ONE_MINUS_SRC_ALPHA,
         ACO_QUANTITY
     };
 
-    enum ApplyCombineScale
+    enum ApplyCombineScale : int
     {
         ACSC_ONE, ACSC_TWO, ACSC_FOUR,
         ACSC_QUANTITY
     };
 
-    enum WrapMode
+    enum WrapMode : int
     {
         WM_CLAMP_S_CLAMP_T, WM_CLAMP_S_WRAP_T, WM_WRAP_S_CLAMP_T, WM_WRAP_S_WRAP_T,
         WM_CLAMP_BORDER_S_CLAMP_BORDER_T,
         WM_QUANTITY
     };
 
-    enum FilterMode
+    enum FilterMode : int
     {
         FM_NEAREST, FM_LINEAR,
         FM_QUANTITY
@@ -71,14 +72,14 @@ public:
 
     // The two-word modes name the filter within a level first and the
     // filter between levels second.
-    enum MipmapMode
+    enum MipmapMode : int
     {
         MM_NONE, MM_NEAREST, MM_LINEAR, MM_NEAREST_NEAREST, MM_NEAREST_LINEAR,
         MM_LINEAR_NEAREST, MM_LINEAR_LINEAR,
         MM_QUANTITY
     };
 
-    enum EnvmapMode
+    enum EnvmapMode : int
     {
         EM_NONE, EM_IGNORE, EM_SPHERE,
         EM_QUANTITY
