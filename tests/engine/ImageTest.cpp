@@ -486,3 +486,15 @@ TEST(Image, ANameEmptyAsATextCarriesThePixelsInTheStream)
     Stream kReloaded;
     EXPECT_TRUE(kReloaded.Load(kSaved.data(), (int)kSaved.size())) << kReloaded.GetError();
 }
+
+TEST(ImageCacheDeathTest, ImagesThatDieAfterTheCacheAtExitAreSafe)
+{
+    // A fresh process, so the cache is made after the handle below and so
+    // destroyed before it at exit.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT({
+        static SmartPointer<Image> s_spkLate;
+        s_spkLate = new Image(Image::RGB888, 1, 1, NewPixels(3), "late.tvi");
+        std::exit(0);
+    }, ::testing::ExitedWithCode(0), "");
+}
