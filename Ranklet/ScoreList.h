@@ -49,8 +49,8 @@ public:
     static ScoreList Parse (const std::string& rkText);
 
     // The name as stored: without double quotes, control characters and
-    // bytes that are not UTF-8, without blanks at either end, at most MAX_NAME_LENGTH characters; the
-    // default name when nothing is left.
+    // bytes that are not UTF-8, without blanks at either end, at most
+    // MAX_NAME_LENGTH characters; the default name when nothing is left.
     static std::string SanitiseName (const std::string& rkName);
 
 private:

@@ -17,5 +17,8 @@ TEST(AudioScheme, FindsByExactNameAndFallsBackToTheFirst)
         { "Lost Woods ", "wood_man.mid" },
     };
     for (const Case& rkCase : akCases)
-        EXPECT_STREQ(AudioScheme::Find(rkCase.m_acName).m_acMusicFile, rkCase.m_acMusic) << rkCase.m_acName;
+    {
+        EXPECT_STREQ(AudioScheme::Find(rkCase.m_acName).m_acMusicFile, rkCase.m_acMusic)
+            << rkCase.m_acName;
+    }
 }

@@ -142,7 +142,8 @@ TEST_F(Form1Test, EveryLevelReadsBackThroughTheGamesReader)
         const LevelInfo& rkLevel = LevelTable::Get(i);
         LevelConfig kConfig(kConfigPath.c_str());
         EXPECT_EQ(kConfig.GetLevelIndex(), i);
-        EXPECT_EQ(kConfig.GetTerrainPath(), std::string(".\\data\\levels\\") + rkLevel.m_acMapFile);
+        EXPECT_EQ(kConfig.GetTerrainPath(),
+            std::string(".\\data\\levels\\") + rkLevel.m_acMapFile);
         double dX, dY;
         kConfig.GetStartPosition(dX, dY);
         EXPECT_EQ(dX, rkLevel.m_iStartX);

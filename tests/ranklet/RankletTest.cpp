@@ -72,7 +72,8 @@ TEST_F(RankletTest, AGoodScoreAsksForTheNameAndRewritesTheLevelsList)
     m_kDialogs.m_kAnswer = QStringLiteral("Zed");
     EXPECT_EQ(m_kForm.Load({ "Hyrule", "77" }), Ranklet::SHOW_WINDOW);
 
-    EXPECT_EQ(m_kDialogs.m_kPrompts, QStringList{ "New High Score: 77|Enter your name|Anonymous" });
+    EXPECT_EQ(m_kDialogs.m_kPrompts,
+        QStringList{ "New High Score: 77|Enter your name|Anonymous" });
     EXPECT_TRUE(m_kDialogs.m_kMessages.isEmpty());
     EXPECT_EQ(m_kFolder.Read("Hyrule.dat"),
         "\"A\",90,\"B\",80,\"Zed\",77,\"C\",70,\"D\",60\r\n");
@@ -86,10 +87,11 @@ TEST_F(RankletTest, AGoodScoreAsksForTheNameAndRewritesTheLevelsList)
 
 TEST_F(RankletTest, CancelOrAnEmptyNameStoresAnonymous)
 {
-    for (std::optional<QString> kAnswer : { std::optional<QString>(), std::optional<QString>("") })
+    for (const std::optional<QString>& rkAnswer :
+        { std::optional<QString>(), std::optional<QString>("") })
     {
         m_kFolder.Write("Hyrule.dat", gs_acHyrule);
-        m_kDialogs.m_kAnswer = kAnswer;
+        m_kDialogs.m_kAnswer = rkAnswer;
         EXPECT_EQ(m_kForm.Load({ "Hyrule", "95" }), Ranklet::SHOW_WINDOW);
         EXPECT_EQ(m_kFolder.Read("Hyrule.dat"),
             "\"Anonymous\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n");
