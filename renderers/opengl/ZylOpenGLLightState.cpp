@@ -14,6 +14,9 @@ namespace
 
 static_assert(LightState::MAX_LIGHTS == 8, "the fixed-function pipeline has eight lights");
 
+const GLfloat gs_afBlack[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
+const GLfloat gs_afDownZ[3] = { 0.0f, 0.0f, -1.0f };
+
 // The light's colour scaled by its intensity and clamped to 0..1, or black
 // when the pass leaves this term out.
 void SetLightColor (GLenum eLight, GLenum eParameter, bool bBlack, float fIntensity,
@@ -96,9 +99,8 @@ void SetSpot (GLenum eLight, Light& rkLight)
     }
     else
     {
-        static const GLfloat s_afDownZ[3] = { 0.0f, 0.0f, -1.0f };
         glLightf(eLight, GL_SPOT_CUTOFF, 180.0f);
-        glLightfv(eLight, GL_SPOT_DIRECTION, s_afDownZ);
+        glLightfv(eLight, GL_SPOT_DIRECTION, gs_afDownZ);
         glLightf(eLight, GL_SPOT_EXPONENT, 0.0f);
     }
 }
@@ -150,8 +152,7 @@ void OpenGLRenderer::SetLightState (LightState* pkState)
     }
 
     // Ambient light comes from the lights alone.
-    static const GLfloat s_afBlack[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, s_afBlack);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, gs_afBlack);
 
     if (m_bHasSeparateSpecular)
     {
