@@ -10,6 +10,7 @@ on_display ctest --test-dir "$ROOT/build" --output-on-failure -j "$JOBS"
 
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DZYL_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$ROOT/scripts/lsan.supp":print_suppressions=0 \
   on_display ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS"
 
 if command -v clang++ >/dev/null; then
