@@ -69,6 +69,20 @@ bool Loads (const StreamBytes& rkBytes)
     return kStream.Load(rkBytes.Data(), rkBytes.Size());
 }
 
+// Sets how death tests start their child for one test.
+class DeathTestStyle
+{
+public:
+    explicit DeathTestStyle (const char* acStyle) : m_kOld(GTEST_FLAG_GET(death_test_style))
+    {
+        GTEST_FLAG_SET(death_test_style, acStyle);
+    }
+    ~DeathTestStyle () { GTEST_FLAG_SET(death_test_style, m_kOld); }
+
+private:
+    std::string m_kOld;
+};
+
 // Runs each test in a fresh temporary working folder, so the raw files and
 // the diagnostic files the loader writes land there; every test must leave
 // the image cache as empty as it found it.
@@ -88,8 +102,9 @@ protected:
     {
         EXPECT_TRUE(ImageCache::GetNames().empty());
         ImageCache::Clear();
-        std::filesystem::current_path(m_kHome);
-        std::filesystem::remove_all(m_kFolder);
+        std::error_code kError;
+        std::filesystem::current_path(m_kHome, kError);
+        std::filesystem::remove_all(m_kFolder, kError);
     }
 
     std::filesystem::path m_kHome;
@@ -249,18 +264,18 @@ TEST_F(ImageFiles, SaveFailuresReportFalseAndLeaveNoPartialFile)
     EXPECT_FALSE(spkImage->SaveRaw(nullptr));
     EXPECT_FALSE(spkImage->SaveRaw("no/such/folder/x.tvi"));
 
-    // A file size limit makes the pixel writes fail part way.
-    struct rlimit kOld;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &kOld));
-    struct rlimit kSmall = kOld;
-    kSmall.rlim_cur = 100;
-    void (*oOldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &kSmall));
-    bool bSaved = spkImage->SaveRaw("partial.tvi");
-    setrlimit(RLIMIT_FSIZE, &kOld);
-    std::signal(SIGXFSZ, oOldHandler);
-    EXPECT_FALSE(bSaved);
-    EXPECT_FALSE(std::filesystem::exists("partial.tvi"));
+    // A file size limit makes the pixel writes fail part way; in a child
+    // process, so the limit and the ignored signal reach no other test.
+    DeathTestStyle kStyle("fast");
+    EXPECT_EXIT({
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit kLimit;
+        getrlimit(RLIMIT_FSIZE, &kLimit);
+        kLimit.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &kLimit);
+        bool bSaved = spkImage->SaveRaw("partial.tvi");
+        std::_Exit((bSaved ? 1 : 0) + (std::filesystem::exists("partial.tvi") ? 2 : 0));
+    }, ::testing::ExitedWithCode(0), "");
 
     // A device that takes no bytes fails at the close, and is left alone.
     if (std::filesystem::exists("/dev/full"))
@@ -491,7 +506,7 @@ TEST(ImageCacheDeathTest, ImagesThatDieAfterTheCacheAtExitAreSafe)
 {
     // A fresh process, so the cache is made after the handle below and so
     // destroyed before it at exit.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DeathTestStyle kStyle("threadsafe");
     EXPECT_EXIT({
         static SmartPointer<Image> s_spkLate;
         s_spkLate = new Image(Image::RGB888, 1, 1, NewPixels(3), "late.tvi");
