@@ -229,8 +229,9 @@ void Image::SetName (const char* acName)
     // taken in the cache must not take the other image's entry out.
     ImageCache::Forget(this);
     Object::SetName(acName);
-    if (acName)
-        AddToCache(acName, this);
+    // The copy, since the argument may have pointed into the old name.
+    if (GetName())
+        AddToCache(GetName(), this);
 }
 
 int Image::GetBytesPerPixel (int iType)

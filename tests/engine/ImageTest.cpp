@@ -513,3 +513,11 @@ TEST(ImageCacheDeathTest, ImagesThatDieAfterTheCacheAtExitAreSafe)
         std::exit(0);
     }, ::testing::ExitedWithCode(0), "");
 }
+
+TEST(Image, RenamingToAPartOfItsOwnNameCachesTheNewName)
+{
+    SmartPointer<Image> spkImage = new Image(Image::RGB888, 1, 1, NewPixels(3), "xx.tvi");
+    spkImage->SetName(spkImage->GetName() + 1);
+    EXPECT_STREQ("x.tvi", spkImage->GetName());
+    EXPECT_EQ((std::vector<std::string>{ "x.tvi" }), ImageCache::GetNames());
+}
