@@ -6,6 +6,7 @@
 // pixels; they run under Xvfb where there is no display.
 #include "GameWindow.h"
 #include "ZylOpenGLRenderer.h"
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <array>
 
@@ -47,6 +48,11 @@ protected:
 
     void SetUp () override
     {
+        // Video stays initialised for the rest of the process, as in the
+        // game: shutting it down with the window unloads the GL driver, and
+        // the driver's own allocations would then show up as nameless leaks.
+        static const bool s_bVideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ASSERT_TRUE(s_bVideoHeld) << SDL_GetError();
         ASSERT_TRUE(m_kWindow.Create("Renderer test", 0, 0, WIDTH, HEIGHT))
             << m_kWindow.GetError();
         m_kWindow.Show();
