@@ -2,7 +2,7 @@
 #include "ZylOpenGLCamera.h"
 #include "ZylWglRenderer.h"
 #include <gtest/gtest.h>
-#include <SDL2/SDL_video.h>
+#include <SDL2/SDL.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,6 +32,15 @@ class WglRendererTest : public ::testing::Test
 protected:
     static constexpr int WIDTH = 1350;
     static constexpr int HEIGHT = 950;
+
+    // Mesa keeps what it allocates for drawing bitmaps in its driver, and
+    // unloads the driver with the display when the video subsystem quits;
+    // a leak check at exit then finds that memory unowned. Holding the
+    // subsystem for the rest of the process keeps the driver loaded.
+    static void SetUpTestSuite ()
+    {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
 
     void SetUp () override
     {
