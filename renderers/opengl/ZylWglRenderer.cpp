@@ -60,8 +60,11 @@ void WglRenderer::CreateContext ()
 
 void WglRenderer::CreateSystemFontLists ()
 {
+    // Without lists (0 from glGenLists) no system text is drawn.
+    m_uiSystemListBase = glGenLists(BitmapFont::CODE_COUNT);
+    if (m_uiSystemListBase == 0)
+        return;
     m_iSystemListCount = BitmapFont::CODE_COUNT;
-    m_uiSystemListBase = glGenLists(m_iSystemListCount);
     m_iSystemListOffset = (int)m_uiSystemListBase - BitmapFont::FIRST_CODE;
     CompileFontLists(BitmapFont::System(), m_uiSystemListBase);
 }
@@ -97,13 +100,17 @@ bool WglRenderer::AddFont (const TextFont& rkFont)
         return false;
     }
 
-    // A font added again under its ID gets new lists; the old ones would
-    // otherwise be lost.
-    RemoveFont(rkFont);
     FontDisplayLists kLists;
     kLists.m_kFont = rkFont;
     kLists.m_iListCount = BitmapFont::CODE_COUNT;
     kLists.m_uiFirstList = glGenLists(kLists.m_iListCount);
+    // List 0 does not exist: deleting a range from it would reach lists
+    // that belong to others.
+    if (kLists.m_uiFirstList == 0)
+        return false;
+    // A font added again under its ID gets new lists; the old ones would
+    // otherwise be lost.
+    RemoveFont(rkFont);
     kLists.m_iListOffset = (int)kLists.m_uiFirstList - BitmapFont::FIRST_CODE;
     CompileFontLists(kBitmapFont, kLists.m_uiFirstList);
     m_kFontLists[rkFont.GetID()] = kLists;
@@ -135,7 +142,7 @@ void WglRenderer::DrawStringWithFont (int iX, int iY, const TextFont& rkFont,
 
 void WglRenderer::DrawString (int iX, int iY, const ColorRGB& rkColor, const char* acText)
 {
-    if (m_pkContext)
+    if (m_iSystemListCount > 0)
         DrawText(iX, iY, rkColor, m_iSystemListOffset, acText);
 }
 
