@@ -1,0 +1,166 @@
+#include "ZylWglApplication.h"
+#include "GameWindow.h"
+#include "MessageBoxService.h"
+#include "ZylApplication.h"
+#include "ZylCommandLine.h"
+#include "ZylInputDispatch.h"
+#include "ZylOpenGLCamera.h"
+#include "ZylWglRenderer.h"
+#include <SDL2/SDL.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace Zyl
+{
+
+namespace
+{
+
+const int EXIT_NO_APPLICATION = -1;
+const int EXIT_WINDOW_REFUSED = -2;
+const int EXIT_STARTUP_REFUSED = -3;
+const int EXIT_NO_WINDOW = -4;
+
+int Fail (int iExitCode, const std::string& rkMessage)
+{
+    MessageBoxService::Get().Show("Runtime Error", rkMessage);
+    return iExitCode;
+}
+
+// The arguments as one command tail, as the Windows entry receives them.
+std::string CommandTail (int iArgc, char** apcArgv)
+{
+    std::string kTail;
+    for (int i = 1; i < iArgc; i++)
+    {
+        if (i > 1)
+            kTail += ' ';
+        kTail += apcArgv[i];
+    }
+    return kTail;
+}
+
+void AdoptCommandLine (int iArgc, char** apcArgv)
+{
+    std::string kTail = CommandTail(iArgc, apcArgv);
+    if (kTail.empty())
+        return;
+    char* acCopy = StripQuotes(kTail.c_str());
+    Application::AdoptArguments(new CommandLine(acCopy));
+    delete[] acCopy;
+}
+
+// Removes and dispatches every waiting event; false once the window was
+// closed or the application asked to quit.
+bool DispatchWaitingEvents (GameWindow& rkWindow, Application& rkApp, bool& rbHadEvent)
+{
+    SDL_Event kEvent;
+    rbHadEvent = false;
+    while (!Application::IsQuitRequested() && rkWindow.PollEvent(kEvent))
+    {
+        rbHadEvent = true;
+        InputState kState = rkWindow.CurrentInputState();
+        for (const InputCall& rkCall : WindowEvents::Translate(kEvent, kState))
+        {
+            if (!DispatchInput(rkApp, rkCall))
+                return false;
+        }
+    }
+    return !Application::IsQuitRequested();
+}
+
+void RunLoop (GameWindow& rkWindow, Application& rkApp)
+{
+    // Frames run back to back whenever no event waits; the loop never sleeps.
+    for (;;)
+    {
+        bool bHadEvent = false;
+        if (!DispatchWaitingEvents(rkWindow, rkApp, bHadEvent))
+            return;
+        if (!bHadEvent)
+        {
+            rkApp.RunFrame();
+            if (Application::IsQuitRequested())
+                return;
+        }
+    }
+}
+
+}
+
+char* StripQuotes (const char* acText)
+{
+    const char* acStart = acText ? acText : "";
+    size_t uiLength = std::strlen(acStart);
+    if (acStart[0] == '"')
+    {
+        acStart++;
+        uiLength--;
+        if (uiLength > 0 && acStart[uiLength - 1] == '"')
+            uiLength--;
+    }
+    char* acCopy = new char[uiLength + 1];
+    std::memcpy(acCopy, acStart, uiLength);
+    acCopy[uiLength] = 0;
+    return acCopy;
+}
+
+int RunApplication (int iArgc, char** apcArgv)
+{
+    Application* pkTheApp = Application::GetInstance();
+    if (!pkTheApp)
+    {
+        std::fprintf(stderr, "Assertion failed: pkTheApp\n");
+        return EXIT_NO_APPLICATION;
+    }
+    AdoptCommandLine(iArgc, apcArgv);
+    if (!pkTheApp->PrepareWindow())
+        return EXIT_WINDOW_REFUSED;
+
+    int iWidth = Application::ClientWidth(), iHeight = Application::ClientHeight();
+    GameWindow kWindow;
+    if (!kWindow.Create(Application::TitleText(), Application::Left(), Application::Top(),
+            iWidth, iHeight))
+    {
+        return Fail(EXIT_NO_WINDOW, "Couldn't open the window: " + kWindow.GetError());
+    }
+    Application::SetWindowHandle(kWindow.GetHandle());
+    // A new window reports its place and size while it is made, before the
+    // renderer exists.
+    pkTheApp->WindowMoved(Application::Left(), Application::Top());
+    pkTheApp->WindowResized(iWidth, iHeight);
+
+    int iExitCode = 0;
+    WglRenderer* pkRenderer = new WglRenderer(kWindow, iWidth, iHeight);
+    Application::SetTheRenderer(pkRenderer);
+    if (!pkRenderer->HasContext())
+    {
+        iExitCode = Fail(EXIT_NO_WINDOW, "Couldn't make the OpenGL context: "
+            + pkRenderer->GetError());
+    }
+    else
+    {
+        Application::SetTheCamera(new OpenGLCamera((float)iWidth, (float)iHeight));
+        if (!pkTheApp->StartUp())
+        {
+            iExitCode = EXIT_STARTUP_REFUSED;
+        }
+        else
+        {
+            kWindow.Show();
+            pkTheApp->Redraw();
+            RunLoop(kWindow, *pkTheApp);
+            pkTheApp->ShutDown();
+        }
+    }
+
+    // The camera and the renderer go while the context is still current;
+    // the window after them.
+    Application::SetTheCamera(nullptr);
+    Application::SetTheRenderer(nullptr);
+    Application::SetWindowHandle(nullptr);
+    return iExitCode;
+}
+
+}

@@ -1,0 +1,157 @@
+#include "MessageBoxService.h"
+#include "ZylApplication.h"
+#include "ZylCommandLine.h"
+#include "ZylWglApplication.h"
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Zyl;
+
+namespace
+{
+
+// Counts what the entry does with it; on its second frame it puts an Escape
+// press into the window's event queue, as a player would.
+class EntryApplication : public Application
+{
+public:
+    EntryApplication (bool bPrepare, bool bStart)
+        : Application("Entry test", 0, 0, 200, 150, ColorRGB(0, 0, 0), false),
+          m_bPrepare(bPrepare), m_bStart(bStart)
+    {
+    }
+
+    bool PrepareWindow () override { return m_bPrepare; }
+
+    bool StartUp () override
+    {
+        m_bRendererAtStartUp = (ms_spkTheRenderer != nullptr && ms_spkTheCamera != nullptr);
+        return Application::StartUp() && m_bStart;
+    }
+
+    void ShutDown () override
+    {
+        m_iShutDowns++;
+        Application::ShutDown();
+    }
+
+    void WindowResized (int iWidth, int iHeight) override
+    {
+        m_kSizes.push_back(iWidth * 10000 + iHeight);
+        Application::WindowResized(iWidth, iHeight);
+    }
+
+    void RunFrame () override
+    {
+        m_iFrames++;
+        ms_spkTheRenderer->EraseAll();
+        ms_spkTheRenderer->PresentFrame();
+        if (m_iFrames == 2)
+        {
+            SDL_Event kEvent = {};
+            kEvent.type = SDL_KEYDOWN;
+            kEvent.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&kEvent);
+        }
+    }
+
+    bool m_bPrepare, m_bStart;
+    bool m_bRendererAtStartUp = false;
+    int m_iShutDowns = 0;
+    int m_iFrames = 0;
+    std::vector<int> m_kSizes;
+};
+
+class SilentMessages : public MessageBoxService
+{
+public:
+    void Show (const std::string& rkTitle, const std::string& rkText) override
+    {
+        m_kShown.push_back(rkTitle + ": " + rkText);
+    }
+    std::vector<std::string> m_kShown;
+};
+
+// Keeps video initialised for the whole test program, so the GL driver is
+// not unloaded between tests (the leak checker could not name its memory).
+class EntryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite () { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+
+    void SetUp () override
+    {
+        MessageBoxService::Set(&m_kMessages);
+        Application::ClearQuitRequest();
+    }
+
+    void TearDown () override
+    {
+        MessageBoxService::Set(nullptr);
+        Application::ClearQuitRequest();
+    }
+
+    int Run (std::vector<const char*> kArguments = { "entry" })
+    {
+        return RunApplication((int)kArguments.size(), const_cast<char**>(kArguments.data()));
+    }
+
+    SilentMessages m_kMessages;
+};
+
+}
+
+TEST_F(EntryTest, OpensTheWindowRunsFramesAndQuitsOnEscape)
+{
+    EntryApplication kApp(true, true);
+    EXPECT_EQ(0, Run());
+    EXPECT_TRUE(kApp.m_bRendererAtStartUp);
+    EXPECT_EQ(2, kApp.m_iFrames) << "the first paint, then one frame that pressed Escape";
+    EXPECT_EQ(1, kApp.m_iShutDowns);
+    ASSERT_FALSE(kApp.m_kSizes.empty());
+    EXPECT_EQ(200 * 10000 + 150, kApp.m_kSizes.front()) << "the first size arrives before the loop";
+    EXPECT_TRUE(m_kMessages.m_kShown.empty());
+    EXPECT_EQ(nullptr, Application::GetWindowHandle());
+}
+
+TEST_F(EntryTest, RefusalsEndWithTheirExitCodes)
+{
+    {
+        EntryApplication kApp(false, true);
+        EXPECT_EQ(-2, Run());
+        EXPECT_EQ(0, kApp.m_iFrames);
+    }
+    {
+        EntryApplication kApp(true, false);
+        EXPECT_EQ(-3, Run());
+        EXPECT_EQ(0, kApp.m_iShutDowns) << "a refused start-up is not shut down";
+        EXPECT_EQ(0, kApp.m_iFrames);
+    }
+    EXPECT_EQ(-1, Run()) << "no application object";
+}
+
+TEST_F(EntryTest, TheCommandTailLosesItsQuotesAndIsSplit)
+{
+    EntryApplication kApp(false, true);
+    EXPECT_EQ(-2, Run({ "entry", "\"a", "b\"" }));
+    CommandLine* pkArguments = Application::GetArguments();
+    ASSERT_TRUE(pkArguments);
+    EXPECT_EQ(3, pkArguments->Quantity());
+    EXPECT_STREQ("b", pkArguments->Argument(2));
+}
+
+TEST(StripQuotes, Table)
+{
+    const struct { const char* acIn; const char* acOut; } akCases[] = {
+        { "\"a b\"", "a b" }, { "\"a b", "a b" }, { "a b\"", "a b\"" },
+        { "\"", "" }, { "\"\"", "" }, { "", "" }, { "plain", "plain" },
+    };
+    for (const auto& rkCase : akCases)
+    {
+        std::unique_ptr<char[]> kOut(StripQuotes(rkCase.acIn));
+        EXPECT_STREQ(rkCase.acOut, kOut.get()) << rkCase.acIn;
+    }
+}
