@@ -3,7 +3,9 @@
 #include "ZylFactoryMap.h"
 #include <gtest/gtest.h>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 using namespace Zyl;
@@ -75,6 +77,15 @@ TEST_P(StreamHarness, SaveLoadSaveGivesEqualBytes)
     ASSERT_EQ(1, kLoaded.GetObjectCount());
     Object* pkLoaded = kLoaded.GetObjectAt(0);
     EXPECT_EQ(&spkObject->GetTypeRecord(), &pkLoaded->GetTypeRecord());
+
+    // ZYL_WRITE_STREAM_SEEDS=<folder> keeps every sample's bytes there, as
+    // seeds for the stream loader's fuzz target.
+    if (const char* acSeeds = std::getenv("ZYL_WRITE_STREAM_SEEDS"))
+    {
+        std::ofstream kSeed(std::string(acSeeds) + "/" + SampleName(
+            ::testing::TestParamInfo<int>(GetParam(), GetParam())), std::ios::binary);
+        kSeed.write(kFirst.GetBuffer(), kFirst.BufferSize());
+    }
 
     Stream kSecond;
     ASSERT_TRUE(kSecond.Save({ pkLoaded })) << kSecond.GetError();
