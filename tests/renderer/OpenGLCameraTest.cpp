@@ -66,7 +66,7 @@ protected:
     }
 };
 
-// glFrustum and glOrtho as the GL specification writes them, column-major.
+// glFrustum and glOrtho as the OpenGL reference pages define them, column-major.
 Matrix PerspectiveMatrix (float fL, float fR, float fB, float fT, float fN, float fF)
 {
     return { 2 * fN / (fR - fL), 0, 0, 0,
