@@ -2,7 +2,7 @@
 #define ZYLPARTICLECONTROLLER_H
 
 #include "ZylController.h"
-#include "ZylVector3.h"
+#include "ZylPointMotion.h"
 
 namespace Zyl
 {
@@ -37,41 +37,32 @@ public:
     // The controlled object, when it is a Particles.
     Particles* GetParticles () const;
 
-    float& SystemLinearSpeed () { return m_fSystemLinearSpeed; }
-    float SystemLinearSpeed () const { return m_fSystemLinearSpeed; }
-    float& SystemAngularSpeed () { return m_fSystemAngularSpeed; }
-    float SystemAngularSpeed () const { return m_fSystemAngularSpeed; }
-    Vector3& SystemLinearAxis () { return m_kSystemLinearAxis; }
-    const Vector3& SystemLinearAxis () const { return m_kSystemLinearAxis; }
-    Vector3& SystemAngularAxis () { return m_kSystemAngularAxis; }
-    const Vector3& SystemAngularAxis () const { return m_kSystemAngularAxis; }
+    float& SystemLinearSpeed () { return m_kMotion.SystemLinearSpeed(); }
+    float SystemLinearSpeed () const { return m_kMotion.SystemLinearSpeed(); }
+    float& SystemAngularSpeed () { return m_kMotion.SystemAngularSpeed(); }
+    float SystemAngularSpeed () const { return m_kMotion.SystemAngularSpeed(); }
+    Vector3& SystemLinearAxis () { return m_kMotion.SystemLinearAxis(); }
+    const Vector3& SystemLinearAxis () const { return m_kMotion.SystemLinearAxis(); }
+    Vector3& SystemAngularAxis () { return m_kMotion.SystemAngularAxis(); }
+    const Vector3& SystemAngularAxis () const { return m_kMotion.SystemAngularAxis(); }
     float& SystemSizeChange () { return m_fSystemSizeChange; }
     float SystemSizeChange () const { return m_fSystemSizeChange; }
 
     // The per-particle arrays, PointQuantity entries each.
-    int PointQuantity () const { return m_iPointQuantity; }
-    float* PointLinearSpeed () const { return m_afPointLinearSpeed; }
-    float* PointAngularSpeed () const { return m_afPointAngularSpeed; }
-    Vector3* PointLinearAxis () const { return m_akPointLinearAxis; }
-    Vector3* PointAngularAxis () const { return m_akPointAngularAxis; }
+    int PointQuantity () const { return m_kMotion.Quantity(); }
+    float* PointLinearSpeed () const { return m_kMotion.PointLinearSpeed(); }
+    float* PointAngularSpeed () const { return m_kMotion.PointAngularSpeed(); }
+    Vector3* PointLinearAxis () const { return m_kMotion.PointLinearAxis(); }
+    Vector3* PointAngularAxis () const { return m_kMotion.PointAngularAxis(); }
     float* PointSizeChange () const { return m_afPointSizeChange; }
 
 protected:
-    // Replaces the per-particle arrays by quantity entries at rest.
-    void AllocatePointArrays (int iQuantity);
-    void FreePointArrays ();
+    // Replaces the per-particle size changes by quantity zeros.
+    void AllocateSizeChanges (int iQuantity);
 
-    float m_fSystemLinearSpeed;
-    float m_fSystemAngularSpeed;
-    Vector3 m_kSystemLinearAxis;
-    Vector3 m_kSystemAngularAxis;
-    float* m_afPointLinearSpeed;
-    float* m_afPointAngularSpeed;
-    Vector3* m_akPointLinearAxis;
-    Vector3* m_akPointAngularAxis;
+    PointMotion m_kMotion;
     float m_fSystemSizeChange;
     float* m_afPointSizeChange;
-    int m_iPointQuantity;
 };
 
 }

@@ -2,7 +2,7 @@
 #define ZYLPOINTCONTROLLER_H
 
 #include "ZylController.h"
-#include "ZylVector3.h"
+#include "ZylPointMotion.h"
 
 namespace Zyl
 {
@@ -36,36 +36,24 @@ public:
     // The controlled object, when it is a Polypoint.
     Polypoint* GetPolypoint () const;
 
-    float& SystemLinearSpeed () { return m_fSystemLinearSpeed; }
-    float SystemLinearSpeed () const { return m_fSystemLinearSpeed; }
-    float& SystemAngularSpeed () { return m_fSystemAngularSpeed; }
-    float SystemAngularSpeed () const { return m_fSystemAngularSpeed; }
-    Vector3& SystemLinearAxis () { return m_kSystemLinearAxis; }
-    const Vector3& SystemLinearAxis () const { return m_kSystemLinearAxis; }
-    Vector3& SystemAngularAxis () { return m_kSystemAngularAxis; }
-    const Vector3& SystemAngularAxis () const { return m_kSystemAngularAxis; }
+    float& SystemLinearSpeed () { return m_kMotion.SystemLinearSpeed(); }
+    float SystemLinearSpeed () const { return m_kMotion.SystemLinearSpeed(); }
+    float& SystemAngularSpeed () { return m_kMotion.SystemAngularSpeed(); }
+    float SystemAngularSpeed () const { return m_kMotion.SystemAngularSpeed(); }
+    Vector3& SystemLinearAxis () { return m_kMotion.SystemLinearAxis(); }
+    const Vector3& SystemLinearAxis () const { return m_kMotion.SystemLinearAxis(); }
+    Vector3& SystemAngularAxis () { return m_kMotion.SystemAngularAxis(); }
+    const Vector3& SystemAngularAxis () const { return m_kMotion.SystemAngularAxis(); }
 
     // The per-point arrays, PointQuantity entries each.
-    int PointQuantity () const { return m_iPointQuantity; }
-    float* PointLinearSpeed () const { return m_afPointLinearSpeed; }
-    float* PointAngularSpeed () const { return m_afPointAngularSpeed; }
-    Vector3* PointLinearAxis () const { return m_akPointLinearAxis; }
-    Vector3* PointAngularAxis () const { return m_akPointAngularAxis; }
+    int PointQuantity () const { return m_kMotion.Quantity(); }
+    float* PointLinearSpeed () const { return m_kMotion.PointLinearSpeed(); }
+    float* PointAngularSpeed () const { return m_kMotion.PointAngularSpeed(); }
+    Vector3* PointLinearAxis () const { return m_kMotion.PointLinearAxis(); }
+    Vector3* PointAngularAxis () const { return m_kMotion.PointAngularAxis(); }
 
 protected:
-    // Replaces the per-point arrays by quantity entries at rest.
-    void AllocatePointArrays (int iQuantity);
-    void FreePointArrays ();
-
-    float m_fSystemLinearSpeed;
-    float m_fSystemAngularSpeed;
-    Vector3 m_kSystemLinearAxis;
-    Vector3 m_kSystemAngularAxis;
-    float* m_afPointLinearSpeed;
-    float* m_afPointAngularSpeed;
-    Vector3* m_akPointLinearAxis;
-    Vector3* m_akPointAngularAxis;
-    int m_iPointQuantity;
+    PointMotion m_kMotion;
 };
 
 }

@@ -1,27 +1,13 @@
 #ifndef ZYLPOINTSET_H
 #define ZYLPOINTSET_H
 
-#include "ZylVector3.h"
+#include <cstddef>
 
 namespace Zyl
 {
 
-class Spatial;
-
 // Helpers shared by the point-set geometries (particles, polylines,
 // polypoints) and their controllers.
-
-// Moves the object along the linear axis and turns it about the angular
-// axis, each by speed x time.
-void AdvanceSystemMotion (Spatial& rkObject, float fLinearSpeed, float fAngularSpeed,
-    const Vector3& rkLinearAxis, const Vector3& rkAngularAxis, float fTime);
-
-// Moves each of the points along its own linear axis and turns its normal
-// (when there are normals) about its own angular axis, each by speed x time;
-// the normals stay unit length.
-void AdvancePointMotion (int iQuantity, Vector3* akPoint, Vector3* akNormal,
-    const float* afLinearSpeed, const float* afAngularSpeed, const Vector3* akLinearAxis,
-    const Vector3* akAngularAxis, float fTime);
 
 // A new array of the quantity with every entry the value, or null for a
 // quantity below 1.
