@@ -1,0 +1,113 @@
+#ifndef ASHVANE_H
+#define ASHVANE_H
+
+#include "MidiMusicPlayer.h"
+#include "ZylApplication.h"
+#include "ZylVector3.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Zyl
+{
+
+class World;
+
+// The game: one level of fighting a forest fire. Start-up loads the level
+// the launcher chose into a World, places the player and starts the music;
+// every frame drains or refills the water tank, decides whether the level is
+// lost or won, walks the player over the ground, aims the hose at the mouse
+// and draws the world and the heads-up display. At the end of the level the
+// game shuts itself down, starts the score program and asks the shell to end
+// with exit code 1.
+class Ashvane : public Application
+{
+public:
+    // The window and the rules of a level.
+    static constexpr int WINDOW_WIDTH = 1350;
+    static constexpr int WINDOW_HEIGHT = 950;
+    static constexpr double FULL_TANK = 100.0;
+    static constexpr double DRAIN_RATE = 5.0;
+    static constexpr double REFILL_RATE = 10.0;
+    static constexpr double REFILL_SOUND_BELOW = 99.0;
+    static constexpr double REFILL_SOUND_INTERVAL = 0.07;
+    static constexpr int LOSE_BELOW_PERCENT = 30;
+    static constexpr double EYE_HEIGHT = 2.0;
+    static constexpr double LOWEST_WALKABLE = 7.0;
+    static constexpr double HIGHEST_WALKABLE = 30.0;
+    static constexpr int LEVEL_END_EXIT_CODE = 1;
+
+    Ashvane ();
+    virtual ~Ashvane ();
+
+    virtual bool StartUp () override;
+    virtual void ShutDown () override;
+    virtual void RunFrame () override;
+    virtual void CharDown (unsigned char ucKey, int iX, int iY) override;
+    virtual void MouseButton (int iButton, int iState, int iX, int iY,
+        unsigned int uiModifiers) override;
+    virtual void MouseDrag (int iX, int iY, unsigned int uiModifiers) override;
+    virtual void MouseHover (int iX, int iY) override;
+    virtual void StepForward () override;
+    virtual void StepBack () override;
+    virtual void Rise () override;
+    virtual void Sink () override;
+
+    void SetAimPoint (int iX, int iY);
+    void SetSpraying (bool bDown);
+    const char* GetLevelName () const;
+    void DrawHud ();
+    static void ShowRuntimeError (const std::runtime_error& rkError);
+
+    // The share of living trees in whole percent, truncated; a level without
+    // trees has none.
+    static int TreePercent (int iLive, int iTotal);
+
+    // The hose direction of this frame: the ray through the aim point of a
+    // 1350 x 950 window, or the view direction when the point lies outside.
+    Vector3 ComputeAim () const;
+
+    // Read access for tests.
+    World* GetWorld () const { return m_pkWorld; }
+    bool Wireframe () const { return m_bWireframe; }
+    bool Spraying () const { return m_bSpraying; }
+    double Water () const { return m_dWater; }
+    int LevelIndex () const { return m_iLevelIndex; }
+    const std::string& WaterSoundFile () const { return m_kWaterSoundFile; }
+    const std::string& RefillSoundFile () const { return m_kRefillSoundFile; }
+    const std::string& MusicFile () const { return m_kMusicFile; }
+
+private:
+    bool LoadLevel ();
+    void ReadSoundChoices ();
+    void StartMusic ();
+    // Applies the tank rules for a frame of dDt seconds.
+    void UpdateWater (double dDt);
+    // True when the level ended in this frame (and the game shut down).
+    bool CheckLevelEnd ();
+    void EndLevel (const std::string& rkScore);
+    // A step of the base class, then the eye put back on the ground (or the
+    // water) or the step undone on ground the player cannot walk.
+    void FollowTerrain (void (Application::*oStep) ());
+    void HoldCameraHeight ();
+    int CurrentTreePercent () const;
+
+    World* m_pkWorld;
+    bool m_bWireframe;
+    bool m_bSpraying;
+    int m_iAimX, m_iAimY;
+    double m_dWater;
+    double m_dRefillTime;
+    int m_iLevelIndex;
+    int m_iPortIndex;
+    MusicPortInfo m_kPortInfo;
+    int m_bPortOpened;
+    MidiMusicPlayer* m_pkMusic;
+    std::string m_kWaterSoundFile;
+    std::string m_kRefillSoundFile;
+    std::string m_kMusicFile;
+};
+
+}
+
+#endif
