@@ -1,0 +1,33 @@
+#ifndef SPRAYCONTROLLER_H
+#define SPRAYCONTROLLER_H
+
+#include "ZylParticleController.h"
+
+namespace Zyl
+{
+
+class WaterSpray;
+
+// Shows a water spray's live droplets on its particles: a particle per
+// droplet at the droplet's position, growing with its age, and zero-sized
+// particles for the rest. The time is not used.
+class SprayController : public ParticleController
+{
+public:
+    // Size a droplet reaches at the end of its life of one second.
+    static constexpr double GROWTH = 3.0;
+
+    explicit SprayController (WaterSpray* pkOwner);
+    virtual ~SprayController ();
+
+    virtual void AdvancePoints (float fTime) override;
+
+    WaterSpray* Owner () const { return m_pkOwner; }
+
+private:
+    WaterSpray* m_pkOwner;
+};
+
+}
+
+#endif

@@ -1,0 +1,64 @@
+#ifndef SOUNDCHANNEL_H
+#define SOUNDCHANNEL_H
+
+#include <map>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace Zyl
+{
+
+// The one sound voice of the game: a sound plays asynchronously, a new one
+// replaces whatever plays, and a stop request silences it. Sounds are WAV
+// files named by the programs' own path texts (Windows separators allowed).
+// The programs reach it through Get(); tests install a fake with Set().
+class SoundChannel
+{
+public:
+    virtual ~SoundChannel () = default;
+
+    // Stops what plays and starts the file's sound at once, repeating until
+    // the next Play or Stop when bLoop is set. A file that cannot be read or
+    // an empty path leaves the channel silent.
+    virtual void Play (const std::string& rkPath, bool bLoop) = 0;
+    // Silences the channel; nothing when it is already silent.
+    virtual void Stop () = 0;
+
+    static SoundChannel& Get ();
+    // Installs a channel (null: the default one again); the caller keeps it.
+    static void Set (SoundChannel* pkChannel);
+};
+
+// The default: one mixer channel of SDL_mixer. Decoded sounds stay cached by
+// their path text until the audio device closes. Without an audio device
+// every request is silence.
+class MixerSoundChannel : public SoundChannel
+{
+public:
+    MixerSoundChannel ();
+    virtual ~MixerSoundChannel ();
+    MixerSoundChannel (const MixerSoundChannel&) = delete;
+    MixerSoundChannel& operator= (const MixerSoundChannel&) = delete;
+
+    virtual void Play (const std::string& rkPath, bool bLoop) override;
+    virtual void Stop () override;
+
+    // The decoded sounds held, one per path text that was played.
+    int GetCachedQuantity () const { return (int)m_kCache.size(); }
+    // True while a sound plays on the channel.
+    bool IsPlaying () const;
+    // Stops and frees every cached sound (the device is about to close).
+    void Release ();
+
+private:
+    // The cached sound of the path, decoding the file on first use; null
+    // when it cannot be read.
+    Mix_Chunk* Find (const std::string& rkPath);
+
+    std::map<std::string, Mix_Chunk*> m_kCache;
+};
+
+}
+
+#endif
