@@ -62,7 +62,8 @@ private:
     void SpreadPass (Terrain* pkTerrain, Retire oRetire);
     // Takes the fire off the fire and pending lists.
     void Unlist (Fire* pkFire);
-    bool IsHit (const Fire& rkFire, const Vector3& rkNozzle, const Vector3& rkUnitDirection) const;
+    bool IsHit (const Vector3& rkPosition, const Vector3& rkNozzle,
+        const Vector3& rkUnitDirection) const;
     static void DestroyAll (std::vector<Fire*>& rkFires, SmartPointer<Node> spkRoot);
 
     std::vector<Fire*> m_kFires;

@@ -1,0 +1,8 @@
+#include "SceneItem.h"
+
+namespace Zyl
+{
+
+SceneItem::~SceneItem () = default;
+
+}
