@@ -127,13 +127,14 @@ private:
     void AddTree (Tree* pkTree, double dX, double dY);
     // Widens the grid so that cell (iCX, iCY) lies well inside it.
     void GrowGrid (int iCX, int iCY);
-    // The cells from the one holding dLow to the one holding dHigh, cut to
-    // 0 .. iCount - 1; false when none of them is inside.
-    bool CellSpan (double dLow, double dHigh, int iCount, int& riFirst, int& riLast) const;
+    // Along one axis, the cells a query of the radius around the coordinate
+    // visits, cut to 0 .. iCount - 1; false when none of them is inside.
+    bool CellSpan (double dCoordinate, double dRadius, int iCount, int& riFirst,
+        int& riLast) const;
     const std::vector<TreeEntry>& Bucket (int iCX, int iCY) const;
 
     void HangIntoScene (Node* pkRoot, SmartPointer<Camera> spkCamera);
-    void AdaptPage (Renderer& rkRenderer);
+    void AdaptPage (Renderer& rkRenderer, const Camera& rkCamera);
 
     int m_iColumns;
     int m_iRows;
