@@ -23,6 +23,8 @@ SmartPointer<Renderer> Application::ms_spkTheRenderer(nullptr);
 SmartPointer<Camera> Application::ms_spkTheCamera(nullptr);
 bool Application::ms_bOption = false;
 bool Application::ms_bQuitRequested = false;
+bool Application::ms_bShutDownDone = false;
+int Application::ms_iExitCode = 0;
 Application::Clock Application::ms_oClock = &MonotonicClock::Seconds;
 
 Application::Application (const char* acTitle, int iX, int iY, int iWidth, int iHeight,
@@ -68,6 +70,20 @@ void Application::AdoptArguments (CommandLine* pkArguments)
 {
     delete ms_pkArguments;
     ms_pkArguments = pkArguments;
+}
+
+void Application::ClearQuitRequest ()
+{
+    ms_bQuitRequested = false;
+    ms_bShutDownDone = false;
+    ms_iExitCode = 0;
+}
+
+void Application::RequestExit (int iExitCode)
+{
+    ms_bQuitRequested = true;
+    ms_bShutDownDone = true;
+    ms_iExitCode = iExitCode;
 }
 
 void Application::SetClock (Clock oClock)

@@ -115,7 +115,14 @@ public:
     // sees the request before it takes the next message.
     static void RequestQuit () { ms_bQuitRequested = true; }
     static bool IsQuitRequested () { return ms_bQuitRequested; }
-    static void ClearQuitRequest () { ms_bQuitRequested = false; }
+    static void ClearQuitRequest ();
+
+    // Ends the message loop as RequestQuit does, for a program that has
+    // already run its own ShutDown (a game at the end of a level): the entry
+    // does not call ShutDown again and returns iExitCode after its teardown.
+    static void RequestExit (int iExitCode);
+    static bool IsShutDownDone () { return ms_bShutDownDone; }
+    static int GetExitCode () { return ms_iExitCode; }
 
     // Seconds from a monotonic clock, in double so that nothing drifts over
     // long runs; tests replace the clock.
@@ -154,6 +161,8 @@ protected:
     static SmartPointer<Camera> ms_spkTheCamera;
     static bool ms_bOption;
     static bool ms_bQuitRequested;
+    static bool ms_bShutDownDone;
+    static int ms_iExitCode;
     static Clock ms_oClock;
 
     bool m_bCameraKeysOn;

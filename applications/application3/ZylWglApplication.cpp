@@ -151,7 +151,9 @@ int RunApplication (int iArgc, char** apcArgv)
             kWindow.Show();
             pkTheApp->Redraw();
             RunLoop(kWindow, *pkTheApp);
-            pkTheApp->ShutDown();
+            if (!Application::IsShutDownDone())
+                pkTheApp->ShutDown();
+            iExitCode = Application::GetExitCode();
         }
     }
 

@@ -9,7 +9,8 @@ namespace Zyl
 // application and runs a frame whenever no window event waits.
 //
 // Exit codes: 0 normal end, -1 no application object, -2 PrepareWindow
-// refused, -3 StartUp refused, -4 no window or no OpenGL context.
+// refused, -3 StartUp refused, -4 no window or no OpenGL context, or the
+// code the program gave to Application::RequestExit.
 int RunApplication (int iArgc, char** apcArgv);
 
 // A new copy of the text without a leading double quote and, in that case,

@@ -18,9 +18,9 @@ namespace
 class EntryApplication : public Application
 {
 public:
-    EntryApplication (bool bPrepare, bool bStart)
+    EntryApplication (bool bPrepare, bool bStart, int iEndOnFrame = 0)
         : Application("Entry test", 0, 0, 200, 150, ColorRGB(0, 0, 0), false),
-          m_bPrepare(bPrepare), m_bStart(bStart)
+          m_bPrepare(bPrepare), m_bStart(bStart), m_iEndOnFrame(iEndOnFrame)
     {
     }
 
@@ -49,16 +49,31 @@ public:
         m_iFrames++;
         ms_spkTheRenderer->EraseAll();
         ms_spkTheRenderer->PresentFrame();
-        if (m_iFrames == 2)
+        if (m_iFrames == 2 || m_iFrames == m_iEndOnFrame)
         {
             SDL_Event kEvent = {};
             kEvent.type = SDL_KEYDOWN;
             kEvent.key.keysym.sym = SDLK_ESCAPE;
             SDL_PushEvent(&kEvent);
         }
+        if (m_iFrames == m_iEndOnFrame)
+        {
+            // Ends itself as a game does at the end of a level; the Escape
+            // still waiting must not be handled any more.
+            ShutDown();
+            RequestExit(7);
+        }
+    }
+
+    void CharDown (unsigned char ucKey, int iX, int iY) override
+    {
+        m_iCharsDown++;
+        Application::CharDown(ucKey, iX, iY);
     }
 
     bool m_bPrepare, m_bStart;
+    int m_iEndOnFrame;
+    int m_iCharsDown = 0;
     bool m_bRendererAtStartUp = false;
     int m_iShutDowns = 0;
     int m_iFrames = 0;
@@ -115,6 +130,24 @@ TEST_F(EntryTest, OpensTheWindowRunsFramesAndQuitsOnEscape)
     EXPECT_EQ(200 * 10000 + 150, kApp.m_kSizes.front()) << "the first size arrives before the loop";
     EXPECT_TRUE(m_kMessages.m_kShown.empty());
     EXPECT_EQ(nullptr, Application::GetWindowHandle());
+}
+
+TEST_F(EntryTest, AProgramThatEndsItselfIsNotShutDownAgainAndGivesItsExitCode)
+{
+    // Frame 1 is the first paint, before the loop; frame 2 runs in the loop.
+    for (int iEndOnFrame : { 1, 2 })
+    {
+        EntryApplication kApp(true, true, iEndOnFrame);
+        EXPECT_EQ(7, Run()) << "ends on frame " << iEndOnFrame;
+        EXPECT_EQ(1, kApp.m_iShutDowns);
+        EXPECT_EQ(iEndOnFrame, kApp.m_iFrames) << "no frame after the end";
+        EXPECT_EQ(0, kApp.m_iCharsDown) << "no input after the end";
+        EXPECT_EQ(nullptr, Application::GetWindowHandle());
+        Application::ClearQuitRequest();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    EntryApplication kApp(true, true);
+    EXPECT_EQ(0, Run()) << "a later run starts from a cleared exit code";
 }
 
 TEST_F(EntryTest, RefusalsEndWithTheirExitCodes)
