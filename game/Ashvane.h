@@ -85,10 +85,11 @@ private:
     void UpdateWater (double dDt);
     // True when the level ended in this frame (and the game shut down).
     bool CheckLevelEnd ();
+    // Shuts the game down, starts the score program and ends the loop.
     void EndLevel (const std::string& rkScore);
     // A step of the base class, then the eye put back on the ground (or the
     // water) or the step undone on ground the player cannot walk.
-    void FollowTerrain (void (Application::*oStep) ());
+    void WalkStep (bool bForward);
     void HoldCameraHeight ();
     int CurrentTreePercent () const;
 
