@@ -63,19 +63,11 @@ public:
     // trees has none.
     static int TreePercent (int iLive, int iTotal);
 
-    // The hose direction of this frame: the ray through the aim point of a
-    // 1350 x 950 window, or the view direction when the point lies outside.
-    Vector3 ComputeAim () const;
-
     // Read access for tests.
     World* GetWorld () const { return m_pkWorld; }
     bool Wireframe () const { return m_bWireframe; }
     bool Spraying () const { return m_bSpraying; }
     double Water () const { return m_dWater; }
-    int LevelIndex () const { return m_iLevelIndex; }
-    const std::string& WaterSoundFile () const { return m_kWaterSoundFile; }
-    const std::string& RefillSoundFile () const { return m_kRefillSoundFile; }
-    const std::string& MusicFile () const { return m_kMusicFile; }
 
 private:
     bool LoadLevel ();
@@ -92,6 +84,9 @@ private:
     void WalkStep (bool bForward);
     void HoldCameraHeight ();
     int CurrentTreePercent () const;
+    // The hose direction of this frame: the ray through the aim point of a
+    // 1350 x 950 window, or the view direction when the point lies outside.
+    Vector3 ComputeAim () const;
 
     World* m_pkWorld;
     bool m_bWireframe;
