@@ -11,14 +11,16 @@ class MusicOutput;
 // Plays one standard MIDI file, repeated until stopped, on an output port of
 // the system's music output (MusicOutput::Get() when the performance is
 // initialised). Every operation returns a result code: 0 success, negative
-// failure (1 has the meanings given below). The game ignores the results;
+// failure, 1 as said below. The game ignores the results;
 // none of them stops the game.
 class MidiMusicPlayer
 {
 public:
     static constexpr int RESULT_OK = 0;
-    // GetPortInfo: no port at this index. StopMusic: stopped.
-    static constexpr int RESULT_FALSE = 1;
+    // GetPortInfo: no port at this index (the end of the list).
+    static constexpr int RESULT_END_OF_PORTS = 1;
+    // StopMusic: the music was stopped.
+    static constexpr int RESULT_STOPPED = 1;
     // The operation cannot run in the player's state (no performance, no
     // such port).
     static constexpr int RESULT_NOT_READY = -1;

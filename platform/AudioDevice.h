@@ -11,19 +11,31 @@ namespace Zyl
 class AudioDevice
 {
 public:
-    // Opens the device and the MIDI synthesiser's SoundFont setting once;
-    // false when even the dummy driver fails (then everything is silence).
+    // Opens the device once and gives the MIDI synthesiser its SoundFonts:
+    // those SDL_SOUNDFONTS names, else MixerMusicOutput::SOUNDFONT_PATH.
+    // False when even the dummy driver fails (then everything is silence).
     static bool Open ();
     static bool IsOpen ();
-    // Runs the close hooks (the users free what they hold of the mixer),
-    // then closes the device. Nothing when it is closed; a later Open opens
-    // it again. The game calls it at shut-down, before SDL goes.
+    // Has every user free what it holds of the mixer, then closes the
+    // device. Nothing when it is closed; a later Open opens it again (and
+    // tries the system's output again after a failure). The game calls it
+    // at shut-down, before SDL goes.
     static void Close ();
 
-    // A user's hook that frees its mixer data before the device closes;
-    // registering one twice keeps one.
-    typedef void (*CloseHook) ();
-    static void AddCloseHook (CloseHook pfnHook);
+    // Something that holds mixer data (decoded sounds, loaded music), which
+    // must go before the device closes.
+    class User
+    {
+    public:
+        virtual void ReleaseAudio () = 0;
+
+    protected:
+        ~User () = default;
+    };
+
+    // A user registers for its lifetime; adding one twice keeps one.
+    static void AddUser (User* pkUser);
+    static void RemoveUser (User* pkUser);
 
     // The name of the SDL audio driver in use, empty while closed.
     static const char* GetDriverName ();

@@ -1,6 +1,7 @@
 #ifndef MUSICOUTPUT_H
 #define MUSICOUTPUT_H
 
+#include "AudioDevice.h"
 #include <cstdint>
 #include <string>
 
@@ -68,7 +69,7 @@ public:
 // General MIDI SoundFont. It offers one port, an output that is not marked
 // as a software synthesizer. Without an audio device or SoundFont the music
 // is silence: files load as nothing and play does nothing.
-class MixerMusicOutput : public MusicOutput
+class MixerMusicOutput : public MusicOutput, private AudioDevice::User
 {
 public:
     // The SoundFont the synthesiser is given unless SDL_SOUNDFONTS names
@@ -93,6 +94,8 @@ public:
     bool IsLoaded () const { return m_pkMusic != nullptr; }
 
 private:
+    virtual void ReleaseAudio () override;
+
     Mix_Music* m_pkMusic;
     bool m_bPortOpen;
 };

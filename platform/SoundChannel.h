@@ -1,6 +1,7 @@
 #ifndef SOUNDCHANNEL_H
 #define SOUNDCHANNEL_H
 
+#include "AudioDevice.h"
 #include <map>
 #include <string>
 
@@ -33,7 +34,7 @@ public:
 // The default: one mixer channel of SDL_mixer. Decoded sounds stay cached by
 // their path text until the audio device closes. Without an audio device
 // every request is silence.
-class MixerSoundChannel : public SoundChannel
+class MixerSoundChannel : public SoundChannel, private AudioDevice::User
 {
 public:
     MixerSoundChannel ();
@@ -48,10 +49,12 @@ public:
     int GetCachedQuantity () const { return (int)m_kCache.size(); }
     // True while a sound plays on the channel.
     bool IsPlaying () const;
-    // Stops and frees every cached sound (the device is about to close).
+    // Stops and frees every cached sound.
     void Release ();
 
 private:
+    virtual void ReleaseAudio () override;
+
     // The cached sound of the path, decoding the file on first use; null
     // when it cannot be read.
     Mix_Chunk* Find (const std::string& rkPath);

@@ -1,0 +1,159 @@
+#include "MusicOutput.h"
+#include "ZylPath.h"
+#include <SDL2/SDL_mixer.h>
+#include <cstring>
+
+namespace Zyl
+{
+
+namespace
+{
+
+MusicOutput* gs_pkInstalled = nullptr;
+
+// The synthesiser's one port: an output (the mixer renders it), so the
+// game's rule of a non-software-synthesizer output chooses it.
+MusicPortCaps MakeSynthesizerPort ()
+{
+    MusicPortCaps kCaps;
+    kCaps.m_kDescription = "FluidSynth General MIDI output";
+    kCaps.m_uiFlags = 0;
+    kCaps.m_uiClass = MusicPortCaps::CLASS_OUTPUT;
+    kCaps.m_uiType = 0;
+    kCaps.m_uiMaxAudioChannels = 2;
+    kCaps.m_uiMaxVoices = 256;
+    kCaps.m_uiMaxChannelGroups = 1;
+    kCaps.m_uiEffectFlags = 0;
+    const unsigned char aucGuid[16] = { 0x5a, 0x79, 0x6c, 0x4d, 0x69, 0x78, 0x65, 0x72,
+        0x4d, 0x49, 0x44, 0x49, 0x50, 0x6f, 0x72, 0x74 };
+    for (int i = 0; i < 16; i++)
+        kCaps.m_aucGuid[i] = aucGuid[i];
+    return kCaps;
+}
+
+int SDLCALL IsReadableFile (const char* acPath, void*)
+{
+    SDL_RWops* pkFile = SDL_RWFromFile(acPath, "rb");
+    if (pkFile)
+        SDL_RWclose(pkFile);
+    return pkFile != nullptr;
+}
+
+// The synthesiser would take a file without any SoundFont and render
+// silence; without one nothing is loaded instead, so that silence shows.
+bool HasSoundFont ()
+{
+    return Mix_EachSoundFont(IsReadableFile, nullptr) != 0;
+}
+
+// Standard MIDI files start with their header chunk; the synthesiser would
+// accept anything and play nothing.
+bool IsStandardMidi (SDL_RWops* pkFile)
+{
+    char acMark[4] = {};
+    bool bMidi = SDL_RWread(pkFile, acMark, 1, 4) == 4 && std::memcmp(acMark, "MThd", 4) == 0;
+    SDL_RWseek(pkFile, 0, RW_SEEK_SET);
+    return bMidi;
+}
+
+}
+
+MusicOutput& MusicOutput::Get ()
+{
+    // Never destroyed: the device closes at shut-down, not in a static
+    // destructor.
+    static MixerMusicOutput* s_pkDefault = new MixerMusicOutput;
+    return gs_pkInstalled ? *gs_pkInstalled : *s_pkDefault;
+}
+
+void MusicOutput::Set (MusicOutput* pkOutput)
+{
+    gs_pkInstalled = pkOutput;
+}
+
+MixerMusicOutput::MixerMusicOutput ()
+    : m_pkMusic(nullptr), m_bPortOpen(false)
+{
+    AudioDevice::AddUser(this);
+}
+
+MixerMusicOutput::~MixerMusicOutput ()
+{
+    Unload();
+    AudioDevice::RemoveUser(this);
+}
+
+int MixerMusicOutput::GetPortQuantity () const
+{
+    return 1;
+}
+
+bool MixerMusicOutput::GetPort (int iIndex, MusicPortCaps& rkCaps) const
+{
+    if (iIndex != 0)
+        return false;
+    rkCaps = MakeSynthesizerPort();
+    return true;
+}
+
+bool MixerMusicOutput::OpenPort (int iIndex)
+{
+    if (iIndex != 0)
+        return false;
+    m_bPortOpen = true;
+    return true;
+}
+
+void MixerMusicOutput::ClosePort ()
+{
+    Stop();
+    m_bPortOpen = false;
+}
+
+bool MixerMusicOutput::Load (const std::string& rkPath)
+{
+    Unload();
+    if (rkPath.empty() || !AudioDevice::Open() || !HasSoundFont())
+        return false;
+    SDL_RWops* pkFile = SDL_RWFromFile(Path::ToNative(rkPath.c_str()).c_str(), "rb");
+    if (!pkFile)
+        return false;
+    if (!IsStandardMidi(pkFile))
+    {
+        SDL_RWclose(pkFile);
+        return false;
+    }
+    // Read as MIDI whatever the file's name; the music closes the file.
+    m_pkMusic = Mix_LoadMUSType_RW(pkFile, MUS_MID, 1);
+    return m_pkMusic != nullptr;
+}
+
+void MixerMusicOutput::Unload ()
+{
+    if (!m_pkMusic)
+        return;
+    // Freeing music halts it first.
+    Mix_FreeMusic(m_pkMusic);
+    m_pkMusic = nullptr;
+}
+
+bool MixerMusicOutput::Play (bool bLoop)
+{
+    if (!m_pkMusic || !m_bPortOpen)
+        return false;
+    // Mix_PlayMusic always starts at the beginning; 1 plays once.
+    return Mix_PlayMusic(m_pkMusic, bLoop ? -1 : 1) == 0;
+}
+
+void MixerMusicOutput::Stop ()
+{
+    if (m_pkMusic)
+        Mix_HaltMusic();
+}
+
+void MixerMusicOutput::ReleaseAudio ()
+{
+    Unload();
+}
+
+}
