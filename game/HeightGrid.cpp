@@ -1,5 +1,6 @@
 #include "HeightGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
