@@ -1,0 +1,14 @@
+#include "DataTree.h"
+
+namespace Zyl
+{
+
+void GenerateDataTree (const std::filesystem::path& rkRoot)
+{
+    std::filesystem::path kData = rkRoot / "data";
+    WriteLevels(kData / "levels");
+    WriteTextures(kData / "textures");
+    WriteInitialScores(rkRoot / "Ranklet");
+}
+
+}

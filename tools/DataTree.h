@@ -1,0 +1,25 @@
+#ifndef DATATREE_H
+#define DATATREE_H
+
+#include <filesystem>
+
+namespace Zyl
+{
+
+// Writes every generated file of the run tree under rkRoot: the level maps
+// and previews in data/levels, the fire, tree and water pictures in
+// data/textures, the sounds and music in data/sound and the initial score
+// lists in Ranklet. The same bytes on every run. Throws std::runtime_error
+// when a file cannot be written.
+void GenerateDataTree (const std::filesystem::path& rkRoot);
+
+// The parts, each writing into its own folder (created when missing).
+void WriteLevels (const std::filesystem::path& rkFolder);
+void WriteInitialScores (const std::filesystem::path& rkFolder);
+// rkFolder is data/textures: the pictures go into its fire, trees and
+// water folders.
+void WriteTextures (const std::filesystem::path& rkFolder);
+
+}
+
+#endif

@@ -1,0 +1,32 @@
+#ifndef TEXTURES_H
+#define TEXTURES_H
+
+#include "RgbPicture.h"
+
+namespace Zyl
+{
+
+// The game's billboard and water pictures. Billboard pictures are keyed:
+// a flame is drawn on pure black, which the game makes see-through with a
+// tolerance of 100 in each channel, so every flame pixel has a channel
+// above 100; a tree is drawn on pure white, keyed with a tolerance of 150,
+// so every tree pixel has a channel below 105. Row 0 is the bottom.
+
+// Fire picture iNumber (1 to 14) of the flickering loop; consecutive
+// numbers are consecutive moments, and 13 is followed by 1 again.
+RgbPicture DrawFirePicture (int iNumber);
+constexpr int FIRE_PICTURE_SIZE = 32;
+
+// Tree picture iNumber (1 to 9): a healthy tree, then ever more burnt, to
+// the charred trunk of number 9.
+RgbPicture DrawTreePicture (int iNumber);
+constexpr int TREE_PICTURE_WIDTH = 64;
+constexpr int TREE_PICTURE_HEIGHT = 128;
+
+// Rippled blue water that tiles without seams.
+RgbPicture DrawWaterPicture ();
+constexpr int WATER_PICTURE_SIZE = 128;
+
+}
+
+#endif
