@@ -27,6 +27,9 @@ public:
     virtual void AdvancePoints (float fTime) override;
 
     SmokeColumn* Owner () const { return m_pkOwner; }
+    // The owner is going while its particles may still hang in a scene:
+    // from now on the controller moves nothing.
+    void ForgetOwner () { m_pkOwner = nullptr; }
 
 private:
     SmokeColumn* m_pkOwner;

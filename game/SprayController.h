@@ -23,6 +23,9 @@ public:
     virtual void AdvancePoints (float fTime) override;
 
     WaterSpray* Owner () const { return m_pkOwner; }
+    // The owner is going while its particles may still hang in a scene:
+    // from now on the controller moves nothing.
+    void ForgetOwner () { m_pkOwner = nullptr; }
 
 private:
     WaterSpray* m_pkOwner;
