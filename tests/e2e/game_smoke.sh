@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Plays the first seconds of the level Delta with the generated data: starts
+# the game in a run folder like the installed one (the data of the dist
+# folder, with this test's own level file and sound choices, as the launcher
+# writes them), checks that its window shows the scene and the heads-up
+# display, then closes the window as its close box does and expects exit
+# code 0. The screenshot stays in the output folder.
+set -euo pipefail
+shopt -s nullglob
+game=$1
+dist=$2
+close_window=$3
+out=${4:-.}
+shot="$out/ashvane.png"
+run="$out/ashvane_run"
+
+rm -rf "$run"
+mkdir -p "$run/data/levels" "$run/data/sound"
+ln -s "$dist/data/textures" "$run/data/textures"
+ln -s "$dist/Ranklet" "$run/Ranklet"
+for file in "$dist"/data/levels/*.tvi "$dist"/data/sound/*; do
+  ln -s "$file" "$run/data/${file#"$dist"/data/}"
+done
+rm -f "$run"/data/sound/*.dat
+printf 'delta.tvi\r\n250\r\n250\r\n2\r\n250\r\n250\r\n520\r\n250\r\n0\r\n' > "$run/data/levels/config.dat"
+printf '.\\data\\sound\\wood_man.mid\r\n' > "$run/data/sound/music.dat"
+printf '.\\data\\sound\\mega_man_blaster.wav\r\n' > "$run/data/sound/water_sound.dat"
+printf '.\\data\\sound\\mega_man_refill.wav\r\n' > "$run/data/sound/refill_sound.dat"
+
+cd "$run"
+"$game" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+window=$(timeout 60 xdotool search --sync --onlyvisible --class "Kestrune Application" | head -n 1)
+[ -n "$window" ] || { echo "no window of class Kestrune Application"; exit 1; }
+[ "$(xdotool getwindowname "$window")" = "Ashvane" ] || { echo "wrong title"; exit 1; }
+sleep 3
+kill -0 $pid 2>/dev/null || { echo "the game ended by itself"; exit 1; }
+import -window "$window" "$shot"
+
+size=$(identify -format '%wx%h' "$shot")
+colours=$(convert "$shot" -format %k info:)
+echo "screenshot $shot: $size, $colours colours"
+[ "$size" = "1350x950" ] || { echo "client area is not 1350x950"; exit 1; }
+[ "$colours" -gt 200 ] || { echo "the window shows no scene"; exit 1; }
+sky=$(convert "$shot" -crop 1x1+10+10 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)
+[ "$sky" = "128,0,255" ] || [ "$sky" = "127,0,255" ] || { echo "the sky is $sky, not purple"; exit 1; }
+# The heads-up display: "Fires: n" in red above two bars, green and blue.
+hud_has () {
+  convert "$shot" -crop "$1" +repage -fill black +opaque "$2" -format '%[fx:maxima.r+maxima.g+maxima.b>0]' info:
+}
+[ "$(hud_has 200x30+0+860 '#ff0000')" = 1 ] || { echo "no fire count"; exit 1; }
+[ "$(hud_has 600x20+0+895 '#00ff00')" = 1 ] || { echo "no tree bar"; exit 1; }
+[ "$(hud_has 600x20+0+920 '#000099')" = 1 ] || { echo "no water bar"; exit 1; }
+
+"$close_window" "$window"
+status=0
+timeout 30 tail --pid=$pid -f /dev/null || { echo "the game did not end on closing its window"; exit 1; }
+wait $pid || status=$?
+trap - EXIT
+echo "exit code $status"
+[ "$status" -eq 0 ]
