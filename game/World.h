@@ -39,7 +39,8 @@ public:
     // built; the terrain's and the textures' std::runtime_error pass.
     virtual bool Load (const LevelConfig& rkConfig);
     // Hose hits, fire animation and spreading, and the spray; the nozzle is
-    // the renderer camera's location. A null aim aims along the camera.
+    // the location of the renderer's camera, which must be set. A null aim
+    // aims along the camera.
     virtual void Update (double dDt, SmartPointer<Renderer> spkRenderer, const Vector3* pkAim);
     // Draws the scene; with bWireframe set every polygon is drawn as its
     // outline for this frame only.
