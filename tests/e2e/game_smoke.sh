@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Plays the first seconds of the level Delta with the generated data: starts
-# the game in a run folder like the installed one (the data of the dist
-# folder, with this test's own level file and sound choices, as the launcher
-# writes them), checks that its window shows the scene and the heads-up
-# display, then closes the window as its close box does and expects exit
-# code 0. The screenshot stays in the output folder.
+# Plays the first seconds of the level Delta with the generated data in a run
+# folder like the installed one: checks that the game's window shows the
+# scene and the heads-up display, then closes the window as its close box
+# does and expects exit code 0. The screenshot stays in the output folder.
 set -euo pipefail
 shopt -s nullglob
+source "$(dirname "$0")/game_run_folder.sh"
 game=$1
 dist=$2
 close_window=$3
@@ -14,18 +13,8 @@ out=${4:-.}
 shot="$out/ashvane.png"
 run="$out/ashvane_run"
 
-rm -rf "$run"
-mkdir -p "$run/data/levels" "$run/data/sound"
-ln -s "$dist/data/textures" "$run/data/textures"
+make_run_folder "$dist" "$run" '2\r\n250\r\n250\r\n520\r\n250\r\n'
 ln -s "$dist/Ranklet" "$run/Ranklet"
-for file in "$dist"/data/levels/*.tvi "$dist"/data/sound/*; do
-  ln -s "$file" "$run/data/${file#"$dist"/data/}"
-done
-rm -f "$run"/data/sound/*.dat
-printf 'delta.tvi\r\n250\r\n250\r\n2\r\n250\r\n250\r\n520\r\n250\r\n0\r\n' > "$run/data/levels/config.dat"
-printf '.\\data\\sound\\wood_man.mid\r\n' > "$run/data/sound/music.dat"
-printf '.\\data\\sound\\mega_man_blaster.wav\r\n' > "$run/data/sound/water_sound.dat"
-printf '.\\data\\sound\\mega_man_refill.wav\r\n' > "$run/data/sound/refill_sound.dat"
 
 cd "$run"
 "$game" &
