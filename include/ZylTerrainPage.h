@@ -118,7 +118,6 @@ protected:
 
     // Everything that follows from the size, samples and heights.
     void PrepareDerivedData ();
-    void FreeDerivedData ();
     // The block's error interval from the eye, by the chosen measure, and
     // whether the block then needs refinement.
     bool NeedsRefinement (TerrainBlock& rkBlock, const Vector3& rkEye,

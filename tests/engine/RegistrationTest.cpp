@@ -45,6 +45,7 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
         { "TavCamera", false },
         { "TavImage", false },
         { "TavTexture", false },
+        { "TavTerrainPage", false },
     };
     for (const Entry& rkEntry : akEntries)
     {

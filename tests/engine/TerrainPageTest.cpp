@@ -1,0 +1,912 @@
+#include "RecordingRenderer.h"
+#include "StreamSamples.h"
+#include "TestObjects.h"
+#include "ZylCamera.h"
+#include "ZylMath.h"
+#include "ZylRandom.h"
+#include "ZylTerrainPage.h"
+#include "ZylTextTree.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+using namespace Zyl;
+
+namespace
+{
+
+typedef std::function<unsigned short(int, int)> SampleFunction;
+
+// A page whose sample (x, y) is oSample(x, y).
+TerrainPage* MakePage (int iSize, const SampleFunction& oSample, float fSpacing = 1.0f,
+    const Vector2& rkOrigin = Vector2(0.0f, 0.0f), float fMinHeight = 0.0f,
+    float fMaxHeight = 65535.0f)
+{
+    unsigned short* ausSample = new unsigned short[iSize * iSize];
+    for (int y = 0; y < iSize; y++)
+    {
+        for (int x = 0; x < iSize; x++)
+            ausSample[x + iSize * y] = oSample(x, y);
+    }
+    return new TerrainPage((unsigned short)iSize, ausSample, rkOrigin, fMinHeight,
+        fMaxHeight, fSpacing);
+}
+
+unsigned short Flat (int, int)
+{
+    return 30000;
+}
+
+// Strictly convex: every inner vertex of every block lies below the line
+// between its end points, so every error is non-zero.
+unsigned short Bowl (int x, int y)
+{
+    return (unsigned short)(x * x + y * y);
+}
+
+// Random heights from the engine generator, seeded once per page.
+SampleFunction Rough (unsigned int uiSeed, int iRange = 20000)
+{
+    Random::Seed(uiSeed);
+    return [iRange] (int, int) { return (unsigned short)(Random::Next() % iRange); };
+}
+
+// Rolling hills: smooth, so that distance decides the level of detail.
+unsigned short Hills (int x, int y)
+{
+    double dHeight = 20000.0 + 9000.0 * std::sin(0.21 * x) * std::cos(0.17 * y)
+        + 4000.0 * std::sin(0.05 * (x + 2 * y));
+    return (unsigned short)dHeight;
+}
+
+// A camera at the eye looking at the target with z up: near 1, a view of
+// about 53 by 39 degrees.
+Camera* LookAt (const Vector3& rkEye, const Vector3& rkTarget, float fFar = 50000.0f)
+{
+    Vector3 kDirection = rkTarget - rkEye;
+    kDirection.Normalize();
+    Vector3 kUp = Vector3::UNIT_Z - kDirection * kDirection.Z();
+    if (kUp.Normalize() == 0.0f)
+        kUp = Vector3::UNIT_Y;
+    Camera* pkCamera = new Camera;
+    pkCamera->SetFrustum(1.0f, fFar, -0.5f, 0.5f, 0.36f, -0.36f);
+    pkCamera->SetFrame(rkEye, kUp.Cross(kDirection), kUp, kDirection);
+    return pkCamera;
+}
+
+// A renderer of the game's window size with a camera, and a page to adapt.
+struct TerrainScene
+{
+    explicit TerrainScene (TerrainPage* pkPage)
+        : m_spkRenderer(new RecordingRenderer(1350, 950)), m_spkPage(pkPage)
+    {
+    }
+
+    void Look (const Vector3& rkEye, const Vector3& rkTarget)
+    {
+        m_spkRenderer->SetCamera(LookAt(rkEye, rkTarget));
+    }
+
+    // One frame in the game's order: reset, adapt to the renderer's camera
+    // (brought into the page's model space), draw.
+    void Frame (bool bUseViewDirection = false)
+    {
+        const Camera& rkCamera = *m_spkRenderer->GetCamera();
+        const TerrainPage& rkPage = *m_spkPage;
+        Vector3 kEye = ((rkCamera.GetLocation() - rkPage.WorldTranslate())
+            * rkPage.WorldRotate()) / rkPage.WorldScale();
+        Vector3 kDirection = rkCamera.GetDirection() * rkPage.WorldRotate();
+        m_spkPage->ResetQueuedBlocks();
+        m_spkPage->AdaptToCamera(*m_spkRenderer, kEye, kDirection, bUseViewDirection);
+        m_spkPage->Draw(*m_spkRenderer);
+    }
+
+    SmartPointer<RecordingRenderer> m_spkRenderer;
+    SmartPointer<TerrainPage> m_spkPage;
+};
+
+// The blocks of the cut in ring order from the head.
+std::vector<int> GetCut (const TerrainPage& rkPage)
+{
+    std::vector<int> kCut;
+    for (int k = 0; k < rkPage.QueuedBlocks(); k++)
+        kCut.push_back(rkPage.PeekBlock(k));
+    return kCut;
+}
+
+int Gcd (int a, int b)
+{
+    return b == 0 ? a : Gcd(b, a % b);
+}
+
+// Checks the current mesh against the samples: each vertex is its sample's
+// position and texture coordinate and is enabled (but for the two page
+// corners off the root's diagonal, which no block enables), every triangle
+// is counter-clockwise seen from above, and no mesh vertex lies inside
+// another triangle's edge (a T-junction, where the surface would crack).
+// Returns twice the area covered, in cells.
+int CheckMesh (const TerrainPage& rkPage)
+{
+    const int iSize = rkPage.Size();
+    const unsigned short* ausMeshIndex = rkPage.MeshIndices();
+    std::vector<int> kSampleOf(rkPage.VertexQuantity(), -1);
+    for (int s = 0; s < iSize * iSize; s++)
+    {
+        if (ausMeshIndex[s] == 0xFFFF)
+            continue;
+        int iVertex = ausMeshIndex[s];
+        EXPECT_LT(iVertex, rkPage.VertexQuantity());
+        if (iVertex >= rkPage.VertexQuantity())
+            return 0;
+        kSampleOf[iVertex] = s;
+        Vector3 kExpected = rkPage.GetSamplePosition(s);
+        const Vector3& rkVertex = rkPage.Vertices()[iVertex];
+        EXPECT_TRUE(rkVertex.X() == kExpected.X() && rkVertex.Y() == kExpected.Y()
+            && rkVertex.Z() == kExpected.Z()) << "sample " << s;
+        EXPECT_EQ((float)(s % iSize) * rkPage.UVStep(), rkPage.Textures0()[iVertex].X());
+        EXPECT_EQ((float)(s / iSize) * rkPage.UVStep(), rkPage.Textures0()[iVertex].Y());
+        if (s != 0 && s != iSize * iSize - 1)
+        {
+            EXPECT_TRUE(rkPage.TerrainVertices()[s].Enabled()) << "sample " << s;
+        }
+    }
+    for (int iSample : kSampleOf)
+        EXPECT_GE(iSample, 0) << "a mesh vertex no sample maps to";
+    EXPECT_EQ(3 * rkPage.TriangleQuantity(), rkPage.IndexCount());
+
+    int iArea = 0;
+    for (int t = 0; t < rkPage.TriangleQuantity(); t++)
+    {
+        int aiVertex[3];
+        rkPage.GetTriangle(t, aiVertex[0], aiVertex[1], aiVertex[2]);
+        int aiX[3], aiY[3];
+        for (int j = 0; j < 3; j++)
+        {
+            int iSample = kSampleOf[aiVertex[j]];
+            aiX[j] = iSample % iSize;
+            aiY[j] = iSample / iSize;
+        }
+        int iTwiceArea = (aiX[1] - aiX[0]) * (aiY[2] - aiY[0])
+            - (aiY[1] - aiY[0]) * (aiX[2] - aiX[0]);
+        EXPECT_GT(iTwiceArea, 0) << "triangle " << t << " is not counter-clockwise";
+        iArea += iTwiceArea;
+        for (int j = 0; j < 3; j++)
+        {
+            int iDX = aiX[(j + 1) % 3] - aiX[j], iDY = aiY[(j + 1) % 3] - aiY[j];
+            int iSteps = Gcd(std::abs(iDX), std::abs(iDY));
+            for (int k = 1; k < iSteps; k++)
+            {
+                int iX = aiX[j] + k * iDX / iSteps, iY = aiY[j] + k * iDY / iSteps;
+                EXPECT_EQ(0xFFFF, ausMeshIndex[iX + iSize * iY]) << "T-junction at ("
+                    << iX << ", " << iY << ") in triangle " << t;
+            }
+        }
+    }
+    return iArea;
+}
+
+// Whether the block needs refinement from the eye, measured on a copy so
+// that the page's own intervals stay as the pass left them.
+bool NeedsRefinement (const TerrainPage& rkPage, int iBlock, const Vector3& rkEye,
+    const Vector3& rkDirection, bool bUseViewDirection)
+{
+    TerrainBlock kBlock = rkPage.Blocks()[iBlock];
+    if (bUseViewDirection)
+    {
+        float fStride = (float)kBlock.Stride();
+        Vector2 kCentre(rkPage.Origin().X() + ((float)kBlock.X() + fStride) * rkPage.Spacing(),
+            rkPage.Origin().Y() + ((float)kBlock.Y() + fStride) * rkPage.Spacing());
+        kBlock.ComputeViewInterval(rkEye, rkDirection, rkPage.SqrWorldTolerance(), kCentre,
+            rkPage.Spacing());
+    }
+    else
+    {
+        kBlock.ComputeDistanceInterval(rkEye, rkPage.SqrWorldTolerance());
+    }
+    return kBlock.NeedsRefinement();
+}
+
+// The cut covers every cell once: its blocks' areas add up to the page and
+// none lies inside another.
+void ExpectCutCoversThePage (const TerrainPage& rkPage)
+{
+    std::vector<int> kCut = GetCut(rkPage);
+    std::set<int> kInCut(kCut.begin(), kCut.end());
+    ASSERT_EQ(kCut.size(), kInCut.size()) << "a block twice in the cut";
+    int iArea = 0;
+    for (int iBlock : kCut)
+    {
+        int iWidth = 2 * rkPage.Blocks()[iBlock].Stride();
+        iArea += iWidth * iWidth;
+        for (int iAncestor = iBlock; iAncestor > 0; )
+        {
+            iAncestor = (iAncestor - 1) / 4;
+            EXPECT_EQ(0u, kInCut.count(iAncestor)) << iBlock << " inside " << iAncestor;
+        }
+    }
+    EXPECT_EQ(rkPage.CellCount() * rkPage.CellCount(), iArea);
+}
+
+// Every sample inside or on the edge of a block, as (column, row).
+template <class F>
+void ForEachBlockSample (const TerrainBlock& rkBlock, F oFunction)
+{
+    int iWidth = 2 * rkBlock.Stride();
+    for (int y = rkBlock.Y(); y <= rkBlock.Y() + iWidth; y++)
+    {
+        for (int x = rkBlock.X(); x <= rkBlock.X() + iWidth; x++)
+            oFunction(x, y);
+    }
+}
+
+}
+
+TEST(TerrainPage, SizesFixTheBlockTreeTheQueueAndTheMeshRoom)
+{
+    struct Case { int iSize, iBlocks, iCapacity; };
+    const Case akCases[] = {
+        { 3, 1, 1 }, { 5, 5, 4 }, { 17, 85, 64 }, { 129, 5461, 4096 },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SmartPointer<TerrainPage> spkPage = MakePage(rkCase.iSize, Flat);
+        int iCells = rkCase.iSize - 1;
+        EXPECT_EQ(rkCase.iBlocks, spkPage->BlockCount()) << rkCase.iSize;
+        EXPECT_EQ(rkCase.iCapacity, spkPage->QueueCapacity()) << rkCase.iSize;
+        EXPECT_EQ(rkCase.iSize * rkCase.iSize, spkPage->VertexQuantity()) << rkCase.iSize;
+        EXPECT_EQ(2 * iCells * iCells, spkPage->TriangleQuantity()) << rkCase.iSize;
+        EXPECT_EQ(iCells, spkPage->CellCount());
+        EXPECT_EQ(std::vector<int>{ 0 }, GetCut(*spkPage)) << rkCase.iSize;
+        EXPECT_EQ(1.0f, spkPage->ScreenTolerance());
+        EXPECT_EQ(-1.0f, spkPage->SqrWorldTolerance());
+        EXPECT_FLOAT_EQ(1.0f / (float)iCells, spkPage->UVStep());
+    }
+}
+
+TEST(TerrainPage, RefusesSizesThatAreNotAPowerOfTwoPlusOne)
+{
+    for (int iSize : { 0, 1, 2, 4, 6, 16, 131, 257 })
+    {
+        int iLive = Object::ms_iLiveObjects;
+        unsigned short* ausSample = new unsigned short[iSize > 0 ? iSize * iSize : 1]();
+        EXPECT_THROW(TerrainPage((unsigned short)iSize, ausSample, Vector2(0.0f, 0.0f),
+            0.0f, 1.0f, 1.0f), std::invalid_argument) << iSize;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+        EXPECT_FALSE(TerrainPage::IsValidSize(iSize));
+    }
+    for (int iSize : { 3, 5, 9, 33, 65, 129 })
+        EXPECT_TRUE(TerrainPage::IsValidSize(iSize)) << iSize;
+}
+
+TEST(TerrainPage, GetHeightFollowsTheFullResolutionTriangles)
+{
+    // Heights in units of the sample value: max height 65535 makes the
+    // scale the float nearest 1.
+    SmartPointer<TerrainPage> spkPage = MakePage(5, [] (int x, int y) {
+        return (unsigned short)(x == 1 && y == 1 ? 1000 : (x == 2 && y == 0 ? 2000 : 0));
+    }, 2.0f, Vector2(10.0f, 20.0f));
+    const float fScale = spkPage->HeightScale();
+    const float fMax = Math::MAX_REAL;
+
+    struct Case { float fX, fY, fHeight; const char* acLabel; };
+    const Case akCases[] = {
+        { 10.0f, 20.0f, 0.0f, "at the origin sample" },
+        { 12.0f, 22.0f, 1000.0f * fScale, "at sample (1, 1)" },
+        { 14.0f, 20.0f, 2000.0f * fScale, "at sample (2, 0)" },
+        // Cell (0, 0) has ix + iy even: diagonal (0, 0)-(1, 1).
+        { 11.5f, 20.5f, 250.0f * fScale, "(0.75, 0.25) of an even cell" },
+        { 10.5f, 21.5f, 250.0f * fScale, "(0.25, 0.75) of an even cell" },
+        // Cell (1, 0) is odd: diagonal (1, 0)-(0, 1), here from (2, 0) to (1, 1).
+        { 13.0f, 20.2f, 1100.0f * fScale, "odd cell, below the diagonal" },
+        { 13.2f, 21.4f, 1000.0f * fScale, "odd cell, above the diagonal" },
+        { 10.0f + 8.0f, 21.0f, fMax, "on the far x edge" },
+        { 11.0f, 20.0f + 8.0f, fMax, "on the far y edge" },
+        { std::nextafter(10.0f, 0.0f), 21.0f, fMax, "a hair left of the origin" },
+        { 11.0f, std::nextafter(20.0f, 0.0f), fMax, "a hair below the origin" },
+        { std::nanf(""), 21.0f, fMax, "not a number" },
+        { 11.0f, HUGE_VALF, fMax, "infinity" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        EXPECT_NEAR(rkCase.fHeight, spkPage->GetHeight(Vector2(rkCase.fX, rkCase.fY)),
+            rkCase.fHeight == fMax ? 0.0f : 1e-2f) << rkCase.acLabel;
+    }
+
+    SmartPointer<TerrainPage> spkGame = MakePage(3, [] (int x, int) {
+        return (unsigned short)(x == 0 ? 0 : 65535);
+    }, 5.0f, Vector2(0.0f, 0.0f), 0.0f, 1280.0f);
+    EXPECT_EQ(0.0f, spkGame->GetHeight(Vector2(0.0f, 5.0f)));
+    EXPECT_NEAR(1280.0f, spkGame->GetHeight(Vector2(5.0f, 5.0f)), 1e-3f);
+}
+
+TEST(TerrainPage, BlockTreeCoversThePageLevelByLevel)
+{
+    SmartPointer<TerrainPage> spkPage = MakePage(17, Rough(7));
+    const TerrainPage& rkPage = *spkPage;
+    const TerrainBlock* akBlock = rkPage.Blocks();
+
+    const TerrainBlock& rkRoot = akBlock[0];
+    EXPECT_EQ(0, rkRoot.X());
+    EXPECT_EQ(0, rkRoot.Y());
+    EXPECT_EQ(8, rkRoot.Stride());
+    EXPECT_EQ(TerrainBlock::EVEN, rkRoot.Flags());
+
+    for (int i = 0; i < rkPage.BlockCount(); i++)
+    {
+        const TerrainBlock& rkBlock = akBlock[i];
+        int iWidth = 2 * rkBlock.Stride();
+        float fLow = Math::MAX_REAL, fHigh = -Math::MAX_REAL;
+        ForEachBlockSample(rkBlock, [&] (int x, int y) {
+            float fHeight = rkPage.GetSampleHeight(x + 17 * y);
+            fLow = std::min(fLow, fHeight);
+            fHigh = std::max(fHigh, fHeight);
+        });
+        EXPECT_EQ((float)rkBlock.X(), rkBlock.BoxMin().X()) << i;
+        EXPECT_EQ((float)rkBlock.Y(), rkBlock.BoxMin().Y()) << i;
+        EXPECT_EQ((float)(rkBlock.X() + iWidth), rkBlock.BoxMax().X()) << i;
+        EXPECT_EQ((float)(rkBlock.Y() + iWidth), rkBlock.BoxMax().Y()) << i;
+        EXPECT_EQ(fLow, rkBlock.BoxMin().Z()) << i;
+        EXPECT_EQ(fHigh, rkBlock.BoxMax().Z()) << i;
+        float fOwnMax = *std::max_element(rkBlock.SqrDelta(), rkBlock.SqrDelta() + 5);
+        if (rkBlock.Stride() == 1)
+        {
+            EXPECT_EQ(fOwnMax, rkBlock.MaxSqrDelta()) << i;
+            EXPECT_GT(4 * i + 1, rkPage.BlockCount() - 1) << "a leaf with children";
+            continue;
+        }
+        int s = rkBlock.Stride();
+        const int aaiCorner[4][2] = { { 0, 0 }, { s, 0 }, { 0, s }, { s, s } };
+        float fChildMax = 0.0f;
+        for (int c = 0; c < 4; c++)
+        {
+            const TerrainBlock& rkChild = akBlock[4 * i + 1 + c];
+            EXPECT_EQ(rkBlock.X() + aaiCorner[c][0], rkChild.X()) << i << " child " << c;
+            EXPECT_EQ(rkBlock.Y() + aaiCorner[c][1], rkChild.Y()) << i << " child " << c;
+            EXPECT_EQ(s / 2, rkChild.Stride());
+            EXPECT_EQ(c == 0 || c == 3, rkChild.HasFlag(TerrainBlock::EVEN)) << c;
+            fChildMax = std::max(fChildMax, rkChild.MaxSqrDelta());
+        }
+        EXPECT_EQ(std::max(fOwnMax, fChildMax), rkBlock.MaxSqrDelta()) << i;
+    }
+
+    // The page's bound is the sphere around the root's box.
+    Vector3 kDiagonal = rkRoot.BoxMax() - rkRoot.BoxMin();
+    EXPECT_FLOAT_EQ(0.5f * kDiagonal.Length(), rkPage.ModelBound().Radius());
+    EXPECT_FLOAT_EQ(8.0f, rkPage.ModelBound().Center().X());
+}
+
+TEST(TerrainPage, ErrorsMeasureEachInnerVertexAgainstItsEnds)
+{
+    // A 3 x 3 page is one even block; one raised sample at a time.
+    struct Case { int iX, iY; float afExpected[5]; };
+    const Case akCases[] = {
+        { 1, 0, { 100.0f, 0, 0, 0, 0 } },           // V1 between V0 and V2
+        { 2, 1, { 0, 100.0f, 0, 0, 0 } },           // V5 between V2 and V8
+        { 1, 2, { 0, 0, 100.0f, 0, 0 } },           // V7 between V6 and V8
+        { 0, 1, { 0, 0, 0, 100.0f, 0 } },           // V3 between V0 and V6
+        { 1, 1, { 0, 0, 0, 0, 100.0f } },           // V4 on the diagonal V2-V6
+        { 2, 0, { 25.0f, 25.0f, 0, 0, 25.0f } },    // V2 ends V1, V5 and the diagonal
+        { 0, 0, { 25.0f, 0, 0, 25.0f, 0 } },        // V0 is off an even diagonal
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SmartPointer<TerrainPage> spkPage = MakePage(3, [&] (int x, int y) {
+            return (unsigned short)(x == rkCase.iX && y == rkCase.iY ? 10 : 0);
+        }, 1.0f, Vector2(0.0f, 0.0f), 0.0f, 65535.0f);
+        const TerrainBlock& rkRoot = spkPage->Blocks()[0];
+        for (int k = 0; k < 5; k++)
+        {
+            EXPECT_NEAR(rkCase.afExpected[k], rkRoot.SqrDelta()[k], 1e-3f)
+                << "(" << rkCase.iX << ", " << rkCase.iY << ") error " << k;
+        }
+    }
+}
+
+TEST(TerrainPage, WorldToleranceComesFromTheCameraAtTheFirstAdaptation)
+{
+    TerrainScene kScene(MakePage(5, Flat));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+
+    // No camera: nothing can be derived or adapted.
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 2.0f);
+    EXPECT_EQ(2.0f, rkPage.ScreenTolerance());
+    EXPECT_EQ(-1.0f, rkPage.SqrWorldTolerance());
+    rkPage.ResetQueuedBlocks();
+    rkPage.AdaptToCamera(*kScene.m_spkRenderer, Vector3(2, 2, 5), -Vector3::UNIT_Z, false);
+    EXPECT_EQ(-1.0f, rkPage.SqrWorldTolerance());
+    EXPECT_FALSE(rkPage.Blocks()[0].HasFlag(TerrainBlock::TESTED));
+
+    Camera* pkCamera = new Camera;
+    pkCamera->SetFrustum(1.0f, 100.0f, -0.5f, 0.5f, 0.5f, -0.5f);
+    kScene.m_spkRenderer->SetCamera(pkCamera);
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 1.0f);
+    EXPECT_FLOAT_EQ((1.0f / 1350.0f) * (1.0f / 1350.0f), rkPage.SqrWorldTolerance());
+
+    // Derived once: a changed frustum counts only after SetScreenTolerance.
+    SmartPointer<TerrainPage> spkFresh = MakePage(5, Flat);
+    pkCamera->SetFrustum(2.0f, 100.0f, -0.5f, 0.5f, 0.5f, -0.5f);
+    spkFresh->ResetQueuedBlocks();
+    spkFresh->AdaptToCamera(*kScene.m_spkRenderer, Vector3(2, 2, 5), -Vector3::UNIT_Z, false);
+    float fFirst = spkFresh->SqrWorldTolerance();
+    EXPECT_FLOAT_EQ((0.5f / 1350.0f) * (0.5f / 1350.0f), fFirst);
+    pkCamera->SetFrustum(1.0f, 100.0f, -0.5f, 0.5f, 0.5f, -0.5f);
+    spkFresh->ResetQueuedBlocks();
+    spkFresh->AdaptToCamera(*kScene.m_spkRenderer, Vector3(2, 2, 5), -Vector3::UNIT_Z, false);
+    EXPECT_EQ(fFirst, spkFresh->SqrWorldTolerance());
+}
+
+TEST(TerrainPage, APageNeverAdaptedDrawsNothing)
+{
+    TerrainScene kScene(MakePage(9, Rough(3)));
+    kScene.m_spkPage->Draw(*kScene.m_spkRenderer);
+    EXPECT_EQ(0, kScene.m_spkPage->TriangleQuantity());
+    EXPECT_EQ(0, kScene.m_spkPage->VertexQuantity());
+    EXPECT_EQ(0, kScene.m_spkRenderer->Count("DrawTriMesh"));
+}
+
+TEST(TerrainPage, AFlatPageKeepsTheRootAndDrawsItsTwoTriangles)
+{
+    TerrainScene kScene(MakePage(17, Flat, 5.0f, Vector2(0.0f, 0.0f), 0.0f, 10.0f));
+    kScene.Look(Vector3(40.0f, -60.0f, 80.0f), Vector3(40.0f, 40.0f, 0.0f));
+    for (int iFrame = 0; iFrame < 2; iFrame++)
+        kScene.Frame();
+
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    EXPECT_EQ(std::vector<int>{ 0 }, GetCut(rkPage));
+    ASSERT_EQ(2, rkPage.TriangleQuantity());
+    EXPECT_EQ(4, rkPage.VertexQuantity());
+    // Sample indices of V0, V2, V6, V8 in emitted order: (V0, V2, V6), (V8, V6, V2).
+    const int aiExpected[6] = { 0, 16, 16 * 17, 16 * 17 + 16, 16 * 17, 16 };
+    for (int i = 0; i < 6; i++)
+    {
+        Vector3 kVertex = rkPage.Vertices()[rkPage.TriangleIndices()[i]];
+        Vector3 kSample = rkPage.GetSamplePosition(aiExpected[i]);
+        EXPECT_EQ(kSample.X(), kVertex.X()) << i;
+        EXPECT_EQ(kSample.Y(), kVertex.Y()) << i;
+    }
+    EXPECT_EQ(2 * 16 * 16, CheckMesh(rkPage));
+    EXPECT_EQ(2, kScene.m_spkRenderer->Count("DrawTriMesh"));
+}
+
+TEST(TerrainPage, ZeroToleranceRefinesFullyAlongTheDiagonalsOfGetHeight)
+{
+    for (int iSize : { 5, 17, 129 })
+    {
+        // Low heights, so that the whole page is in view from above.
+        TerrainScene kScene(MakePage(iSize, Bowl, 1.0f, Vector2(-3.0f, 2.0f), 0.0f, 6.5535f));
+        float fMiddle = 0.5f * (float)(iSize - 1);
+        kScene.Look(Vector3(fMiddle - 3.0f + 0.3f, fMiddle + 2.0f + 0.7f - (float)iSize,
+            3.0f * (float)iSize), Vector3(fMiddle - 3.0f, fMiddle + 2.0f, 0.0f));
+        TerrainPage& rkPage = *kScene.m_spkPage;
+        rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 0.0f);
+        kScene.Frame();
+
+        int iCells = iSize - 1;
+        EXPECT_EQ(iSize * iSize, rkPage.VertexQuantity()) << iSize;
+        ASSERT_EQ(2 * iCells * iCells, rkPage.TriangleQuantity()) << iSize;
+        EXPECT_EQ(2 * iCells * iCells, CheckMesh(rkPage)) << iSize;
+        // The full ring: every leaf block is in the cut.
+        EXPECT_EQ(rkPage.QueueCapacity(), rkPage.QueuedBlocks());
+
+        // Each triangle's plane gives GetHeight's answer at its centroid.
+        for (int t = 0; t < rkPage.TriangleQuantity(); t++)
+        {
+            int i0, i1, i2;
+            rkPage.GetTriangle(t, i0, i1, i2);
+            Vector3 kCentroid = (rkPage.Vertices()[i0] + rkPage.Vertices()[i1]
+                + rkPage.Vertices()[i2]) / 3.0f;
+            ASSERT_NEAR(kCentroid.Z(), rkPage.GetHeight(Vector2(kCentroid.X(), kCentroid.Y())),
+                1e-3f * (float)iSize) << iSize << " triangle " << t;
+        }
+
+        // The next frame starts over from the same cut and gives the same mesh.
+        std::vector<int> kIndices(rkPage.TriangleIndices(), rkPage.TriangleIndices() + rkPage.IndexCount());
+        kScene.Frame();
+        EXPECT_EQ(kIndices, std::vector<int>(rkPage.TriangleIndices(),
+            rkPage.TriangleIndices() + rkPage.IndexCount()));
+    }
+}
+
+TEST(TerrainPage, FarAwayGivesFewerTrianglesAndNeverCracks)
+{
+    // The game's page: 129 samples 5 apart, heights 0 to 1280.
+    TerrainScene kScene(MakePage(129, Hills, 5.0f, Vector2(0.0f, 0.0f), 0.0f, 1280.0f));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    const Vector3 kCentre(320.0f, 320.0f, 0.0f);
+
+    // Straight down on the whole page, from 1000 and from 12000 units.
+    int aiTriangles[2];
+    for (int v = 0; v < 2; v++)
+    {
+        kScene.Look(Vector3(320.3f, 320.7f, v == 0 ? 1000.0f : 12000.0f), kCentre);
+        // The cut changes by one level per merge or split: a few frames
+        // settle it.
+        for (int iFrame = 0; iFrame < 8; iFrame++)
+            kScene.Frame();
+        aiTriangles[v] = rkPage.TriangleQuantity();
+        EXPECT_GT(aiTriangles[v], 2) << v;
+        CheckMesh(rkPage);
+    }
+    EXPECT_LT(2 * aiTriangles[1], aiTriangles[0]);
+    ASSERT_FALSE(HasFailure());
+
+    // A camera path over and around the page, each frame checked.
+    for (bool bUseViewDirection : { false, true })
+    {
+        for (int iFrame = 0; iFrame < 24; iFrame++)
+        {
+            float fAngle = 0.26f * (float)iFrame;
+            Vector3 kEye(320.0f + 500.0f * std::cos(fAngle), 320.0f + 500.0f * std::sin(fAngle),
+                60.0f + 15.0f * (float)iFrame);
+            kScene.Look(kEye, Vector3(320.0f, 320.0f, 100.0f));
+            kScene.Frame(bUseViewDirection);
+            CheckMesh(rkPage);
+            ExpectCutCoversThePage(rkPage);
+            ASSERT_FALSE(HasFailure()) << "frame " << iFrame << " view " << bUseViewDirection;
+        }
+    }
+}
+
+TEST(TerrainPage, AnyVertexPullsInWhatKeepsTheMeshWhole)
+{
+    // The root alone in the cut (a huge tolerance), all in view; then each
+    // sample in turn is enabled with its dependents.
+    TerrainScene kScene(MakePage(9, Rough(11), 1.0f, Vector2(0.0f, 0.0f), 0.0f, 10.0f));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    kScene.Look(Vector3(4.0f, 4.0f, 40.0f), Vector3(4.0f, 4.5f, 0.0f));
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 1e6f);
+    kScene.Frame();
+    ASSERT_EQ(std::vector<int>{ 0 }, GetCut(rkPage));
+
+    for (int iSample = 0; iSample < 81; iSample++)
+    {
+        rkPage.ResetQueuedBlocks();
+        rkPage.AdaptToCamera(*kScene.m_spkRenderer, Vector3(4.0f, 4.0f, 40.0f),
+            -Vector3::UNIT_Z, false);
+        rkPage.TerrainVertices()[iSample].Enable();
+        rkPage.BuildMesh();
+        EXPECT_EQ(2 * 8 * 8, CheckMesh(rkPage)) << "sample " << iSample;
+        // The reset disables what grows from the cut's grid; the sample
+        // itself may lie below it.
+        for (int i = 0; i < 81; i++)
+            rkPage.TerrainVertices()[i].Enabled() = false;
+    }
+
+    // An edge midpoint shared by two blocks of the second level: (4, 2) is
+    // V5 of block 1 and V3 of block 2.
+    rkPage.ResetQueuedBlocks();
+    for (int i = 0; i < 81; i++)
+        ASSERT_FALSE(rkPage.TerrainVertices()[i].Enabled()) << i;
+    rkPage.TerrainVertices()[4 + 9 * 2].Enable();
+    const TerrainVertex* akVertex = rkPage.TerrainVertices();
+    EXPECT_TRUE(akVertex[2 + 9 * 2].Enabled());     // centre of block 1
+    EXPECT_TRUE(akVertex[6 + 9 * 2].Enabled());     // centre of block 2
+    EXPECT_TRUE(akVertex[4 + 9 * 0].Enabled());     // diagonal ends of block 1 (even)
+    EXPECT_TRUE(akVertex[0 + 9 * 4].Enabled());
+    EXPECT_TRUE(akVertex[8 + 9 * 4].Enabled());     // the other end of block 2's (odd)
+}
+
+TEST(TerrainPage, SplitsAndMergesAreExactNegationsSoEveryEyeSettles)
+{
+    // Eyes and tolerances that put values on the boxes' faces and corners as
+    // well as between them; each must settle to a cut from which no block
+    // splits and no group of siblings merges.
+    SmartPointer<TerrainPage> spkPage = MakePage(33, Rough(5, 3000), 2.0f);
+    TerrainScene kScene(spkPage);
+    TerrainPage& rkPage = *spkPage;
+    const float fBoxTop = rkPage.Blocks()[0].BoxMax().Z();
+
+    Random::Seed(99);
+    for (int iCase = 0; iCase < 40; iCase++)
+    {
+        bool bUseViewDirection = iCase % 3 == 0;
+        Vector3 kEye((float)(Random::Next() % 17) * 4.0f, (float)(Random::Next() % 17) * 4.0f,
+            iCase % 4 == 0 ? fBoxTop : (float)(Random::Next() % 200));
+        Vector3 kDirection(0.6f, 0.8f, 0.0f);
+        kScene.Look(kEye, kEye + Vector3(0.6f, 0.8f, -0.3f));
+        rkPage.SetScreenTolerance(*kScene.m_spkRenderer,
+            iCase % 5 == 0 ? 0.0f : (float)(1 + Random::Next() % 40));
+
+        std::vector<int> kCut;
+        int iPass = 0;
+        for (; iPass < 16 && kCut != GetCut(rkPage); iPass++)
+        {
+            kCut = GetCut(rkPage);
+            rkPage.ResetQueuedBlocks();
+            rkPage.AdaptToCamera(*kScene.m_spkRenderer, kEye, kDirection, bUseViewDirection);
+        }
+        ASSERT_LT(iPass, 16) << "case " << iCase << " never settles";
+        ExpectCutCoversThePage(rkPage);
+
+        kCut = GetCut(rkPage);
+        for (size_t k = 0; k < kCut.size(); k++)
+        {
+            int iBlock = kCut[k];
+            const TerrainBlock& rkBlock = rkPage.Blocks()[iBlock];
+            EXPECT_TRUE(rkBlock.HasFlag(TerrainBlock::PROCESSED));
+            if (rkBlock.Stride() > 1 && rkBlock.HasFlag(TerrainBlock::VISIBLE))
+            {
+                for (int c = 4 * iBlock + 1; c <= 4 * iBlock + 4; c++)
+                {
+                    EXPECT_FALSE(NeedsRefinement(rkPage, c, kEye, kDirection, bUseViewDirection))
+                        << "case " << iCase << ": block " << iBlock << " should have split";
+                }
+            }
+            bool bGroup = iBlock > 0 && (iBlock - 1) % 4 == 0 && k + 3 < kCut.size()
+                && kCut[k + 3] == iBlock + 3;
+            if (bGroup)
+            {
+                bool bAny = false;
+                for (int c = iBlock; c < iBlock + 4; c++)
+                    bAny = bAny || NeedsRefinement(rkPage, c, kEye, kDirection, bUseViewDirection);
+                EXPECT_TRUE(bAny) << "case " << iCase << ": siblings from " << iBlock
+                    << " should have merged";
+            }
+        }
+        ASSERT_FALSE(HasFailure()) << "case " << iCase;
+    }
+}
+
+TEST(TerrainPage, MergesBringAFullyRefinedCutBackToTheRoot)
+{
+    TerrainScene kScene(MakePage(17, Rough(21), 1.0f, Vector2(0.0f, 0.0f), 0.0f, 10.0f));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    kScene.Look(Vector3(8.2f, 8.7f, 60.0f), Vector3(8.0f, 8.0f, 0.0f));
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 0.0f);
+    kScene.Frame();
+    ASSERT_EQ(64, rkPage.QueuedBlocks());
+
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 1e9f);
+    size_t uiBefore = GetCut(rkPage).size();
+    for (int iFrame = 0; iFrame < 4 && GetCut(rkPage).size() > 1; iFrame++)
+    {
+        kScene.Frame();
+        EXPECT_LT(GetCut(rkPage).size(), uiBefore);
+        uiBefore = GetCut(rkPage).size();
+        ExpectCutCoversThePage(rkPage);
+        CheckMesh(rkPage);
+    }
+    EXPECT_EQ(std::vector<int>{ 0 }, GetCut(rkPage));
+    EXPECT_EQ(2, rkPage.TriangleQuantity());
+}
+
+TEST(TerrainPage, BlocksOutsideTheViewAreCulled)
+{
+    // A page moved, turned and scaled in the world: the blocks' boxes are
+    // tested where the page really is.
+    TerrainScene kScene(MakePage(33, Hills, 1.0f, Vector2(0.0f, 0.0f), 0.0f, 2.0f));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    rkPage.WorldTranslate() = Vector3(100.0f, -50.0f, 3.0f);
+    rkPage.WorldRotate() = Matrix3(Vector3::UNIT_Z, 0.7f);
+    rkPage.WorldScale() = 2.0f;
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 0.0f);
+    auto WorldPoint = [&] (const Vector3& rkModel) {
+        return (rkPage.WorldRotate() * rkModel) * rkPage.WorldScale() + rkPage.WorldTranslate();
+    };
+    Vector3 kPageCentre = WorldPoint(Vector3(16.0f, 16.0f, 0.0f));
+
+    // Looking away from the page: no block in view, nothing drawn.
+    kScene.Look(kPageCentre + Vector3(0.0f, 0.0f, 30.0f), kPageCentre + Vector3(0.0f, 0.0f, 60.0f));
+    kScene.Frame();
+    EXPECT_EQ(0, rkPage.TriangleQuantity());
+    EXPECT_EQ(0, kScene.m_spkRenderer->Count("DrawTriMesh"));
+    EXPECT_EQ(std::vector<int>{ 0 }, GetCut(rkPage));
+
+    // Looking at one corner from close by: part of the page is in view.
+    Vector3 kCorner = WorldPoint(Vector3(4.0f, 4.0f, 0.0f));
+    kScene.Look(kCorner + Vector3(-3.0f, -2.0f, 6.0f), kCorner);
+    for (int iFrame = 0; iFrame < 6; iFrame++)
+        kScene.Frame();
+    const Camera& rkCamera = *kScene.m_spkRenderer->GetCamera();
+    int aiCount[2] = { 0, 0 };
+    std::set<int> kMeshSamples;
+    for (int s = 0; s < 33 * 33; s++)
+    {
+        if (rkPage.MeshIndices()[s] != 0xFFFF)
+            kMeshSamples.insert(s);
+    }
+    std::set<int> kVisibleSamples;
+    for (int iBlock : GetCut(rkPage))
+    {
+        const TerrainBlock& rkBlock = rkPage.Blocks()[iBlock];
+        bool bVisible = rkBlock.HasFlag(TerrainBlock::VISIBLE);
+        aiCount[bVisible]++;
+        Vector3 akCorner[8];
+        bool bCornerInside = false;
+        for (int c = 0; c < 8; c++)
+        {
+            Vector3 kModel((c & 1 ? rkBlock.BoxMax() : rkBlock.BoxMin()).X(),
+                (c & 2 ? rkBlock.BoxMax() : rkBlock.BoxMin()).Y(),
+                (c & 4 ? rkBlock.BoxMax() : rkBlock.BoxMin()).Z());
+            akCorner[c] = WorldPoint(kModel);
+            bool bInside = true;
+            for (int p = 0; p < Camera::FRUSTUM_PLANES; p++)
+                bInside = bInside && rkCamera.GetCullPlane(p).DistanceTo(akCorner[c]) > 1e-3f;
+            bCornerInside = bCornerInside || bInside;
+        }
+        if (rkCamera.ArePointsCulled(8, akCorner, false))
+        {
+            EXPECT_FALSE(bVisible) << "block " << iBlock << " lies outside a plane";
+        }
+        if (bCornerInside)
+        {
+            EXPECT_TRUE(bVisible) << "block " << iBlock << " has a corner in view";
+        }
+        if (bVisible)
+            ForEachBlockSample(rkBlock, [&] (int x, int y) { kVisibleSamples.insert(x + 33 * y); });
+    }
+    EXPECT_GT(aiCount[0], 0);
+    EXPECT_GT(aiCount[1], 0);
+    for (int iSample : kMeshSamples)
+        EXPECT_EQ(1u, kVisibleSamples.count(iSample)) << "sample " << iSample << " drawn out of view";
+    CheckMesh(rkPage);
+}
+
+TEST(TerrainPage, PrintTreeShowsThePageAndItsCurrentMesh)
+{
+    TerrainScene kScene(MakePage(3, Flat, 1.0f, Vector2(0.0f, 0.0f), 0.0f, 1.0f));
+    kScene.m_spkPage->SetName("ground");
+    kScene.Look(Vector3(1.0f, -3.0f, 4.0f), Vector3(1.0f, 1.0f, 0.0f));
+    kScene.Frame();
+    TextTree* pkTree = kScene.m_spkPage->PrintTree();
+    ASSERT_EQ(1, pkTree->GetTextCount());
+    EXPECT_NE(nullptr, std::strstr(pkTree->GetText(0), "TavTerrainPage"));
+    EXPECT_NE(nullptr, std::strstr(pkTree->GetText(0), "ground"));
+    ASSERT_EQ(1, pkTree->GetChildCount());
+    EXPECT_NE(nullptr, std::strstr(pkTree->GetChild(0)->GetText(0), "TavTriMesh"));
+    EXPECT_STREQ("triangle quantity = 2", pkTree->GetChild(0)->GetText(1));
+    delete pkTree;
+}
+
+namespace
+{
+
+// A 5 x 5 page adapted and drawn once with only its half x < 0 in view, so
+// that its mesh arrays are partly in use.
+SmartPointer<Object> MakeAdaptedPage ()
+{
+    TerrainScene kScene(MakePage(5, Rough(4), 3.0f, Vector2(-6.0f, 1.0f), -10.0f, 90.0f));
+    kScene.m_spkPage->SetName("adapted");
+    kScene.Look(Vector3(0.0f, 7.0f, 5.0f), Vector3(-20.0f, 7.0f, 0.0f));
+    kScene.m_spkPage->SetScreenTolerance(*kScene.m_spkRenderer, 0.0f);
+    kScene.Frame();
+    return SmartPointer<Object>(kScene.m_spkPage);
+}
+
+}
+
+ZYL_STREAM_SAMPLE("TavTerrainPage", "3 x 3 as built", [] {
+    return SmartPointer<Object>(MakePage(3, Bowl));
+})
+
+ZYL_STREAM_SAMPLE("TavTerrainPage", "5 x 5 adapted", MakeAdaptedPage)
+
+TEST(TerrainPageStream, SavesTheWholeMeshAndLoadsAPageThatStartsFromTheRoot)
+{
+    SmartPointer<Object> spkObject = MakeAdaptedPage();
+    TerrainPage* pkPage = DynamicCast<TerrainPage>(spkObject);
+    ASSERT_NE(nullptr, pkPage);
+    int iVertices = pkPage->VertexQuantity(), iTriangles = pkPage->TriangleQuantity();
+    ASSERT_LT(iVertices, 25);
+
+    Stream kSaved;
+    ASSERT_TRUE(kSaved.Save({ pkPage })) << kSaved.GetError();
+    EXPECT_EQ(iVertices, pkPage->VertexQuantity());
+    EXPECT_EQ(iTriangles, pkPage->TriangleQuantity());
+
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())) << kLoaded.GetError();
+    TerrainPage* pkLoaded = DynamicCast<TerrainPage>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkLoaded);
+    EXPECT_EQ(25, pkLoaded->VertexQuantity());
+    EXPECT_EQ(32, pkLoaded->TriangleQuantity());
+    EXPECT_EQ(std::vector<int>{ 0 }, GetCut(*pkLoaded));
+    EXPECT_EQ(-1.0f, pkLoaded->SqrWorldTolerance());
+    EXPECT_EQ(0, std::memcmp(pkPage->Samples(), pkLoaded->Samples(), 25 * sizeof(unsigned short)));
+    EXPECT_EQ(-6.0f, pkLoaded->Origin().X());
+    EXPECT_EQ(1.0f, pkLoaded->Origin().Y());
+    EXPECT_EQ(-10.0f, pkLoaded->MinHeight());
+    EXPECT_EQ(90.0f, pkLoaded->MaxHeight());
+    EXPECT_EQ(3.0f, pkLoaded->Spacing());
+    for (float fX : { -6.0f, -2.5f, 0.25f, 5.9f })
+    {
+        Vector2 kPoint(fX, 1.0f + 0.37f * (fX + 6.0f));
+        EXPECT_EQ(pkPage->GetHeight(kPoint), pkLoaded->GetHeight(kPoint));
+    }
+    EXPECT_EQ(pkPage->Blocks()[0].MaxSqrDelta(), pkLoaded->Blocks()[0].MaxSqrDelta());
+
+    // The loaded page draws nothing until it is adapted.
+    SmartPointer<RecordingRenderer> spkRenderer = new RecordingRenderer;
+    pkLoaded->Draw(*spkRenderer);
+    EXPECT_EQ(0, spkRenderer->Count("DrawTriMesh"));
+}
+
+namespace
+{
+
+// A hand-made page record: the mesh part (positions, optional normals and
+// texture coordinates, triangles of index 0) and then the page's fields.
+struct PageRecord
+{
+    int iVertices = 9;
+    int iTriangles = 8;
+    bool bTextures = true;
+    bool bNormals = false;
+    int iSize = 3;
+    int iSamples = 9;
+};
+
+StreamBytes MakePageRecord (const PageRecord& rkRecord)
+{
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, 1);
+    kBytes.ObjectPart("TavTerrainPage", 1);
+    for (int i = 0; i < 9; i++)
+        kBytes.Float(i % 4 == 0 ? 1.0f : 0.0f);
+    kBytes.Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f).Int(0);
+    kBytes.Int(rkRecord.iVertices);
+    for (int i = 0; i < 3 * rkRecord.iVertices; i++)
+        kBytes.Float(0.0f);
+    kBytes.Int(rkRecord.bNormals ? 1 : 0);
+    for (int i = 0; rkRecord.bNormals && i < 3 * rkRecord.iVertices; i++)
+        kBytes.Float(0.0f);
+    kBytes.Int(0).Int(rkRecord.bTextures ? 1 : 0);
+    for (int i = 0; rkRecord.bTextures && i < 2 * rkRecord.iVertices; i++)
+        kBytes.Float(0.0f);
+    kBytes.Int(0).Int(0).Int(0).Int(0);
+    kBytes.Float(0.0f).Float(0.0f).Float(0.0f).Float(1.0f);
+    kBytes.Int(rkRecord.iTriangles);
+    for (int i = 0; i < 3 * rkRecord.iTriangles; i++)
+        kBytes.Int(0);
+    kBytes.Byte((unsigned char)(rkRecord.iSize & 0xFF)).Byte((unsigned char)(rkRecord.iSize >> 8));
+    for (int i = 0; i < rkRecord.iSamples; i++)
+        kBytes.Byte((unsigned char)i).Byte(0);
+    kBytes.Float(0.0f).Float(0.0f).Float(0.0f).Float(10.0f).Float(1.0f);
+    return kBytes;
+}
+
+}
+
+TEST(TerrainPageStream, MalformedRecordsFailCleanly)
+{
+    struct Case { const char* acLabel; PageRecord kRecord; };
+    auto With = [] (std::function<void(PageRecord&)> oChange) {
+        PageRecord kRecord;
+        oChange(kRecord);
+        return kRecord;
+    };
+    const Case akCases[] = {
+        { "size 4", With([] (PageRecord& r) { r.iSize = 4; r.iSamples = 16; }) },
+        { "size 0", With([] (PageRecord& r) { r.iSize = 0; r.iSamples = 0; }) },
+        { "size 131", With([] (PageRecord& r) { r.iSize = 131; }) },
+        { "size 257", With([] (PageRecord& r) { r.iSize = 257; }) },
+        { "size 65535", With([] (PageRecord& r) { r.iSize = 65535; }) },
+        { "size 5 on a 3 x 3 mesh", With([] (PageRecord& r) { r.iSize = 5; r.iSamples = 25; }) },
+        { "fewer vertices than samples", With([] (PageRecord& r) { r.iVertices = 8; }) },
+        { "fewer triangles than cells make", With([] (PageRecord& r) { r.iTriangles = 7; }) },
+        { "no texture coordinates", With([] (PageRecord& r) { r.bTextures = false; }) },
+        { "normals", With([] (PageRecord& r) { r.bNormals = true; }) },
+        { "samples cut short", With([] (PageRecord& r) { r.iSamples = 8; }) },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes = MakePageRecord(rkCase.kRecord);
+        int iLive = Object::ms_iLiveObjects;
+        Stream kStream;
+        EXPECT_FALSE(kStream.Load(kBytes.Data(), kBytes.Size())) << rkCase.acLabel;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects) << rkCase.acLabel;
+    }
+
+    StreamBytes kGood = MakePageRecord(PageRecord());
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kGood.Data(), kGood.Size())) << kStream.GetError();
+    TerrainPage* pkPage = DynamicCast<TerrainPage>(kStream.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkPage);
+    EXPECT_EQ(3, pkPage->Size());
+    EXPECT_EQ(1, pkPage->BlockCount());
+}
