@@ -667,3 +667,27 @@ TEST_F(AshvaneTest, TheHeadsUpDisplayCountsFiresTreesAndWaterFromTheBottomEdge)
     EXPECT_EQ(1, m_spkRenderer->Count("EraseAll"));
     EXPECT_EQ(1, m_spkRenderer->Count("PresentFrame")) << "presented even when not drawn";
 }
+
+TEST_F(AshvaneTest, AFrameThatFailsIsShownAndSkippedAndTheNextOneRuns)
+{
+    StartLevel();
+    // A spread pass that lights a fire fails: its pictures can no longer be
+    // found.
+    TextureCache::Clear();
+    std::filesystem::remove_all(m_kFolder.Path() / "data/textures/fire");
+    int iSeconds = 0;
+    while (m_kMessages.m_kShown.empty() && iSeconds < 120)
+    {
+        RunFrames(1, 1.0);
+        iSeconds++;
+        if (m_kMessages.m_kShown.empty())
+        {
+            ASSERT_EQ(1, m_spkRenderer->Count("PresentFrame")) << iSeconds;
+        }
+    }
+    ASSERT_EQ(1u, m_kMessages.m_kShown.size());
+    EXPECT_EQ(0u, m_kMessages.m_kShown[0].find("Runtime Error: Error applying alpha texture: "));
+    EXPECT_EQ(0, m_spkRenderer->Count("PresentFrame")) << "the failed frame is skipped";
+    RunFrames(1, 0.25);
+    EXPECT_EQ(1, m_spkRenderer->Count("PresentFrame"));
+}
