@@ -137,7 +137,8 @@ void TerrainPage::PrepareDerivedData ()
     m_kModelBound.Radius() = 0.5f * (rkRoot.BoxMax() - rkRoot.BoxMin()).Length();
 
     // The ring holds the cut, which is at most the leaf blocks; at first
-    // the root alone.
+    // the root alone. The tail wraps like every other ring position: with
+    // one entry (a 3 x 3 page) the root alone fills the ring.
     m_usQueueCapacity = (unsigned short)(m_usBlockCount - m_usBlockCount / 4);
     m_ausBlockQueue = new unsigned short[m_usQueueCapacity]();
     m_ausBlockQueue[0] = 0;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -595,13 +594,18 @@ TEST(TerrainPage, SplitsAndMergesAreExactNegationsSoEveryEyeSettles)
 {
     // Eyes and tolerances that put values on the boxes' faces and corners as
     // well as between them; each must settle to a cut from which no block
-    // splits and no group of siblings merges.
-    SmartPointer<TerrainPage> spkPage = MakePage(33, Rough(5, 3000), 2.0f);
+    // splits and no group of siblings merges. The flat half has errors of
+    // exactly 0, which a tolerance of 0 meets exactly.
+    SampleFunction oRough = Rough(5, 3000);
+    SmartPointer<TerrainPage> spkPage = MakePage(33, [&] (int x, int y) {
+        return x < 16 ? (unsigned short)1000 : oRough(x, y);
+    }, 2.0f);
     TerrainScene kScene(spkPage);
     TerrainPage& rkPage = *spkPage;
     const float fBoxTop = rkPage.Blocks()[0].BoxMax().Z();
 
     Random::Seed(99);
+    int iRefined = 0;
     for (int iCase = 0; iCase < 40; iCase++)
     {
         bool bUseViewDirection = iCase % 3 == 0;
@@ -624,6 +628,7 @@ TEST(TerrainPage, SplitsAndMergesAreExactNegationsSoEveryEyeSettles)
         ExpectCutCoversThePage(rkPage);
 
         kCut = GetCut(rkPage);
+        iRefined += kCut.size() > 16 ? 1 : 0;
         for (size_t k = 0; k < kCut.size(); k++)
         {
             int iBlock = kCut[k];
@@ -650,6 +655,7 @@ TEST(TerrainPage, SplitsAndMergesAreExactNegationsSoEveryEyeSettles)
         }
         ASSERT_FALSE(HasFailure()) << "case " << iCase;
     }
+    EXPECT_GT(iRefined, 20) << "too few cases reach below the second level";
 }
 
 TEST(TerrainPage, MergesBringAFullyRefinedCutBackToTheRoot)
