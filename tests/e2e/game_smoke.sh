@@ -21,9 +21,12 @@ cd "$run"
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --class "Kestrune Application" | head -n 1)
+# Other programs of the shell may have windows of the same class open.
+window=$(timeout 60 xdotool search --sync --all --onlyvisible --pid $pid --class "Kestrune Application" | head -n 1)
 [ -n "$window" ] || { echo "no window of class Kestrune Application"; exit 1; }
 [ "$(xdotool getwindowname "$window")" = "Ashvane" ] || { echo "wrong title"; exit 1; }
+# Over the other programs' windows, so the screenshot shows the game's.
+xdotool windowraise "$window"
 sleep 3
 kill -0 $pid 2>/dev/null || { echo "the game ended by itself"; exit 1; }
 import -window "$window" "$shot"
