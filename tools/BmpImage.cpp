@@ -1,8 +1,8 @@
 #include "BmpImage.h"
 
+#include "FileBytes.h"
+
 #include <cassert>
-#include <fstream>
-#include <stdexcept>
 
 namespace Zyl
 {
@@ -12,13 +12,6 @@ namespace
 
 constexpr int gs_iFileHeaderSize = 14;
 constexpr int gs_iInfoHeaderSize = 40;
-
-void PutLittleEndian (std::vector<std::uint8_t>& rkBytes, std::uint32_t uiValue,
-    int iSize)
-{
-    for (int i = 0; i < iSize; i++)
-        rkBytes.push_back((std::uint8_t)(uiValue >> (8 * i)));
-}
 
 }
 
@@ -64,10 +57,7 @@ void BmpImage::Save (const std::string& rkPath) const
     PutLittleEndian(kBytes, 0, 4);
     kBytes.insert(kBytes.end(), m_aucRows.begin(), m_aucRows.end());
 
-    std::ofstream kFile(rkPath, std::ios::binary | std::ios::trunc);
-    kFile.write((const char*)kBytes.data(), (std::streamsize)kBytes.size());
-    if (!kFile.flush())
-        throw std::runtime_error("Couldn't write " + rkPath);
+    WriteFile(rkPath, kBytes);
 }
 
 }

@@ -19,6 +19,15 @@ void WriteInitialScores (const std::filesystem::path& rkFolder);
 // rkFolder is data/textures: the pictures go into its fire, trees and
 // water folders.
 void WriteTextures (const std::filesystem::path& rkFolder);
+// The hose and refill sounds the audio schemes name and the two fire
+// sounds.
+void WriteSounds (const std::filesystem::path& rkFolder);
+// The music files the audio schemes name.
+void WriteMusic (const std::filesystem::path& rkFolder);
+
+// The fire sounds' file names.
+constexpr const char* FIRE_SOUND = "fire.wav";
+constexpr const char* LOW_FIRE_SOUND = "fire_low.wav";
 
 }
 
