@@ -16,6 +16,15 @@ namespace
 using Elevation = double (*)(const LatticeNoise&, const MapPoint&);
 
 constexpr double gs_dPi = 3.14159265358979323846;
+constexpr double gs_dWorldUnitsPerPixel = 5.0;
+
+// The player starts on a small rise, whose ground stays above the water
+// and below the mountains whatever the game's perturbation draws.
+double Knoll (const MapPoint& rkPoint, const MapPoint& rkTop)
+{
+    double dDistance = Distance(rkPoint, rkTop);
+    return dDistance < 2.5 ? 0.5 * (HILLS_ELEVATION + MOUNTAINS_ELEVATION) : 0.0;
+}
 
 // A river splits into arms that fan out into a sea in the south.
 double Delta (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
@@ -61,7 +70,10 @@ double Island (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
         { 64, 10 }, { 92, 16 }, { 112, 34 }, { 118, 62 }, { 112, 92 }, { 92, 112 },
         { 62, 118 }, { 34, 110 }, { 14, 88 }, { 10, 60 }, { 18, 32 }, { 38, 14 }
     };
-    static const MapPath s_kStream = { { 84, 50 }, { 70, 42 }, { 56, 44 }, { 44, 58 }, { 16, 70 } };
+    static const MapPath s_kStream =
+    {
+        { 84, 50 }, { 72, 36 }, { 56, 34 }, { 44, 44 }, { 38, 58 }, { 16, 70 }
+    };
     double dElevation = std::max(Lowland(rkNoise, rkPoint), Peak(rkNoise, rkPoint, { 88, 42 }, 32.0));
     dElevation = std::min(dElevation, Sea(rkNoise, rkPoint, s_kCoast, 6.0));
     dElevation = std::min(dElevation, Lake(rkNoise, rkPoint, { 40, 60 }, 9.0, 0.4));
@@ -111,7 +123,10 @@ double Usa (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
     };
     static const MapPath s_kRockies = { { 36, 104 }, { 40, 80 }, { 44, 60 }, { 48, 40 } };
     static const MapPath s_kRiver = { { 80, 104 }, { 78, 82 }, { 80, 60 }, { 76, 44 }, { 78, 30 } };
-    static const MapPoint s_akLakes[] = { { 86, 104 }, { 90, 92 }, { 98, 98 }, { 104, 88 } };
+    static const MapPoint s_akLakes[] =
+    {
+        { 84, 104 }, { 89, 91 }, { 96, 91 }, { 106, 86 }, { 112, 95 }
+    };
     // Canada is a wall of mountains.
     double dCanada = MOUNTAINS_ELEVATION + 0.1 * (rkPoint.m_dY - 108.0
         + 6.0 * (rkNoise.Sample(rkPoint.m_dX / 6.0, 3.0) - 0.5));
@@ -232,12 +247,19 @@ ClassMap DrawLevelMap (int iLevel)
         Delta, Initials, Island, Inlet, Mountains, Usa, Exumas, Snowflake, Hyrule, Fantasy
     };
     assert(LevelTable::IsValidIndex(iLevel));
+    const LevelInfo& rkLevel = LevelTable::Get(iLevel);
+    MapPoint kStart = { rkLevel.m_iStartX / gs_dWorldUnitsPerPixel,
+        rkLevel.m_iStartY / gs_dWorldUnitsPerPixel };
     LatticeNoise kNoise(1000u + (unsigned int)iLevel);
     ClassMap kMap;
     for (int iY = 0; iY < ClassMap::SIZE; iY++)
     {
         for (int iX = 0; iX < ClassMap::SIZE; iX++)
-            kMap.Set(iX, iY, ClassOfElevation(s_aoLevels[iLevel](kNoise, { (double)iX, (double)iY })));
+        {
+            MapPoint kPoint = { (double)iX, (double)iY };
+            double dElevation = std::max(s_aoLevels[iLevel](kNoise, kPoint), Knoll(kPoint, kStart));
+            kMap.Set(iX, iY, ClassOfElevation(dElevation));
+        }
     }
     return kMap;
 }

@@ -70,7 +70,7 @@ bool LevelGround::AllAround (double dWorldX, double dWorldY, TEST oTest) const
     return true;
 }
 
-bool LevelGround::IsFireGround (double dWorldX, double dWorldY) const
+bool LevelGround::IsDryGround (double dWorldX, double dWorldY) const
 {
     // The lowest bound of plain grass is the water level itself, which only
     // takes every one of nine draws at its extreme; above it is meant.

@@ -20,9 +20,9 @@ public:
     // A tree may stand at the sample: no water within 5 units and ground
     // not above 30.
     bool IsTreeGround (int iX, int iY) const;
-    // A start fire may burn at the world point: above the water and below
-    // 30 at every sample around it.
-    bool IsFireGround (double dWorldX, double dWorldY) const;
+    // Above the water and below 30 at every sample around the world point:
+    // where a start fire may burn.
+    bool IsDryGround (double dWorldX, double dWorldY) const;
     // Every sample around the world point is walkable.
     bool IsWalkableAt (double dWorldX, double dWorldY) const;
 

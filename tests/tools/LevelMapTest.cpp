@@ -53,10 +53,11 @@ std::string LevelName (const ::testing::TestParamInfo<int>& rkInfo)
 
 }
 
-TEST_P(LevelMap, StartIsOnWalkableGroundNearWater)
+TEST_P(LevelMap, StartIsOnDryWalkableGroundNearWater)
 {
     LevelGround kGround(LoadMap(Level()));
     ASSERT_TRUE(kGround.IsWalkableAt(Level().m_iStartX, Level().m_iStartY));
+    EXPECT_TRUE(kGround.IsDryGround(Level().m_iStartX, Level().m_iStartY));
     std::vector<int> kSteps = kGround.WalkFrom(Level().m_iStartX, Level().m_iStartY);
     int iNearest = INT_MAX;
     for (int iY = 0; iY < LevelGround::SIZE; iY++)
@@ -82,7 +83,7 @@ TEST_P(LevelMap, FiresStartInForestThePlayerCanReach)
         // The game lights fires at the point and four around it.
         int iBurning = 0;
         for (const auto& rkOffset : { std::pair(0, 0), { 5, 5 }, { -5, -5 }, { 5, -5 }, { -5, 5 } })
-            iBurning += kGround.IsFireGround(dFireX + rkOffset.first, dFireY + rkOffset.second);
+            iBurning += kGround.IsDryGround(dFireX + rkOffset.first, dFireY + rkOffset.second);
         EXPECT_GE(iBurning, 3);
 
         int iTrees = 0;
