@@ -2,6 +2,7 @@
 
 #include "ColorRamp.h"
 #include "LatticeNoise.h"
+#include "ZylMath.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,7 +17,6 @@ namespace
 // The loop of pictures 1 to 13 shows one full period of the rising noise.
 constexpr int gs_iLoopLength = 13;
 constexpr int gs_iNoisePeriod = 4;
-constexpr double gs_dPi = 3.14159265358979323846;
 
 // Heat below which the picture stays black (see-through).
 constexpr double gs_dVisibleHeat = 0.18;
@@ -40,7 +40,7 @@ double Heat (const LatticeNoise& rkNoise, double dU, double dV, double dTime)
     // period, so the last picture leads back into the first.
     double dRise = dTime * gs_iNoisePeriod;
     double dTurbulence = rkNoise.Fractal(2.0 * (dU + 1.0), 4.0 * dV - dRise, 3, gs_iNoisePeriod);
-    double dSway = 0.18 * dV * std::sin(2.0 * gs_dPi * dTime + 3.0 * dV);
+    double dSway = 0.18 * dV * std::sin(Double::Math::TWO_PI * dTime + 3.0 * dV);
     double dWidth = 0.82 * std::pow(1.0 - dV, 0.7) + 0.05;
     double dInside = 1.0 - std::abs(dU - dSway - 0.5 * dV * (dTurbulence - 0.5)) / dWidth;
     double dBody = std::clamp(dInside, 0.0, 1.0) * (1.15 - 0.9 * dV);

@@ -30,7 +30,8 @@ std::vector<int> ClassHeights (const ClassMap& rkMap)
     for (int iY = 0; iY < ClassMap::SIZE; iY++)
     {
         for (int iX = 0; iX < ClassMap::SIZE; iX++)
-            aiGrid[LevelHeights::Index(iX, iY)] = GetTerrainClassInfo(rkMap.Get(iX, iY)).m_iRawHeight;
+            aiGrid[LevelHeights::Index(iX, iY)] =
+                GetTerrainClassInfo(rkMap.Get(iX, iY)).m_iRawHeight;
     }
     return aiGrid;
 }

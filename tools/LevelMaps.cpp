@@ -2,6 +2,7 @@
 
 #include "LevelTable.h"
 #include "MapShapes.h"
+#include "ZylMath.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,7 +16,6 @@ namespace
 
 using Elevation = double (*)(const LatticeNoise&, const MapPoint&);
 
-constexpr double gs_dPi = 3.14159265358979323846;
 constexpr double gs_dWorldUnitsPerPixel = 5.0;
 
 // The player starts on a small rise, whose ground stays above the water
@@ -74,7 +74,8 @@ double Island (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
     {
         { 84, 50 }, { 72, 36 }, { 56, 34 }, { 44, 44 }, { 38, 58 }, { 16, 70 }
     };
-    double dElevation = std::max(Lowland(rkNoise, rkPoint), Peak(rkNoise, rkPoint, { 88, 42 }, 32.0));
+    double dElevation = std::max(Lowland(rkNoise, rkPoint),
+        Peak(rkNoise, rkPoint, { 88, 42 }, 32.0));
     dElevation = std::min(dElevation, Sea(rkNoise, rkPoint, s_kCoast, 6.0));
     dElevation = std::min(dElevation, Lake(rkNoise, rkPoint, { 40, 60 }, 9.0, 0.4));
     return std::min(dElevation, River(rkNoise, rkPoint, s_kStream, 2.5, 4.0, 0.0));
@@ -84,7 +85,10 @@ double Island (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
 double Inlet (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
 {
     static const MapPath s_kBay = { { -10, 18 }, { 16, 22 }, { 38, 18 }, { 56, 26 }, { 70, 38 } };
-    static const MapPath s_kRiver = { { 68, 40 }, { 82, 56 }, { 104, 66 }, { 116, 92 }, { 122, 130 } };
+    static const MapPath s_kRiver =
+    {
+        { 68, 40 }, { 82, 56 }, { 104, 66 }, { 116, 92 }, { 122, 130 }
+    };
     double dElevation = std::max(Lowland(rkNoise, rkPoint), EdgeWall(rkNoise, rkPoint, 7.0));
     dElevation = std::max(dElevation, Peak(rkNoise, rkPoint, { 40, 104 }, 20.0));
     dElevation = std::min(dElevation, River(rkNoise, rkPoint, s_kBay, 16.0, 4.0, 0.6));
@@ -102,7 +106,8 @@ double Mountains (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
     {
         { 110, 112 }, { 80, 96 }, { 52, 80 }, { 32, 74 }, { 30, 56 }, { 28, 30 }, { 34, 10 }
     };
-    double dRange = 0.74 + 1.1 * (rkNoise.Fractal(rkPoint.m_dX / 16.0, rkPoint.m_dY / 16.0, 4) - 0.5);
+    double dRange = 0.74
+        + 1.1 * (rkNoise.Fractal(rkPoint.m_dX / 16.0, rkPoint.m_dY / 16.0, 4) - 0.5);
     double dValley = DistanceToPath(rkPoint, s_kValley).m_dDistance;
     double dFloor = Lowland(rkNoise, rkPoint) - 0.06 + std::max(0.0, dValley - 9.0) * 0.05;
     double dElevation = std::max(std::min(dRange, dFloor), EdgeWall(rkNoise, rkPoint, 6.0));
@@ -116,7 +121,8 @@ double Usa (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
 {
     static const MapPath s_kOutline =
     {
-        { 8, 140 }, { 122, 140 }, { 124, 106 }, { 114, 96 }, { 112, 86 }, { 108, 76 }, { 110, 66 }, { 102, 54 },
+        { 8, 140 }, { 122, 140 }, { 124, 106 }, { 114, 96 }, { 112, 86 }, { 108, 76 },
+        { 110, 66 }, { 102, 54 },
         { 100, 44 }, { 104, 30 }, { 106, 18 }, { 100, 18 }, { 94, 32 }, { 86, 36 },
         { 74, 34 }, { 66, 28 }, { 60, 16 }, { 52, 22 }, { 46, 32 }, { 30, 30 },
         { 16, 30 }, { 8, 46 }, { 6, 70 }, { 6, 90 }
@@ -178,7 +184,7 @@ double Snowflake (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
     dElevation = std::min(dElevation, Lake(rkNoise, rkPoint, { 64, 64 }, 6.0, 0.5));
     for (int iArm = 0; iArm < 6; iArm++)
     {
-        double dAngle = (84.0 + 60.0 * iArm) * gs_dPi / 180.0;
+        double dAngle = (84.0 + 60.0 * iArm) * Double::Math::DEG_TO_RAD;
         auto oAlong = [dAngle] (double dDistance, double dTurn)
         {
             return MapPoint { 64.0 + dDistance * std::cos(dAngle + dTurn),
@@ -189,9 +195,10 @@ double Snowflake (const LatticeNoise& rkNoise, const MapPoint& rkPoint)
         for (double dSide : { -1.0, 1.0 })
         {
             MapPoint kFork = oAlong(34.0, 0.0);
-            MapPoint kTip = { kFork.m_dX + 12.0 * std::cos(dAngle + dSide * gs_dPi / 3.0),
-                kFork.m_dY + 12.0 * std::sin(dAngle + dSide * gs_dPi / 3.0) };
-            dElevation = std::min(dElevation, River(rkNoise, rkPoint, { kFork, kTip }, 2.4, 1.6, 0.0));
+            MapPoint kTip = { kFork.m_dX + 12.0 * std::cos(dAngle + dSide * Double::Math::PI / 3.0),
+                kFork.m_dY + 12.0 * std::sin(dAngle + dSide * Double::Math::PI / 3.0) };
+            dElevation = std::min(dElevation,
+                River(rkNoise, rkPoint, { kFork, kTip }, 2.4, 1.6, 0.0));
         }
     }
     return dElevation;

@@ -15,26 +15,25 @@ namespace
 constexpr int gs_iPreviewSize = ClassMap::SIZE;
 constexpr int gs_iWorldUnitsPerPixel = 5;
 
-// Colours by raw height.
-const ColorRamp gs_kWater =
-{
-    { 0.0, { 18, 42, 120 } }, { 450.0, { 40, 95, 175 } }, { 600.0, { 90, 160, 205 } },
-};
-const ColorRamp gs_kLand =
-{
-    { 600.0, { 170, 160, 100 } }, { 660.0, { 70, 135, 50 } }, { 900.0, { 45, 110, 40 } },
-    { 1150.0, { 120, 130, 60 } }, { 1450.0, { 125, 110, 90 } }, { 1700.0, { 150, 145, 140 } },
-    { 1900.0, { 235, 235, 240 } },
-};
-
 constexpr Rgb gs_kFire = { 230, 40, 20 };
 constexpr Rgb gs_kStart = { 255, 255, 255 };
 
 Rgb GroundColor (const LevelHeights& rkHeights, int iX, int iY)
 {
+    // Colours by raw height.
+    static const ColorRamp s_kWater =
+    {
+        { 0.0, { 18, 42, 120 } }, { 450.0, { 40, 95, 175 } }, { 600.0, { 90, 160, 205 } },
+    };
+    static const ColorRamp s_kLand =
+    {
+        { 600.0, { 170, 160, 100 } }, { 660.0, { 70, 135, 50 } }, { 900.0, { 45, 110, 40 } },
+        { 1150.0, { 120, 130, 60 } }, { 1450.0, { 125, 110, 90 } }, { 1700.0, { 150, 145, 140 } },
+        { 1900.0, { 235, 235, 240 } },
+    };
     int iRaw = rkHeights.Typical(iX, iY);
     if (iRaw < WATER_RAW_HEIGHT)
-        return gs_kWater.At(iRaw);
+        return s_kWater.At(iRaw);
     // Slopes facing the north-west light are brighter.
     auto oAt = [&rkHeights] (int iSX, int iSY)
     {
@@ -44,7 +43,7 @@ Rgb GroundColor (const LevelHeights& rkHeights, int iX, int iY)
     double dEast = oAt(iX + 1, iY) - oAt(iX - 1, iY);
     double dNorth = oAt(iX, iY + 1) - oAt(iX, iY - 1);
     double dLight = std::clamp(1.0 + (dNorth - dEast) / 900.0, 0.6, 1.35);
-    return Scale(gs_kLand.At(iRaw), dLight);
+    return Scale(s_kLand.At(iRaw), dLight);
 }
 
 void Mark (BmpImage& rkImage, int iWorldX, int iWorldY, const Rgb& rkColor)

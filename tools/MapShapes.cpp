@@ -122,7 +122,8 @@ double Peak (const LatticeNoise& rkNoise, const MapPoint& rkPoint, const MapPoin
 double Ridge (const LatticeNoise& rkNoise, const MapPoint& rkPoint, const MapPath& rkPath,
     double dHalfWidth)
 {
-    return MountainSlope(rkNoise, rkPoint, DistanceToPath(rkPoint, rkPath).m_dDistance / dHalfWidth);
+    double dDistance = DistanceToPath(rkPoint, rkPath).m_dDistance;
+    return MountainSlope(rkNoise, rkPoint, dDistance / dHalfWidth);
 }
 
 double EdgeWall (const LatticeNoise& rkNoise, const MapPoint& rkPoint, double dWidth)
@@ -163,7 +164,10 @@ double Sea (const LatticeNoise& rkNoise, const MapPoint& rkPoint, const MapPath&
     if (dInland >= 0.0)
         return GRASS_ELEVATION + gs_dBankSlope * dInland;
     if (dInland > -dShelf)
-        return SHALLOWS_ELEVATION + (GRASS_ELEVATION - SHALLOWS_ELEVATION) * (1.0 + dInland / dShelf);
+    {
+        return SHALLOWS_ELEVATION
+            + (GRASS_ELEVATION - SHALLOWS_ELEVATION) * (1.0 + dInland / dShelf);
+    }
     return 0.5 * SHALLOWS_ELEVATION;
 }
 

@@ -1,6 +1,7 @@
 #include "SoundEffects.h"
 
 #include "ZylRandom.h"
+#include "ZylMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace Zyl
 namespace
 {
 
-constexpr double gs_dPi = 3.14159265358979323846;
 constexpr double gs_dLoopSeconds = 1.0;
 constexpr double gs_dLoopFadeSeconds = 0.1;
 
@@ -60,7 +60,7 @@ Samples Glide (double dSeconds, double dFrom, double dTo, double dDecay, WAVE oW
 
 double Sine (double dPhase)
 {
-    return std::sin(2.0 * gs_dPi * dPhase);
+    return std::sin(Double::Math::TWO_PI * dPhase);
 }
 
 // A sine with a little of its third harmonic, like a small bell.
@@ -86,7 +86,10 @@ Samples HoseBlaster ()
 Samples HoseSwish ()
 {
     // Two swells a second; the filter opens as the swell grows.
-    auto oSwell = [] (double dTime) { return 0.5 - 0.5 * std::cos(4.0 * gs_dPi * dTime); };
+    auto oSwell = [] (double dTime)
+    {
+        return 0.5 - 0.5 * std::cos(2.0 * Double::Math::TWO_PI * dTime);
+    };
     return LoopedHiss(202u, [oSwell] (double dTime) { return 0.35 + oSwell(dTime); },
         [oSwell] (double dTime) { return 900.0 + 4000.0 * oSwell(dTime); });
 }
@@ -137,7 +140,7 @@ Samples FireCrackle (double dCracklesPerSecond, unsigned int uiSeed)
     for (int i = 0; i < iLength; i++)
     {
         double dTime = (double)i / SAMPLE_RATE;
-        double dSwell = 0.8 + 0.2 * std::sin(2.0 * gs_dPi * 1.3 * dTime);
+        double dSwell = 0.8 + 0.2 * std::sin(Double::Math::TWO_PI * 1.3 * dTime);
         kSound[i] = 4.0 * dSwell * kSecond.Filter(kFirst.Filter(WhiteNoise(), 400.0), 400.0);
     }
     // The crackles: short bright bursts at random moments.

@@ -1,6 +1,7 @@
 #include "Synth.h"
 
 #include "ZylRandom.h"
+#include "ZylMath.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,13 +9,6 @@
 
 namespace Zyl
 {
-
-namespace
-{
-
-constexpr double gs_dPi = 3.14159265358979323846;
-
-}
 
 int SampleCount (double dSeconds)
 {
@@ -28,7 +22,7 @@ double WhiteNoise ()
 
 double LowPass::Filter (double dInput, double dCutoff)
 {
-    double dCoefficient = 1.0 - std::exp(-2.0 * gs_dPi * dCutoff / SAMPLE_RATE);
+    double dCoefficient = 1.0 - std::exp(-Double::Math::TWO_PI * dCutoff / SAMPLE_RATE);
     m_dState += dCoefficient * (dInput - m_dState);
     return m_dState;
 }

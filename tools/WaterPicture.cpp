@@ -2,6 +2,7 @@
 
 #include "ColorRamp.h"
 #include "LatticeNoise.h"
+#include "ZylMath.h"
 
 #include <cmath>
 
@@ -11,7 +12,6 @@ namespace Zyl
 namespace
 {
 
-constexpr double gs_dPi = 3.14159265358979323846;
 // Lattice cells across the picture for the coarsest noise layer; finer
 // layers have whole multiples of it, so every layer tiles.
 constexpr int gs_iNoiseCells = 8;
@@ -34,7 +34,7 @@ RgbPicture DrawWaterPicture ()
         {
             double dNoise = kNoise.Fractal(iX / dCell, iY / dCell, 4, gs_iNoiseCells);
             // Whole numbers of wave crests across both sides of the picture.
-            double dPhase = 2.0 * gs_dPi * (3.0 * iX + 2.0 * iY) / WATER_PICTURE_SIZE;
+            double dPhase = Double::Math::TWO_PI * (3.0 * iX + 2.0 * iY) / WATER_PICTURE_SIZE;
             double dWave = 0.5 + 0.5 * std::sin(dPhase + 4.0 * dNoise);
             kPicture.SetPixel(iX, iY, s_kRamp.At(0.55 * dNoise + 0.45 * dWave * dWave));
         }

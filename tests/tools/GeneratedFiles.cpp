@@ -227,7 +227,8 @@ bool ParseWav (const std::vector<std::uint8_t>& rkBytes, WavInfo& rkInfo)
 bool ParseMidi (const std::vector<std::uint8_t>& rkBytes, MidiInfo& rkInfo, std::string& rkWhy)
 {
     rkInfo = MidiInfo();
-    if (!HasTag(rkBytes, 0, "MThd") || BigEndian(rkBytes, 4, 4) != 6 || !HasTag(rkBytes, 14, "MTrk"))
+    if (!HasTag(rkBytes, 0, "MThd") || BigEndian(rkBytes, 4, 4) != 6
+        || !HasTag(rkBytes, 14, "MTrk"))
     {
         rkWhy = "not a MIDI header followed by a track";
         return false;

@@ -117,7 +117,8 @@ TEST_P(LevelMap, PreviewShowsWaterWhereTheGroundLiesUnderIt)
         for (int iX = 0; iX < kPreview.Width(); iX++)
         {
             Rgb kColor = kPreview.GetPixel(iX, iY);
-            bool bBlue = kColor.m_ucBlue > kColor.m_ucRed + 40 && kColor.m_ucBlue > kColor.m_ucGreen;
+            bool bBlue = kColor.m_ucBlue > kColor.m_ucRed + 40
+                && kColor.m_ucBlue > kColor.m_ucGreen;
             iDisagree += bBlue != (kHeights.Typical(iX, iY) < WATER_RAW_HEIGHT);
         }
     }

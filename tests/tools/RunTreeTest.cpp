@@ -105,7 +105,8 @@ TEST(RunTree, TreePicturesBurnFromGreenToBareOnTheWhiteKey)
     int iGreenBefore = 0;
     for (int i = 1; i <= 9; i++)
     {
-        std::filesystem::path kPath = Data() / "textures" / "trees" / Numbered("bb_stage%02d.tvi", i);
+        std::filesystem::path kPath = Data() / "textures" / "trees"
+            / Numbered("bb_stage%02d.tvi", i);
         SCOPED_TRACE(kPath.string());
         RgbPicture kPicture = Picture(kPath);
         ASSERT_TRUE(IsPowerOfTwo(kPicture.Width()) && IsPowerOfTwo(kPicture.Height()));
@@ -125,8 +126,9 @@ TEST(RunTree, TreePicturesBurnFromGreenToBareOnTheWhiteKey)
             for (int iX = 0; iX < kPicture.Width(); iX++)
             {
                 Rgb kColor = kPicture.GetPixel(iX, iY);
-                if (!IsKeyedAway(kColor, gs_iTreeKey, gs_iTreeTolerance)
-                    && kColor.m_ucGreen > kColor.m_ucRed + 20 && kColor.m_ucGreen > kColor.m_ucBlue + 20)
+                bool bGreen = kColor.m_ucGreen > kColor.m_ucRed + 20
+                    && kColor.m_ucGreen > kColor.m_ucBlue + 20;
+                if (bGreen && !IsKeyedAway(kColor, gs_iTreeKey, gs_iTreeTolerance))
                 {
                     iGreen++;
                 }
