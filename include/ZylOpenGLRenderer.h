@@ -65,6 +65,7 @@ public:
     virtual void EraseAll () override;
 
     virtual void DrawTriMesh (TriMesh* pkMesh) override;
+    virtual void DrawScreenPolygon (ScreenPolygon* pkPolygon) override;
     virtual void DrawPolypoint (Polypoint* pkPolypoint) override;
     virtual void DrawPolyline (Polyline* pkPolyline) override;
     virtual void DrawParticles (Particles* pkParticles) override;
@@ -87,7 +88,7 @@ public:
     virtual void SetWireframeState (WireframeState* pkState) override;
     virtual void SetZBufferState (ZBufferState* pkState) override;
 
-    // The screen-polygon, effect and shader slots keep the Renderer
+    // The effect and shader slots keep the Renderer
     // behaviour until those features are built; their overrides, and the
     // shader-register and program-upload operations, join after
     // DetectCapabilities below.
