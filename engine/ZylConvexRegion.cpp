@@ -1,0 +1,164 @@
+#include "ZylConvexRegion.h"
+#include "ZylFactoryMap.h"
+#include "ZylStream.h"
+#include "ZylTextTree.h"
+#include <algorithm>
+
+namespace Zyl
+{
+
+ZYL_IMPLEMENT_RTTI(ConvexRegion, BspNode)
+ZYL_IMPLEMENT_FACTORY(ConvexRegion)
+
+int ConvexRegion::ms_iDrawDepth = 0;
+
+ConvexRegion::ConvexRegion ()
+    : m_bVisited(false)
+{
+}
+
+ConvexRegion::~ConvexRegion ()
+{
+    // The portals leading here must not point at a region that is gone.
+    for (Portal* pkPortal : m_kIncoming)
+        pkPortal->m_pkAdjacentRegion = nullptr;
+    m_kIncoming.clear();
+    m_kPortals.clear();
+}
+
+void ConvexRegion::AddIncoming (Portal* pkPortal)
+{
+    m_kIncoming.push_back(pkPortal);
+}
+
+void ConvexRegion::RemoveIncoming (Portal* pkPortal)
+{
+    m_kIncoming.erase(std::remove(m_kIncoming.begin(), m_kIncoming.end(), pkPortal),
+        m_kIncoming.end());
+}
+
+int ConvexRegion::AddPortal (Portal* pkPortal)
+{
+    if (!pkPortal)
+        return -1;
+    m_kPortals.push_back(pkPortal);
+    return GetPortalQuantity() - 1;
+}
+
+Portal* ConvexRegion::GetPortal (int i) const
+{
+    if (i < 0 || i >= GetPortalQuantity())
+        return nullptr;
+    return m_kPortals[(size_t)i];
+}
+
+void ConvexRegion::UpdateWorldTransform (float fTime)
+{
+    Node::UpdateWorldTransform(fTime);
+    for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
+    {
+        if (rspkPortal)
+            rspkPortal->UpdateWorldVertices(m_kWorldRotate, m_kWorldTranslate, m_fWorldScale);
+    }
+}
+
+void ConvexRegion::Draw (Renderer& rkRenderer)
+{
+    if (m_bVisited || ms_iDrawDepth >= MAX_DRAW_DEPTH)
+        return;
+    m_bVisited = true;
+    ms_iDrawDepth++;
+
+    for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
+    {
+        if (rspkPortal)
+            rspkPortal->Draw(rkRenderer);
+    }
+    Node::Draw(rkRenderer);
+
+    ms_iDrawDepth--;
+    m_bVisited = false;
+}
+
+Object* ConvexRegion::FindByName (const char* acName)
+{
+    // A portal answers only for itself: the search does not cross into the
+    // adjacent region, which has its own place in the scene.
+    Object* pkFound = Node::FindByName(acName);
+    for (size_t i = 0; i < m_kPortals.size() && !pkFound; i++)
+    {
+        if (m_kPortals[i])
+            pkFound = m_kPortals[i]->FindByName(acName);
+    }
+    return pkFound;
+}
+
+void ConvexRegion::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
+{
+    Node::CollectByName(acName, rkObjects);
+    for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
+    {
+        if (rspkPortal)
+            rspkPortal->CollectByName(acName, rkObjects);
+    }
+}
+
+void ConvexRegion::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
+{
+    BspNode::StreamLoad(rkStream, pkLink);
+
+    int iQuantity = 0;
+    rkStream.ReadCount(iQuantity, (int)sizeof(int));
+    for (int i = 0; i < iQuantity; i++)
+        rkStream.ReadLink(pkLink);
+    m_kPortals.assign((size_t)iQuantity, nullptr);
+}
+
+void ConvexRegion::StreamLink (Stream& rkStream, LinkRecord* pkLink)
+{
+    BspNode::StreamLink(rkStream, pkLink);
+    for (size_t i = 0; i < m_kPortals.size() && !rkStream.HasError(); i++)
+        m_kPortals[i] = rkStream.ResolveLink<Portal>(pkLink);
+}
+
+bool ConvexRegion::StreamRegister (Stream& rkStream) const
+{
+    if (!BspNode::StreamRegister(rkStream))
+        return false;
+    for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
+    {
+        if (rspkPortal)
+            rspkPortal->StreamRegister(rkStream);
+    }
+    return true;
+}
+
+void ConvexRegion::StreamSave (Stream& rkStream) const
+{
+    BspNode::StreamSave(rkStream);
+    rkStream.Write(GetPortalQuantity());
+    for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
+        rkStream.WriteLink(rspkPortal);
+}
+
+int ConvexRegion::GetMemorySize () const
+{
+    return BspNode::GetMemorySize() + (int)(sizeof(ConvexRegion) - sizeof(BspNode))
+        + GetPortalQuantity() * (int)sizeof(SmartPointer<Portal>)
+        + (int)m_kIncoming.size() * (int)sizeof(Portal*);
+}
+
+int ConvexRegion::GetDiskSize () const
+{
+    return BspNode::GetDiskSize() + (int)sizeof(int) + GetPortalQuantity() * (int)sizeof(int);
+}
+
+TextTree* ConvexRegion::PrintTree () const
+{
+    TextTree* pkTree = new TextTree(1, 0, 1, 0);
+    pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
+    pkTree->SetChild(0, BspNode::PrintTree());
+    return pkTree;
+}
+
+}
