@@ -1,6 +1,7 @@
 #include "Terrain.h"
 
 #include "HeightGrid.h"
+#include "TerrainClasses.h"
 #include "TerrainGenerator.h"
 #include "Tree.h"
 #include "ZylAlphaState.h"
@@ -50,25 +51,12 @@ constexpr double WATER_DRIFT = 0.02;
 constexpr double WATER_STEP = 0.5;
 constexpr double WATER_END_GAP = 2.0;
 
-// The game's terrain classes, ordered (borders curve towards the higher
-// class): deep water, shallows, grass, hills, mountains.
-struct TerrainClass
+// The map colour of a class as the image's float channels (0 or 1 each).
+ColorRGB KeyColour (const TerrainClassInfo& rkClass)
 {
-    ColorRGB m_kKey;
-    unsigned short m_usHeight;
-    unsigned short m_usNoise;
-};
-
-const TerrainClass gs_akClass[] =
-{
-    { ColorRGB(0.0f, 0.0f, 1.0f), 0, 600 },
-    { ColorRGB(0.0f, 1.0f, 1.0f), 550, 50 },
-    { ColorRGB(0.0f, 1.0f, 0.0f), 750, 150 },
-    { ColorRGB(1.0f, 1.0f, 0.0f), 1000, 300 },
-    { ColorRGB(1.0f, 0.0f, 0.0f), 1900, 600 },
-};
-
-constexpr int SMOOTHING_PASSES = 1;
+    return ColorRGB(rkClass.m_aucKey[0] / 255.0f, rkClass.m_aucKey[1] / 255.0f,
+        rkClass.m_aucKey[2] / 255.0f);
+}
 
 // A texture of the image filtered for a ground seen from near and far
 // (apply and wrap as constructed).
@@ -114,13 +102,13 @@ Terrain::~Terrain ()
 bool Terrain::Generate (const std::string& rkMapImagePath)
 {
     TerrainGenParams kParams;
-    for (const TerrainClass& rkClass : gs_akClass)
+    for (const TerrainClassInfo& rkClass : TERRAIN_CLASSES)
     {
-        kParams.m_kColorKeys.push_back(rkClass.m_kKey);
-        kParams.m_kClassHeights.push_back(rkClass.m_usHeight);
-        kParams.m_kNoiseAmplitudes.push_back(rkClass.m_usNoise);
+        kParams.m_kColorKeys.push_back(KeyColour(rkClass));
+        kParams.m_kClassHeights.push_back(rkClass.m_usRawHeight);
+        kParams.m_kNoiseAmplitudes.push_back(rkClass.m_usNoiseAmplitude);
     }
-    kParams.m_iSmoothingPasses = SMOOTHING_PASSES;
+    kParams.m_iSmoothingPasses = TERRAIN_SMOOTHING_PASSES;
     kParams.m_kMapImagePath = rkMapImagePath;
 
     std::vector<int> kClassMap;

@@ -5,7 +5,7 @@
 
 #include "ImprovedNoise.h"
 #include "PixelFunctions.h"
-#include "ZylRandom.h"
+#include "TerrainHeights.h"
 
 namespace Zyl
 {
@@ -77,54 +77,6 @@ void Classify (const Image* pkMap, const TerrainGenParams& rkParams,
     }
 }
 
-// Adds to each sample a random offset in [-a, a - 1] for its class's
-// amplitude a, kept within the 16-bit range. A class of amplitude 0 is
-// left as it is.
-void Perturb (const std::vector<int>& rkClassMap, const TerrainGenParams& rkParams,
-    HeightGrid& rkGrid)
-{
-    for (int iX = 0; iX < TERRAIN_GRID_SIZE; ++iX)
-    {
-        for (int iY = 0; iY < TERRAIN_GRID_SIZE; ++iY)
-        {
-            int iAmplitude = rkParams.m_kNoiseAmplitudes[rkClassMap[ClassIndex(iX, iY)]];
-            if (iAmplitude == 0)
-                continue;
-            unsigned short usX = static_cast<unsigned short>(iX);
-            unsigned short usY = static_cast<unsigned short>(iY);
-            int iValue = rkGrid.Get(usX, usY) + Random::Next() % (2 * iAmplitude) - iAmplitude;
-            rkGrid.Set(usX, usY, static_cast<unsigned short>(std::clamp(iValue, 0, 65535)));
-        }
-    }
-}
-
-// One pass of a square kernel of side 2 radius + 1 over the interior;
-// the sums stay far inside 32 bits (65535 x 273).
-void Convolve (HeightGrid& rkGrid, const int* aiKernel, int iRadius, unsigned int uiDivisor)
-{
-    int iSide = 2 * iRadius + 1;
-    HeightGrid kSmoothed(rkGrid.GetSizeX(), rkGrid.GetSizeY());
-    for (int iX = iRadius; iX < rkGrid.GetSizeX() - iRadius; ++iX)
-    {
-        for (int iY = iRadius; iY < rkGrid.GetSizeY() - iRadius; ++iY)
-        {
-            unsigned int uiSum = 0;
-            for (int a = 0; a < iSide; ++a)
-            {
-                for (int k = 0; k < iSide; ++k)
-                {
-                    uiSum += rkGrid.Get(static_cast<unsigned short>(iX + a - iRadius),
-                        static_cast<unsigned short>(iY + k - iRadius))
-                        * static_cast<unsigned int>(aiKernel[a * iSide + k]);
-                }
-            }
-            kSmoothed.Set(static_cast<unsigned short>(iX), static_cast<unsigned short>(iY),
-                static_cast<unsigned short>(uiSum / uiDivisor));
-        }
-    }
-    rkGrid = kSmoothed;
-}
-
 // The Y coordinate of a cubic Bezier curve, by de Casteljau's steps.
 double Mix (double dA, double dB, double dT)
 {
@@ -169,28 +121,6 @@ bool CurveTakesLowSide (int iCurve)
 
 }
 
-void GaussianSmooth5 (HeightGrid& rkGrid)
-{
-    static constexpr int s_aiKernel[25] = {
-        1, 4, 7, 4, 1,
-        4, 16, 26, 16, 4,
-        7, 26, 41, 26, 7,
-        4, 16, 26, 16, 4,
-        1, 4, 7, 4, 1
-    };
-    Convolve(rkGrid, s_aiKernel, 2, 273);
-}
-
-void Smooth3 (HeightGrid& rkGrid)
-{
-    static constexpr int s_aiKernel[9] = {
-        1, 2, 1,
-        2, 4, 2,
-        1, 2, 1
-    };
-    Convolve(rkGrid, s_aiKernel, 1, 16);
-}
-
 void GenerateTerrain (std::vector<int>& rkClassMap, TerrainGenParams& rkParams)
 {
     rkParams.m_pkHeightGrid.reset();
@@ -201,11 +131,10 @@ void GenerateTerrain (std::vector<int>& rkClassMap, TerrainGenParams& rkParams)
     rkClassMap.assign(GRID_SAMPLES, 0);
     std::unique_ptr<HeightGrid> pkGrid(new HeightGrid(TERRAIN_GRID_SIZE, TERRAIN_GRID_SIZE));
     Classify(spkMap, rkParams, rkClassMap, *pkGrid);
-    for (int i = 0; i < rkParams.m_iSmoothingPasses; ++i)
-        GaussianSmooth5(*pkGrid);
-    Perturb(rkClassMap, rkParams, *pkGrid);
-    for (int i = 0; i < rkParams.m_iSmoothingPasses; ++i)
-        Smooth3(*pkGrid);
+    ShapeTerrainHeights(*pkGrid, rkParams.m_iSmoothingPasses,
+        [&rkClassMap, &rkParams] (int iX, int iY)
+        { return rkParams.m_kNoiseAmplitudes[rkClassMap[ClassIndex(iX, iY)]]; },
+        RandomPerturbation);
 
     rkParams.m_pkHeightGrid = std::move(pkGrid);
     SynthesizeTexture(rkClassMap, rkParams);

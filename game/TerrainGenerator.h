@@ -5,6 +5,7 @@
 
 #include "HeightGrid.h"
 #include "TerrainGenParams.h"
+#include "TerrainHeights.h"
 #include "ZylColorRGB.h"
 
 namespace Zyl
@@ -28,12 +29,6 @@ constexpr int TERRAIN_MAX_CLASSES = 5;
 // tables of different sizes or with no or more than 5 classes. The random
 // perturbation draws from Zyl::Random.
 void GenerateTerrain (std::vector<int>& rkClassMap, TerrainGenParams& rkParams);
-
-// One pass of the 5 x 5 Gaussian (sum 273) and of the 3 x 3 (sum 16)
-// smoothing filter. Only the interior is filtered: the outer two rings,
-// respectively the outer ring, become 0.
-void GaussianSmooth5 (HeightGrid& rkGrid);
-void Smooth3 (HeightGrid& rkGrid);
 
 // Paints rkParams' texture from a class map of TERRAIN_GRID_SIZE^2
 // entries (std::invalid_argument otherwise).

@@ -7,6 +7,26 @@
 namespace Zyl
 {
 
+namespace
+{
+
+// The class whose key is this colour (the game compares keys exactly), or -1.
+int FindTerrainClass (const Rgb& rkColor)
+{
+    for (int i = 0; i < TERRAIN_CLASS_COUNT; i++)
+    {
+        const std::uint8_t* aucKey = TERRAIN_CLASSES[i].m_aucKey;
+        if (aucKey[0] == rkColor.m_ucRed && aucKey[1] == rkColor.m_ucGreen
+            && aucKey[2] == rkColor.m_ucBlue)
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}
+
 ClassMap::ClassMap ()
     :
     m_aiClass(SIZE * SIZE, DEEP_WATER)
@@ -41,8 +61,7 @@ bool ClassMap::FromPicture (const RgbPicture& rkPicture, ClassMap& rkMap)
     {
         for (int iX = 0; iX < SIZE; iX++)
         {
-            Rgb kColor = rkPicture.GetPixel(iX, iY);
-            int iClass = FindTerrainClass(kColor.m_ucRed, kColor.m_ucGreen, kColor.m_ucBlue);
+            int iClass = FindTerrainClass(rkPicture.GetPixel(iX, iY));
             if (iClass < 0)
                 return false;
             rkMap.Set(iX, iY, iClass);

@@ -8,11 +8,16 @@
 namespace Zyl
 {
 
-// The raw ground heights the game makes of a level map: each pixel's class
-// height, a 5 x 5 Gaussian smoothing, a random perturbation of up to each
-// class's noise amplitude, and a 3 x 3 smoothing, on a grid of one sample
-// more a side than the map (the extra row and column are deep water).
-// Sample (x, y) lies at world (5 x, 5 y).
+// Raw heights of the game's rules: the water surface, and the walkable
+// ground lying strictly between 7 and 30 world units (raw 65535 is 1280
+// world units high).
+constexpr int WATER_RAW_HEIGHT = 600;
+constexpr double LOWEST_WALK_RAW = 7.0 * 65535.0 / 1280.0;
+constexpr double HIGHEST_WALK_RAW = 30.0 * 65535.0 / 1280.0;
+
+// The raw ground heights the game makes of a level map, by the game's own
+// height steps on a grid of one sample more a side than the map (the extra
+// row and column are deep water). Sample (x, y) lies at world (5 x, 5 y).
 class LevelHeights
 {
 public:
@@ -21,7 +26,7 @@ public:
     explicit LevelHeights (const ClassMap& rkMap);
 
     // Every outcome of the perturbation lies between these two, since both
-    // smoothings and the clamp at 0 keep the order of heights.
+    // smoothings and the clamps keep the order of heights.
     int Lowest (int iX, int iY) const { return m_aiLowest[Index(iX, iY)]; }
     int Highest (int iX, int iY) const { return m_aiHighest[Index(iX, iY)]; }
     // Without the perturbation: the shape of the ground.

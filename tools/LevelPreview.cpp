@@ -1,7 +1,6 @@
 #include "LevelPreview.h"
 
 #include "ColorRamp.h"
-#include "TerrainClasses.h"
 
 #include <algorithm>
 #include <cmath>

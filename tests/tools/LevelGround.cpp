@@ -1,7 +1,5 @@
 #include "LevelGround.h"
 
-#include "TerrainClasses.h"
-
 #include <cmath>
 #include <deque>
 
