@@ -52,6 +52,11 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
         { "TavImage", false },
         { "TavTexture", false },
         { "TavTerrainPage", false },
+        { "TavBspNode", false },
+        { "TavBspTree", false },
+        { "TavConvexRegion", false },
+        { "TavConvexRegionManager", false },
+        { "TavPortal", false },
     };
     for (const Entry& rkEntry : akEntries)
     {
