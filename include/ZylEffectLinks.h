@@ -1,0 +1,122 @@
+#ifndef ZYLEFFECTLINKS_H
+#define ZYLEFFECTLINKS_H
+
+#include "ZylNode.h"
+#include "ZylStream.h"
+#include "ZylTextTree.h"
+#include <vector>
+
+namespace Zyl
+{
+
+// What the effect nodes share about the objects they link to: holding the
+// objects they draw themselves out of ordinary drawing, loading links that
+// are safe to hold, and the operations over a record's row of links (any of
+// which may be null), taken in record order.
+class EffectLinks
+{
+public:
+    typedef std::vector<Object*> Row;
+
+    // Keeps the spatial out of ordinary drawing: its own force-cull flag is
+    // kept in rbSaved and the flag set. Null does nothing.
+    static void Hold (Spatial* pkObject, bool& rbSaved);
+    // Sets the flag again after a draw that gave it back.
+    static void HoldAgain (Spatial* pkObject);
+    // Gives the spatial back its own flag. Null does nothing.
+    static void GiveBack (Spatial* pkObject, bool bSaved);
+
+    // The handle takes a new object to hold out of ordinary drawing; the
+    // one it let go has its own flag given back.
+    template <class T>
+    static void Replace (SmartPointer<T>& rspkHeld, bool& rbSaved, T* pkObject);
+    // The same for an object that is also the node's child: the new one
+    // joins the children, the old one leaves them.
+    template <class T>
+    static void ReplaceChild (Node& rkNode, SmartPointer<T>& rspkHeld, bool& rbSaved,
+        T* pkObject);
+
+    // The bound of both spatials, or of the one present; with neither the
+    // bound stays as it is.
+    static void CoverBoth (BoundingSphere& rkBound, const Spatial* pkFirst,
+        const Spatial* pkSecond);
+
+    // Whether pkTarget is pkFrom or is among what pkFrom references, as far
+    // as a stream would save it.
+    static bool Reaches (const Object* pkFrom, const Object* pkTarget);
+
+    // The next link as a child of the node; an object that is not one of
+    // the node's children is a load error.
+    template <class T>
+    static T* ResolveChild (Stream& rkStream, LinkRecord* pkLink, const Node* pkNode);
+    // The next link as an object the holder may keep a handle to: one that
+    // reaches back to the holder would close a cycle of handles, a load
+    // error.
+    template <class T>
+    static T* ResolveHeld (Stream& rkStream, LinkRecord* pkLink, const Object* pkHolder);
+
+    // The name searches over the links from iFirst on (an effect node's
+    // first link is its child, which the node's own search reaches).
+    static Object* FindIn (const Row& rkRow, int iFirst, const char* acName);
+    static void CollectIn (const Row& rkRow, int iFirst, const char* acName,
+        std::vector<Object*>& rkObjects);
+    static void RegisterIn (const Row& rkRow, Stream& rkStream);
+    static void SaveLinks (const Row& rkRow, Stream& rkStream);
+    static int CountPresent (const Row& rkRow);
+    // The present objects' trees as the tree's children from iChild on.
+    static void AddTrees (const Row& rkRow, TextTree* pkTree, int iChild);
+};
+
+template <class T>
+void EffectLinks::Replace (SmartPointer<T>& rspkHeld, bool& rbSaved, T* pkObject)
+{
+    if (pkObject == rspkHeld)
+        return;
+    GiveBack(rspkHeld, rbSaved);
+    rspkHeld = pkObject;
+    Hold(pkObject, rbSaved);
+}
+
+template <class T>
+void EffectLinks::ReplaceChild (Node& rkNode, SmartPointer<T>& rspkHeld, bool& rbSaved,
+    T* pkObject)
+{
+    if (pkObject == rspkHeld)
+        return;
+    // The node's slot may be the old object's last other handle.
+    SmartPointer<T> spkOld = rspkHeld;
+    Replace(rspkHeld, rbSaved, pkObject);
+    if (spkOld)
+        rkNode.RemoveChild(spkOld);
+    if (pkObject && pkObject->Parent() != &rkNode)
+        rkNode.AddChild(pkObject);
+}
+
+template <class T>
+T* EffectLinks::ResolveChild (Stream& rkStream, LinkRecord* pkLink, const Node* pkNode)
+{
+    T* pkObject = rkStream.ResolveLink<T>(pkLink);
+    if (pkObject && pkObject->Parent() != pkNode)
+    {
+        rkStream.SetError("effect object that is not a child of its node");
+        return nullptr;
+    }
+    return pkObject;
+}
+
+template <class T>
+T* EffectLinks::ResolveHeld (Stream& rkStream, LinkRecord* pkLink, const Object* pkHolder)
+{
+    T* pkObject = rkStream.ResolveLink<T>(pkLink);
+    // The links made so far form no cycle, so only this one could close one.
+    if (pkObject && Reaches(pkObject, pkHolder))
+    {
+        rkStream.SetError("link that closes a cycle of references");
+        return nullptr;
+    }
+    return pkObject;
+}
+
+}
+
+#endif
