@@ -1,0 +1,99 @@
+#include "ZylIKGoal.h"
+#include "ZylController.h"
+#include "ZylFactoryMap.h"
+#include "ZylSpatial.h"
+#include "ZylStream.h"
+#include "ZylTextTree.h"
+
+namespace Zyl
+{
+
+ZYL_IMPLEMENT_RTTI(IKGoal, Object)
+ZYL_IMPLEMENT_FACTORY(IKGoal)
+
+IKGoal::IKGoal ()
+    : m_pkTarget(nullptr), m_pkEffector(nullptr), m_fWeight(1.0f)
+{
+}
+
+IKGoal::~IKGoal ()
+{
+}
+
+Vector3 IKGoal::GetTargetPosition () const
+{
+    return m_pkTarget->WorldTranslate();
+}
+
+Vector3 IKGoal::GetEffectorPosition () const
+{
+    return m_pkEffector->WorldTranslate();
+}
+
+float IKGoal::GetSquaredError () const
+{
+    return (GetTargetPosition() - GetEffectorPosition()).SquaredLength();
+}
+
+void IKGoal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
+{
+    Object::StreamLoad(rkStream, pkLink);
+    rkStream.Read(m_fWeight);
+    rkStream.ReadLink(pkLink);
+    rkStream.ReadLink(pkLink);
+}
+
+void IKGoal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
+{
+    Object::StreamLink(rkStream, pkLink);
+    // A goal's only counted links are its controllers; without them no
+    // cycle can pass through the controller that owns the goal.
+    if (m_spkFirstController)
+    {
+        m_spkFirstController = nullptr;
+        rkStream.SetError("inverse kinematics goal with controllers");
+        return;
+    }
+    m_pkTarget = rkStream.ResolveLink<Spatial>(pkLink);
+    m_pkEffector = rkStream.ResolveLink<Spatial>(pkLink);
+}
+
+bool IKGoal::StreamRegister (Stream& rkStream) const
+{
+    if (!Object::StreamRegister(rkStream))
+        return false;
+    if (m_pkTarget)
+        m_pkTarget->StreamRegister(rkStream);
+    if (m_pkEffector)
+        m_pkEffector->StreamRegister(rkStream);
+    return true;
+}
+
+void IKGoal::StreamSave (Stream& rkStream) const
+{
+    Object::StreamSave(rkStream);
+    rkStream.Write(m_fWeight);
+    rkStream.WriteLink(m_pkTarget);
+    rkStream.WriteLink(m_pkEffector);
+}
+
+int IKGoal::GetMemorySize () const
+{
+    return Object::GetMemorySize() + (int)(sizeof(IKGoal) - sizeof(Object));
+}
+
+int IKGoal::GetDiskSize () const
+{
+    return Object::GetDiskSize() + 12;
+}
+
+TextTree* IKGoal::PrintTree () const
+{
+    TextTree* pkTree = new TextTree(2, 0, 1, 0);
+    pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
+    pkTree->SetText(1, FormatFloat("weight =", m_fWeight));
+    pkTree->SetChild(0, Object::PrintTree());
+    return pkTree;
+}
+
+}
