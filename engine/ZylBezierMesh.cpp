@@ -1,0 +1,254 @@
+#include "ZylBezierMesh.h"
+#include "ZylBezierMeshPickRecord.h"
+#include "ZylFactoryMap.h"
+#include "ZylStream.h"
+#include "ZylTextTree.h"
+#include "ZylTriMeshPickRecord.h"
+
+namespace Zyl
+{
+
+ZYL_IMPLEMENT_RTTI(BezierMesh, Geometry)
+ZYL_IMPLEMENT_FACTORY(BezierMesh)
+
+BezierMesh::BezierMesh ()
+    : m_iPatchQuantity(0), m_aspkPatch(nullptr), m_iLevel(0)
+{
+}
+
+BezierMesh::BezierMesh (int iPatchQuantity, SmartPointer<BezierPatch>* aspkPatch,
+    const Vector3* akControlPoint, const ColorRGB* akControlColor,
+    const Vector2* akControlTexture, bool bNormals, int iLevel)
+    : m_iPatchQuantity(iPatchQuantity), m_aspkPatch(aspkPatch), m_iLevel(iLevel)
+{
+    int iVertexQuantity = 0, iTriangleQuantity = 0;
+    for (int i = 0; i < m_iPatchQuantity; i++)
+    {
+        iVertexQuantity += m_aspkPatch[i]->GetVertexQuantity(iLevel);
+        iTriangleQuantity += m_aspkPatch[i]->GetTriangleQuantity(iLevel);
+    }
+    size_t uiVertices = (size_t)iVertexQuantity;
+    int* aiIndex = new int[3 * (size_t)iTriangleQuantity]();
+    m_spkMesh = new TriMesh(iVertexQuantity, new Vector3[uiVertices](),
+        bNormals ? new Vector3[uiVertices]() : nullptr,
+        akControlColor ? new ColorRGB[uiVertices]() : nullptr,
+        akControlTexture ? new Vector2[uiVertices]() : nullptr, iTriangleQuantity, aiIndex);
+
+    int iVertexStart = 0, iTriangleStart = 0;
+    for (int i = 0; i < m_iPatchQuantity; i++)
+    {
+        // The patch numbers its triangles from its own first vertex.
+        int iFirstVertex = iVertexStart, iFirstTriangle = iTriangleStart;
+        m_aspkPatch[i]->Tessellate(iLevel, akControlPoint, akControlColor, akControlTexture,
+            m_spkMesh, iVertexStart, iTriangleStart);
+        for (int j = 3 * iFirstTriangle; j < 3 * iTriangleStart; j++)
+            aiIndex[j] += iFirstVertex;
+    }
+    m_spkMesh->ComputeModelBound();
+    m_kModelBound = m_spkMesh->ModelBound();
+}
+
+BezierMesh::~BezierMesh ()
+{
+    delete[] m_aspkPatch;
+    m_spkMesh = nullptr;
+}
+
+void BezierMesh::UpdateWorldTransform (float fTime)
+{
+    Spatial::UpdateWorldTransform(fTime);
+    m_spkMesh->WorldRotate() = m_kWorldRotate;
+    m_spkMesh->WorldTranslate() = m_kWorldTranslate;
+    m_spkMesh->WorldScale() = m_fWorldScale;
+}
+
+void BezierMesh::ComputeWorldBound ()
+{
+    Geometry::ComputeWorldBound();
+    m_spkMesh->WorldBound() = m_kWorldBound;
+}
+
+void BezierMesh::ApplyStateStack (RenderStateStack* pkStack)
+{
+    m_spkMesh->ApplyStateStack(pkStack);
+}
+
+void BezierMesh::Draw (Renderer& rkRenderer)
+{
+    m_spkMesh->Draw(rkRenderer);
+}
+
+Object* BezierMesh::FindByName (const char* acName)
+{
+    Object* pkFound = Spatial::FindByName(acName);
+    for (int i = 0; i < m_iPatchQuantity && !pkFound; i++)
+        pkFound = m_aspkPatch[i]->FindByName(acName);
+    if (!pkFound)
+        pkFound = m_spkMesh->FindByName(acName);
+    return pkFound;
+}
+
+void BezierMesh::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
+{
+    Spatial::CollectByName(acName, rkObjects);
+    for (int i = 0; i < m_iPatchQuantity; i++)
+        m_aspkPatch[i]->CollectByName(acName, rkObjects);
+    m_spkMesh->CollectByName(acName, rkObjects);
+}
+
+void BezierMesh::PickRay (const Vector3& rkOrigin, const Vector3& rkDirection,
+    std::vector<PickRecord*>& rkResults)
+{
+    if (!m_kWorldBound.TestRay(rkOrigin, rkDirection))
+        return;
+
+    // The mesh carries this object's world transform, so its hits are this
+    // object's; they come in triangle order, which is patch order.
+    std::vector<PickRecord*> kMeshHits;
+    m_spkMesh->PickRay(rkOrigin, rkDirection, kMeshHits);
+    int iPatch = 0, iPatchStart = 0;
+    for (PickRecord* pkHit : kMeshHits)
+    {
+        const TriMeshPickRecord* pkTriangleHit = static_cast<const TriMeshPickRecord*>(pkHit);
+        while (pkTriangleHit->m_iTriangle - iPatchStart
+            >= m_aspkPatch[iPatch]->GetTriangleQuantity(m_iLevel))
+        {
+            iPatchStart += m_aspkPatch[iPatch]->GetTriangleQuantity(m_iLevel);
+            iPatch++;
+        }
+        rkResults.push_back(new BezierMeshPickRecord(this, pkTriangleHit->m_fT, iPatch,
+            pkTriangleHit->m_iTriangle - iPatchStart, pkTriangleHit->m_fB0,
+            pkTriangleHit->m_fB1, pkTriangleHit->m_fB2));
+        delete pkHit;
+    }
+}
+
+void BezierMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
+{
+    Geometry::StreamLoad(rkStream, pkLink);
+
+    int iQuantity = 0;
+    rkStream.ReadCount(iQuantity, (int)sizeof(int));
+    if (iQuantity > 0 && !rkStream.HasError())
+    {
+        m_aspkPatch = new SmartPointer<BezierPatch>[(size_t)iQuantity];
+        m_iPatchQuantity = iQuantity;
+    }
+
+    // Streams up to 1.1 carried 12 bytes here that nothing reads.
+    if (rkStream.GetVersion() <= FormatVersion(1, 1))
+    {
+        int aiSkipped[3];
+        rkStream.Read(3, aiSkipped);
+    }
+
+    rkStream.Read(m_iLevel);
+    if (m_iLevel < 0 || m_iLevel > BezierPatch::MAX_LEVEL)
+    {
+        rkStream.SetError("Bezier mesh level outside 0 to 14");
+        m_iLevel = 0;
+    }
+    for (int i = 0; i < m_iPatchQuantity; i++)
+        rkStream.ReadLink(pkLink);
+    rkStream.ReadLink(pkLink);
+}
+
+void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
+{
+    Geometry::StreamLink(rkStream, pkLink);
+
+    long long lVertexQuantity = 0, lTriangleQuantity = 0;
+    for (int i = 0; i < m_iPatchQuantity; i++)
+    {
+        BezierPatch* pkPatch = rkStream.ResolveLink<BezierPatch>(pkLink);
+        if (rkStream.HasError())
+            return;
+        if (!pkPatch)
+        {
+            rkStream.SetError("Bezier mesh with a missing patch");
+            return;
+        }
+        m_aspkPatch[i] = pkPatch;
+        lVertexQuantity += pkPatch->GetVertexQuantity(m_iLevel);
+        lTriangleQuantity += pkPatch->GetTriangleQuantity(m_iLevel);
+    }
+
+    TriMesh* pkMesh = rkStream.ResolveLink<TriMesh>(pkLink);
+    if (rkStream.HasError())
+        return;
+    if (!pkMesh)
+    {
+        rkStream.SetError("Bezier mesh without its mesh");
+        return;
+    }
+    // A mesh of a derived class may change its triangles on its own.
+    if (&pkMesh->GetTypeRecord() != &TriMesh::ms_kTypeRecord)
+    {
+        rkStream.SetError("Bezier mesh whose mesh is not a plain triangle mesh");
+        return;
+    }
+    if (pkMesh->Parent())
+    {
+        rkStream.SetError("Bezier mesh whose mesh has a parent");
+        return;
+    }
+    // Picking walks the mesh's triangles patch by patch.
+    if (lVertexQuantity != pkMesh->VertexQuantity()
+        || lTriangleQuantity != pkMesh->TriangleQuantity())
+    {
+        rkStream.SetError("Bezier mesh whose mesh does not hold its patches");
+        return;
+    }
+    m_spkMesh = pkMesh;
+}
+
+bool BezierMesh::StreamRegister (Stream& rkStream) const
+{
+    if (!Geometry::StreamRegister(rkStream))
+        return false;
+    for (int i = 0; i < m_iPatchQuantity; i++)
+        m_aspkPatch[i]->StreamRegister(rkStream);
+    m_spkMesh->StreamRegister(rkStream);
+    return true;
+}
+
+void BezierMesh::StreamSave (Stream& rkStream) const
+{
+    Geometry::StreamSave(rkStream);
+    rkStream.Write(m_iPatchQuantity);
+    rkStream.Write(m_iLevel);
+    for (int i = 0; i < m_iPatchQuantity; i++)
+        rkStream.WriteLink(m_aspkPatch[i]);
+    rkStream.WriteLink(m_spkMesh);
+}
+
+int BezierMesh::GetMemorySize () const
+{
+    return Geometry::GetMemorySize() + (int)(sizeof(BezierMesh) - sizeof(Geometry))
+        + m_iPatchQuantity * (int)sizeof(SmartPointer<BezierPatch>);
+}
+
+int BezierMesh::GetDiskSize () const
+{
+    return Geometry::GetDiskSize() + 3 * (int)sizeof(int)
+        + m_iPatchQuantity * (int)sizeof(int);
+}
+
+TextTree* BezierMesh::PrintTree () const
+{
+    TextTree* pkTree = new TextTree(3, 0, 3, 0);
+    pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
+    pkTree->SetText(1, FormatInt("patch quantity =", m_iPatchQuantity));
+    pkTree->SetText(2, FormatInt("tessellation level =", m_iLevel));
+    pkTree->SetChild(0, Geometry::PrintTree());
+    pkTree->SetChild(1, m_spkMesh->PrintTree());
+
+    TextTree* pkPatches = new TextTree(1, 0, m_iPatchQuantity, 0);
+    pkPatches->SetText(0, DuplicateText("patches"));
+    for (int i = 0; i < m_iPatchQuantity; i++)
+        pkPatches->SetChild(i, m_aspkPatch[i]->PrintTree());
+    pkTree->SetChild(2, pkPatches);
+    return pkTree;
+}
+
+}
