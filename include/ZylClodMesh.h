@@ -13,6 +13,9 @@ namespace Zyl
 // lies past that record's counts: a collapse rewrites triangle indices and
 // lowers the counts, and the arrays themselves always keep the full mesh.
 // Before each draw the mesh walks to the record ChooseTargetRecord names.
+// The owner builds the arrays with ResetData and then hands over records
+// made for them with SetRecords; arrays replaced later need new records
+// before the next draw.
 class ClodMesh : public TriMesh
 {
     ZYL_DECLARE_RTTI
