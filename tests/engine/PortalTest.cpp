@@ -1,0 +1,472 @@
+#include "RecordingRenderer.h"
+#include "SceneFixtures.h"
+#include "StreamSamples.h"
+#include "ZylConvexRegion.h"
+#include "ZylConvexRegionManager.h"
+#include "ZylMath.h"
+#include "ZylTextTree.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace Zyl;
+
+namespace
+{
+
+// What a probe saw when it was drawn: its name and the camera's plane count.
+std::string gs_kSightings;
+
+// Stands in a region's contents: reports each draw, then draws its mesh,
+// whose bound is the probe's bound.
+class Probe : public Node
+{
+    ZYL_DECLARE_RTTI
+
+public:
+    Probe (const char* acName, const Vector3& rkCenter)
+        : Node(1, 1)
+    {
+        SetName(acName);
+        AddChild(MakeMeshAround(rkCenter));
+    }
+
+    virtual void Draw (Renderer& rkRenderer) override
+    {
+        gs_kSightings += (gs_kSightings.empty() ? "" : " ") + std::string(GetName()) + ":"
+            + std::to_string(rkRenderer.GetCamera()->GetCullPlaneQuantity());
+        Node::Draw(rkRenderer);
+    }
+};
+
+ZYL_IMPLEMENT_RTTI(Probe, Node)
+
+// The square |x|, |y| <= 1 in the plane z, wound counter-clockwise as seen
+// from the side the portal is looked through.
+Portal* MakeSquarePortal (float fZ, bool bSeenFromBelow, ConvexRegion* pkTo, bool bOpen)
+{
+    Vector3 akVertex[4] = { Vector3(-1, -1, fZ), Vector3(-1, 1, fZ), Vector3(1, 1, fZ),
+        Vector3(1, -1, fZ) };
+    if (!bSeenFromBelow)
+        std::swap(akVertex[1], akVertex[3]);
+    Portal* pkPortal = new Portal;
+    pkPortal->SetVertices(4, akVertex);
+    pkPortal->SetAdjacentRegion(pkTo);
+    pkPortal->Open() = bOpen;
+    return pkPortal;
+}
+
+// The wide camera moved to the eye and turned to look along the direction.
+Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection)
+{
+    Camera* pkCamera = MakeWideCamera();
+    Vector3 kLeft, kUp, kDirection = rkDirection;
+    Vector3::MakeOrthonormalBasis(kLeft, kUp, kDirection, false);
+    pkCamera->SetFrame(rkEye, kLeft, kUp, kDirection);
+    return pkCamera;
+}
+
+// Two rooms split by z = 10, with a square door between them at the origin's
+// side of the view. Room A (below) holds a probe straight ahead and one off
+// along x; room B holds one in the door's view from the origin and one
+// beside it, outside that view.
+struct TwoRooms
+{
+    TwoRooms ()
+    {
+        m_spkA = new ConvexRegion;
+        m_spkB = new ConvexRegion;
+        m_spkA->SetName("A");
+        m_spkB->SetName("B");
+        // Slots 0 and 2 stay empty, or the regions would be no leaves.
+        m_spkA->SetChildAt(1, new Probe("a", Vector3(0, 0, 30)));
+        m_spkA->SetChildAt(3, new Probe("ax", Vector3(20, 0, 0)));
+        m_spkB->SetChildAt(1, new Probe("b", Vector3(0, 0, 20)));
+        m_spkB->SetChildAt(3, new Probe("side", Vector3(10, 0, 25)));
+        m_spkA->AddPortal(MakeSquarePortal(10.0f, true, m_spkB, true));
+        m_spkB->AddPortal(MakeSquarePortal(10.0f, false, m_spkA, true));
+
+        m_spkManager = new ConvexRegionManager(false);
+        m_spkManager->ModelPlane().Set(Vector3::UNIT_Z, 10.0f);
+        m_spkManager->SetChildAt(0, m_spkB);
+        m_spkManager->SetChildAt(2, m_spkA);
+        m_spkManager->UpdateSpatial(0.0f, true);
+    }
+
+    SmartPointer<ConvexRegion> m_spkA, m_spkB;
+    SmartPointer<ConvexRegionManager> m_spkManager;
+};
+
+// Draws the scene through a camera at the eye and returns the sightings;
+// the camera must come out of the draw with its planes and mask as before.
+std::string DrawFrom (Spatial* pkScene, const Vector3& rkEye, const Vector3& rkDirection)
+{
+    RecordingRenderer kRenderer;
+    SmartPointer<Camera> spkCamera = MakeCameraAt(rkEye, rkDirection);
+    kRenderer.SetCamera(spkCamera);
+    unsigned int uiMask = spkCamera->ActivePlaneMask();
+    gs_kSightings.clear();
+    kRenderer.DrawScene(pkScene);
+    EXPECT_EQ((int)Camera::FRUSTUM_PLANES, spkCamera->GetCullPlaneQuantity());
+    EXPECT_EQ(uiMask, spkCamera->ActivePlaneMask());
+    return gs_kSightings;
+}
+
+// Regions 0 .. n-1, each with a probe and an open door into the next; all
+// doors are the same square, so each is seen through all before it.
+std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity)
+{
+    std::vector<SmartPointer<ConvexRegion>> kChain;
+    for (int i = 0; i < iQuantity; i++)
+    {
+        kChain.push_back(new ConvexRegion);
+        kChain.back()->SetChildAt(1, new Probe(std::to_string(i).c_str(), Vector3(0, 0, 50)));
+    }
+    for (int i = 0; i + 1 < iQuantity; i++)
+        kChain[i]->AddPortal(MakeSquarePortal(10.0f, true, kChain[i + 1], true));
+    for (const SmartPointer<ConvexRegion>& rspkRegion : kChain)
+        rspkRegion->UpdateSpatial(0.0f, true);
+    return kChain;
+}
+
+void PortalRecord (StreamBytes& rkBytes, int iLinkID, int iVertices, float fValue,
+    int iRegion)
+{
+    rkBytes.ObjectPart("TavPortal", iLinkID).Int(iVertices);
+    for (int i = 0; i < 3 * iVertices; i++)
+        rkBytes.Float(i == 0 ? fValue : (float)i);
+    rkBytes.Byte(1).Int(iRegion);
+}
+
+void RegionRecord (StreamBytes& rkBytes, int iLinkID, std::initializer_list<int> kPortals,
+    int iPortalCount = std::numeric_limits<int>::min())
+{
+    rkBytes.ObjectPart("TavConvexRegion", iLinkID);
+    SpatialPart(rkBytes);
+    rkBytes.Int(0).Int(3).Int(0).Int(0).Int(0);
+    rkBytes.Float(0.0f).Float(0.0f).Float(1.0f).Float(0.0f);
+    bool bCountOfTheList = iPortalCount == std::numeric_limits<int>::min();
+    rkBytes.Int(bCountOfTheList ? (int)kPortals.size() : iPortalCount);
+    for (int iPortal : kPortals)
+        rkBytes.Int(iPortal);
+}
+
+SmartPointer<Object> MakeSampleTriangle ()
+{
+    const Vector3 akVertex[3] = { Vector3(0, 0, 1), Vector3(2, 0, 1), Vector3(0, 3.5f, 1) };
+    SmartPointer<Portal> spkPortal = new Portal;
+    spkPortal->SetName("door");
+    spkPortal->SetVertices(3, akVertex);
+    spkPortal->Open() = true;
+    return SmartPointer<Object>(spkPortal);
+}
+
+SmartPointer<Object> MakeSampleHall ()
+{
+    SmartPointer<ConvexRegion> spkRegion = new ConvexRegion;
+    spkRegion->SetName("hall");
+    spkRegion->ModelPlane().Set(Vector3::UNIT_Y, 1.0f);
+    spkRegion->SetChildAt(1, MakeTriangleMesh());
+    spkRegion->AddPortal(MakeSquarePortal(4.0f, true, spkRegion, true));
+    spkRegion->AddPortal(MakeSquarePortal(-4.0f, false, nullptr, false));
+    return SmartPointer<Object>(spkRegion);
+}
+
+SmartPointer<Object> MakeSampleRooms ()
+{
+    TwoRooms kRooms;
+    kRooms.m_spkManager->UseEyePlusNear() = true;
+    kRooms.m_spkManager->SetChildAt(1, MakeTriangleMesh());
+    // The probes are test classes no stream can build: plain meshes instead.
+    for (ConvexRegion* pkRegion : { (ConvexRegion*)kRooms.m_spkA, (ConvexRegion*)kRooms.m_spkB })
+    {
+        for (int i = 0; i < pkRegion->GetQuantity(); i++)
+        {
+            if (pkRegion->GetChildAt(i))
+                pkRegion->SetChildAt(i, MakeTriangleMesh());
+        }
+    }
+    return SmartPointer<Object>(kRooms.m_spkManager);
+}
+
+}
+
+ZYL_STREAM_SAMPLE("TavPortal", "open triangle, no region yet", &MakeSampleTriangle)
+
+ZYL_STREAM_SAMPLE("TavPortal", "empty, as constructed", [] {
+    return SmartPointer<Object>(new Portal);
+})
+
+ZYL_STREAM_SAMPLE("TavConvexRegion", "contents, a door into itself and a closed one",
+    &MakeSampleHall)
+
+ZYL_STREAM_SAMPLE("TavConvexRegionManager", "two rooms and an outside scene", &MakeSampleRooms)
+
+TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
+{
+    const Vector3 kAhead(0, 0, 1);
+    struct Case
+    {
+        const char* acLabel;
+        Vector3 kEye;
+        Vector3 kDirection;
+        bool bDoorsOpen;
+        bool bUseEyePlusNear;
+        const char* acSightings;
+    };
+    // B is drawn before A's contents, with the four planes of the door; the
+    // door back from B finds A already being drawn.
+    const Case akCases[] = {
+        { "a closed door hides B", Vector3(0, 0, 0), kAhead, false, false, "a:6" },
+        { "an open door shows what of B lies in its view", Vector3(0, 0, 0), kAhead, true,
+          false, "b:10 a:6" },
+        { "a door out of view shows nothing", Vector3(0, 0, 0), Vector3(1, 0, 0), true, false,
+          "ax:6" },
+        { "a door nearer than the near plane is still looked through", Vector3(0, 0, 9.5f),
+          kAhead, true, false, "b:10 side:10 a:6" },
+        { "from B, the door behind leads nowhere", Vector3(0, 0, 12), kAhead, true, false,
+          "b:6 side:6" },
+        { "the eye behind the door starts in A", Vector3(0, 0, 9.5f), kAhead, false, false,
+          "a:6" },
+        { "its near point beyond the door starts in B", Vector3(0, 0, 9.5f), kAhead, false, true,
+          "b:6 side:6" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        TwoRooms kRooms;
+        kRooms.m_spkA->GetPortal(0)->Open() = rkCase.bDoorsOpen;
+        kRooms.m_spkB->GetPortal(0)->Open() = rkCase.bDoorsOpen;
+        kRooms.m_spkManager->UseEyePlusNear() = rkCase.bUseEyePlusNear;
+
+        EXPECT_EQ(rkCase.acSightings,
+            DrawFrom(kRooms.m_spkManager, rkCase.kEye, rkCase.kDirection));
+        EXPECT_FALSE(kRooms.m_spkA->Visited());
+        EXPECT_FALSE(kRooms.m_spkB->Visited());
+    }
+}
+
+TEST(ConvexRegion, PlanesBeyondTheCameraCapacityAreNeitherPushedNorPopped)
+{
+    // Four planes a door: the seventh door finds room for two of its four.
+    // Each region's contents are drawn after the doors beyond it closed, so
+    // a door that popped more than it pushed would rob the regions before it.
+    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(10);
+    EXPECT_EQ("9:32 8:32 7:32 6:30 5:26 4:22 3:18 2:14 1:10 0:6",
+        DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+}
+
+TEST(ConvexRegion, DrawingThroughDoorsStopsAtTheDepthLimit)
+{
+    const int iLimit = ConvexRegion::MAX_DRAW_DEPTH;
+    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iLimit + 5);
+    std::string kSightings = DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z);
+    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":32 ")) << kSightings;
+
+    // The count is back at zero: a second draw goes as deep again.
+    EXPECT_EQ(kSightings, DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+}
+
+TEST(ConvexRegionManager, FindsTheRegionOfALeafOnly)
+{
+    TwoRooms kRooms;
+    struct Case
+    {
+        const char* acLabel;
+        Vector3 kPoint;
+        ConvexRegion* pkRegion;
+    };
+    const Case akCases[] = {
+        { "below the split", Vector3(3, 0, 5), kRooms.m_spkA },
+        { "above the split", Vector3(3, 0, 15), kRooms.m_spkB },
+        { "on the split", Vector3(3, 0, 10), kRooms.m_spkB },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        EXPECT_EQ(rkCase.pkRegion, kRooms.m_spkManager->FindContainingRegion(rkCase.kPoint))
+            << rkCase.acLabel;
+    }
+
+    // A region holding a child in slot 0 is no leaf; a plain BSP leaf is no
+    // region.
+    kRooms.m_spkB->SetChildAt(0, MakeTriangleMesh());
+    kRooms.m_spkManager->SetChildAt(2, new BspNode);
+    kRooms.m_spkManager->UpdateSpatial(0.0f, true);
+    EXPECT_EQ(nullptr, kRooms.m_spkManager->FindContainingRegion(Vector3(3, 0, 15)));
+    EXPECT_EQ(nullptr, kRooms.m_spkManager->FindContainingRegion(Vector3(3, 0, 5)));
+}
+
+TEST(ConvexRegionManager, DrawsTheOutsideSceneWhenTheEyeIsInNoRegion)
+{
+    SmartPointer<ConvexRegionManager> spkManager = new ConvexRegionManager(false);
+    spkManager->UpdateSpatial(0.0f, true);
+    EXPECT_EQ(nullptr, spkManager->FindContainingRegion(Vector3::ZERO));
+    EXPECT_EQ(nullptr, (Spatial*)spkManager->GetOutsideScene());
+    EXPECT_EQ("", DrawFrom(spkManager, Vector3::ZERO, Vector3::UNIT_Z));
+
+    spkManager->SetChildAt(1, new Probe("outside", Vector3(0, 0, 20)));
+    spkManager->UpdateSpatial(0.0f, true);
+    EXPECT_EQ("outside:6", DrawFrom(spkManager, Vector3::ZERO, Vector3::UNIT_Z));
+
+    // With a region at the eye the outside scene is not drawn.
+    TwoRooms kRooms;
+    kRooms.m_spkManager->SetChildAt(1, new Probe("outside", Vector3(0, 0, 20)));
+    kRooms.m_spkManager->UpdateSpatial(0.0f, true);
+    EXPECT_EQ("b:10 a:6", DrawFrom(kRooms.m_spkManager, Vector3::ZERO, Vector3::UNIT_Z));
+}
+
+TEST(ConvexRegion, NameSearchesReachThePortalsButNotTheRoomsBehind)
+{
+    TwoRooms kRooms;
+    Portal* pkDoor = kRooms.m_spkA->GetPortal(0);
+    pkDoor->SetName("door");
+    kRooms.m_spkB->GetPortal(0)->SetName("door");
+
+    EXPECT_EQ(pkDoor, kRooms.m_spkA->FindByName("door"));
+    EXPECT_EQ(nullptr, kRooms.m_spkA->FindByName("b"));
+    EXPECT_EQ(nullptr, kRooms.m_spkA->FindByName("B"));
+    EXPECT_EQ(nullptr, pkDoor->FindByName("B"));
+
+    std::vector<Object*> kFound;
+    kRooms.m_spkA->CollectByName("door", kFound);
+    EXPECT_EQ(std::vector<Object*>{ pkDoor }, kFound);
+    kFound.clear();
+    kRooms.m_spkManager->CollectByName("door", kFound);
+    EXPECT_EQ(2u, kFound.size());
+}
+
+TEST(ConvexRegion, UpdateCarriesThePortalsIntoTheWorld)
+{
+    SmartPointer<Node> spkParent = new Node(1, 1);
+    spkParent->LocalTranslate() = Vector3(1.0f, 2.0f, 3.0f);
+    ConvexRegion* pkRegion = new ConvexRegion;
+    spkParent->AddChild(pkRegion);
+    pkRegion->LocalRotate() = Matrix3(Vector3::UNIT_Z, MathConstants<float>::HALF_PI);
+    pkRegion->LocalScale() = 2.0f;
+    const Vector3 akVertex[2] = { Vector3(1, 0, 0), Vector3(0, 0, -1) };
+    Portal* pkPortal = new Portal;
+    pkPortal->SetVertices(2, akVertex);
+    pkRegion->AddPortal(pkPortal);
+
+    // Until the first update the world polygon is the model polygon.
+    EXPECT_EQ(0.0f, pkPortal->GetWorldVertices()[1].X());
+    EXPECT_EQ(-1.0f, pkPortal->GetWorldVertices()[1].Z());
+
+    spkParent->UpdateSpatial(0.0f, true);
+    const Vector3 akExpected[2] = { Vector3(1, 4, 3), Vector3(1, 2, 1) };
+    for (int i = 0; i < 2; i++)
+    {
+        for (int j = 0; j < 3; j++)
+            EXPECT_NEAR(akExpected[i][j], pkPortal->GetWorldVertices()[i][j], 1e-5f) << i;
+    }
+}
+
+TEST(Portal, LinkToARegionThatIsGoneReadsNull)
+{
+    SmartPointer<Portal> spkPortal = new Portal;
+    SmartPointer<ConvexRegion> spkRegion = new ConvexRegion;
+    spkPortal->SetAdjacentRegion(spkRegion);
+    spkPortal->Open() = true;
+    spkRegion = nullptr;
+    EXPECT_EQ(nullptr, spkPortal->GetAdjacentRegion());
+
+    // A region outliving one of the portals that led into it tells only
+    // the others when it goes.
+    spkRegion = new ConvexRegion;
+    spkPortal->SetAdjacentRegion(spkRegion);
+    SmartPointer<Portal> spkOther = new Portal;
+    spkOther->SetAdjacentRegion(spkRegion);
+    spkPortal = nullptr;
+    spkRegion = nullptr;
+    EXPECT_EQ(nullptr, spkOther->GetAdjacentRegion());
+}
+
+TEST(Portal, RegionNotKeptByTheStreamIsDroppedFromTheLink)
+{
+    // A portal alone at the top level: the region it leads into is read
+    // but held by nothing.
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, 2);
+    PortalRecord(kBytes, 1, 3, 0.0f, 2);
+    RegionRecord(kBytes, 2, { 1 });
+    int iLive = Object::ms_iLiveObjects;
+    {
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+        Portal* pkPortal = DynamicCast<Portal>(kStream.GetObjectAt(0));
+        ASSERT_NE(nullptr, pkPortal);
+        EXPECT_EQ(nullptr, pkPortal->GetAdjacentRegion());
+        EXPECT_TRUE(pkPortal->Open());
+        EXPECT_EQ(3, pkPortal->GetVertexQuantity());
+    }
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+}
+
+TEST(ConvexRegion, LoadRefusesMalformedPortalsAndLinks)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(StreamBytes&)> oRecords;
+        bool bLoads;
+    };
+    const Case akCases[] = {
+        { "a region with its door into the other", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 3);
+            RegionRecord(rkBytes, 1, { 2 });
+            PortalRecord(rkBytes, 2, 4, 1.0f, 3);
+            RegionRecord(rkBytes, 3, {});
+          }, true },
+        { "a region with an empty portal entry", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            RegionRecord(rkBytes, 1, { 0 });
+          }, true },
+        { "a negative vertex count", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            rkBytes.ObjectPart("TavPortal", 1).Int(-1).Byte(0).Int(0);
+          }, false },
+        { "more vertices than the stream holds", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            rkBytes.ObjectPart("TavPortal", 1).Int(0x10000000).Byte(0).Int(0);
+          }, false },
+        { "a vertex that is not a number", [fNaN](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            PortalRecord(rkBytes, 1, 3, fNaN, 0);
+          }, false },
+        { "a door into a plain node", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            PortalRecord(rkBytes, 1, 3, 0.0f, 2);
+            NodeRecord(rkBytes, 2, 1, {});
+          }, false },
+        { "a door into a plain BSP node", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            PortalRecord(rkBytes, 1, 3, 0.0f, 2);
+            rkBytes.ObjectPart("TavBspNode", 2);
+            SpatialPart(rkBytes);
+            rkBytes.Int(0).Int(0).Float(0.0f).Float(0.0f).Float(1.0f).Float(0.0f);
+          }, false },
+        { "a portal entry that is a node", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 2);
+            RegionRecord(rkBytes, 1, { 2 });
+            NodeRecord(rkBytes, 2, 1, {});
+          }, false },
+        { "a negative portal count", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            RegionRecord(rkBytes, 1, {}, -2);
+          }, false },
+        { "more portals than the stream holds", [](StreamBytes& rkBytes) {
+            rkBytes.Top({ 1 }, 1);
+            RegionRecord(rkBytes, 1, {}, 0x40000000);
+          }, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes;
+        kBytes.Header();
+        rkCase.oRecords(kBytes);
+        EXPECT_EQ(rkCase.bLoads, LoadsCleanly(kBytes)) << rkCase.acLabel;
+    }
+}
