@@ -5,11 +5,14 @@
 #include "ZylRenderer.h"
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <string>
 
 namespace Zyl
 {
 
 class Image;
+class Light;
+class Vector3;
 
 // The OpenGL (fixed function, 1.x with extensions) implementation of the
 // renderer. It detects what the current context offers, clears the frame
@@ -64,12 +67,26 @@ public:
     virtual void EraseAll (int iX, int iY, int iWidth, int iHeight) override;
     virtual void EraseAll () override;
 
+    // Shader programs (ZylOpenGLShader.cpp): ARB vertex and fragment
+    // programs, compiled on first bind.
+    virtual bool CanUsePixelShader (PixelShader* pkShader) override;
+    virtual bool CanUseVertexShader (VertexShader* pkShader) override;
+
     virtual void DrawTriMesh (TriMesh* pkMesh) override;
     virtual void DrawScreenPolygon (ScreenPolygon* pkPolygon) override;
     virtual void DrawPolypoint (Polypoint* pkPolypoint) override;
     virtual void DrawPolyline (Polyline* pkPolyline) override;
     virtual void DrawParticles (Particles* pkParticles) override;
     virtual void DrawImageBuffer (const unsigned char* aucBuffer) override;
+
+    // The multi-pass effects, one source file each (ZylOpenGL<Effect>.cpp).
+    // Every flag an effect sets is back at rest when it returns; without the
+    // capabilities an effect needs, it draws its objects plainly.
+    virtual void DrawTextureProjector (TextureProjector* pkProjector) override;
+    virtual void DrawPlanarShadow (PlanarShadow* pkShadow) override;
+    virtual void DrawPlanarReflection (PlanarReflection* pkReflection) override;
+    virtual void DrawGlossMap (GlossMap* pkGlossMap) override;
+    virtual void DrawBumpMap (BumpMap* pkBumpMap) override;
 
     virtual void ReleaseTexture (Texture* pkTexture) override;
     virtual void SetDefaultStates () override;
@@ -88,14 +105,41 @@ public:
     virtual void SetWireframeState (WireframeState* pkState) override;
     virtual void SetZBufferState (ZBufferState* pkState) override;
 
-    // The effect and shader slots keep the Renderer
-    // behaviour until those features are built; their overrides, and the
-    // shader-register and program-upload operations, join after
-    // DetectCapabilities below.
+    virtual bool BindVertexShader (VertexShader* pkShader) override;
+    virtual bool BindPixelShader (PixelShader* pkShader) override;
+    virtual void ReleaseShader (Shader* pkShader) override;
+    virtual void LoadPixelShaderConstants (ShaderConstants* pkConstants,
+        Geometry* pkGeometry) override;
+    virtual void LoadVertexShaderConstants (ShaderConstants* pkConstants,
+        Geometry* pkGeometry) override;
+    // The matrix kinds 4 to 7 write 16 floats (a matrix in GL's column-major
+    // order); the other kinds are the Renderer's.
+    virtual void GetStateConstant (float* afData, Geometry* pkGeometry, int iKind,
+        int iIndex) override;
 
     // Fills the capability fields from the current context, then applies
     // the limits.
     virtual void DetectCapabilities ();
+
+    // Program-local parameters first .. first + quantity - 1 of the bound
+    // fragment (vertex) program, 4 floats each.
+    virtual void SetPixelShaderRegisters (int iFirst, const float* afData, int iQuantity);
+    virtual void SetVertexShaderRegisters (int iFirst, const float* afData, int iQuantity);
+    // Compiles the shader's program into a new GL program, bound to its
+    // target, whose name the shader keeps. A program that does not compile
+    // is deleted again (the shader keeps 0) and its error is kept.
+    virtual void UploadShaderProgram (Shader* pkShader);
+
+    // What GL said of the last program that failed to compile (empty while
+    // none has).
+    const std::string& GetProgramError () const { return m_kProgramError; }
+
+    // The mirror image through the plane a x + b y + c z + d = 0 ((a, b, c) of
+    // unit length), and the projection from the light onto the plane, as
+    // matrices in GL's column-major order.
+    static void BuildReflectionMatrix (const double adPlane[4], float afMatrix[16]);
+    static void BuildShadowMatrix (const double adPlane[4], Light& rkLight,
+        float afMatrix[16]);
 
     // The capability rules applied to what a context reported; the
     // extension entry points are looked up here, and a capability whose
@@ -157,6 +201,7 @@ protected:
     PFNGLPROGRAMLOCALPARAMETER4FVARBPROC m_pfnProgramLocalParameter4fvARB;
 
     CapabilityLimits m_kLimits;
+    std::string m_kProgramError;
 
 private:
     void LookUpProgramEntryPoints (const DeviceInfo& rkInfo, bool bOffered);
@@ -177,6 +222,23 @@ private:
     void SetTextureEnvironment (const Texture* pkTexture);
     bool SetCombineTerms (const Texture* pkTexture);
     void SetTextureGeneration (const Texture* pkTexture);
+
+    // Shader binding, shared by the two kinds: makes the shader the current
+    // one of its kind (rpkCurrent) when it can be used and compiles.
+    template <class T>
+    bool BindShader (T* pkShader, T*& rpkCurrent, GLenum eTarget, bool bCanUse);
+    static GLuint GetProgramName (const Shader* pkShader);
+    static void SetProgramName (Shader* pkShader, GLuint uiName);
+    void LoadConstantList (ShaderConstants* pkConstants, Geometry* pkGeometry,
+        void (OpenGLRenderer::*oSetRegisters) (int, const float*, int));
+
+    // What the stencil effects share: the world plane (a, b, c, d) of a
+    // plane mesh with the plane's normal and point in the mesh's model space,
+    // and the mesh's own states applied (once the render-state pass has
+    // given it some).
+    static void ComputeWorldPlane (const TriMesh* pkPlane, const Vector3& rkNormal,
+        const Vector3& rkPoint, double adPlane[4]);
+    void SetMeshStates (TriMesh* pkMesh);
 };
 
 }

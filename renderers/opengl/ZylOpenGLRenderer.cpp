@@ -1,5 +1,6 @@
 #include "ZylOpenGLRenderer.h"
 #include "GameWindow.h"
+#include "ZylBumpMap.h"
 #include "ZylParticles.h"
 #include "ZylPolyline.h"
 #include "ZylPolypoint.h"
@@ -414,6 +415,8 @@ void OpenGLRenderer::DrawGeometryArrays (Geometry* pkGeometry, bool bWorldSpace,
     glVertexPointer(3, GL_FLOAT, 0, pkGeometry->Vertices());
     SetNormalAndColorArrays(pkGeometry, bHasVertexShader);
     SetTextureCoordinateArrays(pkGeometry, bHasVertexShader);
+    if (m_pkCurBumpMap)
+        SetTextureState(m_pkCurBumpMap->GetEffectTextureState());
 
     glDrawElements(ePrimitive, iIndexQuantity, GL_UNSIGNED_INT, aiIndex);
 
@@ -474,6 +477,10 @@ void OpenGLRenderer::SetNormalAndColorArrays (Geometry* pkGeometry, bool bHasVer
     const ColorRGB* afColors = pkGeometry->Colors();
     if (afColors && (!bHasVertexShader || m_pkCurVertexShader->NeedsColor()))
     {
+        // The bump map's first pass feeds the light vectors to the dot3
+        // combiner as the vertex colours.
+        if (m_pkCurBumpMap)
+            m_pkCurBumpMap->EncodeLightVectors(DynamicCast<TriMesh>(pkGeometry));
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(3, GL_FLOAT, 0, afColors);
     }
