@@ -99,16 +99,20 @@ struct TwoRooms
     SmartPointer<ConvexRegionManager> m_spkManager;
 };
 
-// Draws the scene through a camera at the eye and returns the sightings;
-// the camera must come out of the draw with its planes and mask as before.
+// Draws the scene (directly, so that no caller restores the camera for it)
+// through a camera at the eye and returns the sightings; the camera must
+// come out of the draw with its planes and mask as before.
 std::string DrawFrom (Spatial* pkScene, const Vector3& rkEye, const Vector3& rkDirection)
 {
     RecordingRenderer kRenderer;
     SmartPointer<Camera> spkCamera = MakeCameraAt(rkEye, rkDirection);
     kRenderer.SetCamera(spkCamera);
+    // Only the frustum planes active, as a walk may leave the mask: the
+    // bits a door sets for its planes must be cleared again.
+    spkCamera->ActivePlaneMask() = (1u << Camera::FRUSTUM_PLANES) - 1u;
     unsigned int uiMask = spkCamera->ActivePlaneMask();
     gs_kSightings.clear();
-    kRenderer.DrawScene(pkScene);
+    pkScene->Draw(kRenderer);
     EXPECT_EQ((int)Camera::FRUSTUM_PLANES, spkCamera->GetCullPlaneQuantity());
     EXPECT_EQ(uiMask, spkCamera->ActivePlaneMask());
     return gs_kSightings;
@@ -256,6 +260,17 @@ TEST(ConvexRegion, PlanesBeyondTheCameraCapacityAreNeitherPushedNorPopped)
     std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(10);
     EXPECT_EQ("9:32 8:32 7:32 6:30 5:26 4:22 3:18 2:14 1:10 0:6",
         DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+}
+
+TEST(ConvexRegion, TheWayBackIntoARegionBeingDrawnIsNotTaken)
+{
+    // The door back faces the same way, so the first region is in its view.
+    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(2);
+    kChain[1]->AddPortal(MakeSquarePortal(10.0f, true, kChain[0], true));
+    kChain[1]->UpdateSpatial(0.0f, true);
+    EXPECT_EQ("1:10 0:6", DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+    EXPECT_FALSE(kChain[0]->Visited());
+    EXPECT_FALSE(kChain[1]->Visited());
 }
 
 TEST(ConvexRegion, DrawingThroughDoorsStopsAtTheDepthLimit)
