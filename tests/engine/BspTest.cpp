@@ -5,7 +5,6 @@
 #include "ZylMath.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
-#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>

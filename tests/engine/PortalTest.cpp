@@ -4,11 +4,9 @@
 #include "ZylConvexRegion.h"
 #include "ZylConvexRegionManager.h"
 #include "ZylMath.h"
-#include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <string>
 
 using namespace Zyl;
