@@ -12,6 +12,17 @@
 
 using namespace Zyl;
 
+// The wide camera moved to the eye and turned to look along the direction
+// (shared with the portal tests).
+Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection)
+{
+    Camera* pkCamera = MakeWideCamera();
+    Vector3 kLeft, kUp, kDirection = rkDirection;
+    Vector3::MakeOrthonormalBasis(kLeft, kUp, kDirection, false);
+    pkCamera->SetFrame(rkEye, kLeft, kUp, kDirection);
+    return pkCamera;
+}
+
 namespace
 {
 
@@ -22,16 +33,6 @@ BspNode* MakeSplit (const Vector3& rkNormal, float fConstant, Spatial* pkPositiv
     pkNode->SetChildAt(0, pkPositive);
     pkNode->SetChildAt(2, pkNegative);
     return pkNode;
-}
-
-// The wide camera moved to the eye and turned to look along the direction.
-Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection)
-{
-    Camera* pkCamera = MakeWideCamera();
-    Vector3 kLeft, kUp, kDirection = rkDirection;
-    Vector3::MakeOrthonormalBasis(kLeft, kUp, kDirection, false);
-    pkCamera->SetFrame(rkEye, kLeft, kUp, kDirection);
-    return pkCamera;
 }
 
 // The draw callback has no arguments, so it reports to the renderer of the

@@ -11,6 +11,9 @@
 
 using namespace Zyl;
 
+// With the BSP tests.
+Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection);
+
 namespace
 {
 
@@ -56,20 +59,10 @@ Portal* MakeSquarePortal (float fZ, bool bSeenFromBelow, ConvexRegion* pkTo, boo
     return pkPortal;
 }
 
-// The wide camera moved to the eye and turned to look along the direction.
-Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection)
-{
-    Camera* pkCamera = MakeWideCamera();
-    Vector3 kLeft, kUp, kDirection = rkDirection;
-    Vector3::MakeOrthonormalBasis(kLeft, kUp, kDirection, false);
-    pkCamera->SetFrame(rkEye, kLeft, kUp, kDirection);
-    return pkCamera;
-}
-
-// Two rooms split by z = 10, with a square door between them at the origin's
-// side of the view. Room A (below) holds a probe straight ahead and one off
-// along x; room B holds one in the door's view from the origin and one
-// beside it, outside that view.
+// Two rooms split by z = 10, with a square door (|x|, |y| <= 1) in that
+// plane open both ways. Room A (below, around the origin) holds a probe
+// straight ahead and one off along x; room B holds one in the door's view
+// from the origin and one beside it, outside that view.
 struct TwoRooms
 {
     TwoRooms ()
