@@ -1,0 +1,322 @@
+#include "PointSetRecords.h"
+#include "SceneFixtures.h"
+#include "StreamSamples.h"
+#include "ZylMorphController.h"
+#include "ZylPolypoint.h"
+#include "ZylTextTree.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using namespace Zyl;
+
+namespace
+{
+
+template <class T>
+T* NewArray (std::initializer_list<T> kValues)
+{
+    T* akArray = new T[kValues.size()];
+    std::copy(kValues.begin(), kValues.end(), akArray);
+    return akArray;
+}
+
+// Two points driven by a morph of three targets: the base (0,0,0),
+// (1,0,0); offset 1 lifts both points by 1 in y, offset 2 the first point
+// by 2 in z. Keys at times 0 and 2 weigh the offsets (0, 1) and (1, 0).
+struct MorphRig
+{
+    SmartPointer<Polypoint> spkPoints = new Polypoint(2,
+        NewArray({ Vector3(7, 7, 7), Vector3(7, 7, 7) }), nullptr, nullptr);
+    MorphController* pkController = new MorphController;
+
+    MorphRig ()
+    {
+        spkPoints->AttachController(pkController);
+        pkController->MinTime() = -100.0f;
+        pkController->MaxTime() = 100.0f;
+        pkController->SetTargetQuantity(3);
+        pkController->SetTarget(0, NewArray({ Vector3(0, 0, 0), Vector3(1, 0, 0) }));
+        pkController->SetTarget(1, NewArray({ Vector3(0, 1, 0), Vector3(0, 1, 0) }));
+        pkController->SetTarget(2, NewArray({ Vector3(0, 0, 2), Vector3(0, 0, 0) }));
+        pkController->SetKeyQuantity(2);
+        pkController->SetTimes(NewArray({ 0.0f, 2.0f }));
+        pkController->SetWeights(0, NewArray({ 0.0f, 1.0f }));
+        pkController->SetWeights(1, NewArray({ 1.0f, 0.0f }));
+    }
+
+    const Vector3* Vertices () const { return spkPoints->Vertices(); }
+};
+
+void ExpectVertices (const Vector3& rkFirst, const Vector3& rkSecond, const Vector3* akVertex,
+    float fTime)
+{
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_FLOAT_EQ(rkFirst[i], akVertex[0][i]) << "time " << fTime << " [" << i << "]";
+        EXPECT_FLOAT_EQ(rkSecond[i], akVertex[1][i]) << "time " << fTime << " [" << i << "]";
+    }
+}
+
+// The controller of a rig, no longer over its points, so that it can be
+// saved on its own.
+SmartPointer<Object> DetachedController ()
+{
+    MorphRig kRig;
+    kRig.pkController->StoredFlag() = true;
+    kRig.pkController->SetObject(nullptr);
+    return SmartPointer<Object>(kRig.pkController);
+}
+
+}
+
+ZYL_STREAM_SAMPLE("TavMorphController", "three targets, two keys", DetachedController)
+
+ZYL_STREAM_SAMPLE("TavMorphController", "no targets", [] {
+    return SmartPointer<Object>(new MorphController);
+})
+
+ZYL_STREAM_SAMPLE("TavPolypoint", "morphed", [] {
+    MorphRig kRig;
+    return SmartPointer<Object>(kRig.spkPoints);
+})
+
+TEST(MorphController, WeightsBlendTheTargetsExactlyAtTheEndsAndLinearlyBetween)
+{
+    struct Case { float fTime; Vector3 kFirst, kSecond; };
+    const Case akCases[] = {
+        { -1.0f, Vector3(0, 0, 2), Vector3(1, 0, 0) },
+        { 0.0f, Vector3(0, 0, 2), Vector3(1, 0, 0) },
+        { 0.5f, Vector3(0, 0.25f, 1.5f), Vector3(1, 0.25f, 0) },
+        { 1.0f, Vector3(0, 0.5f, 1), Vector3(1, 0.5f, 0) },
+        { 2.0f, Vector3(0, 1, 0), Vector3(1, 1, 0) },
+        { 5.0f, Vector3(0, 1, 0), Vector3(1, 1, 0) },
+    };
+    MorphRig kRig;
+    // Played forward and back, so that the search starts from both sides.
+    for (int iPass = 0; iPass < 2; iPass++)
+    {
+        for (int i = 0; i < 6; i++)
+        {
+            const Case& rkCase = akCases[iPass == 0 ? i : 5 - i];
+            EXPECT_FALSE(kRig.pkController->Update(rkCase.fTime));
+            ExpectVertices(rkCase.kFirst, rkCase.kSecond, kRig.Vertices(), rkCase.fTime);
+        }
+    }
+}
+
+TEST(MorphController, TheMappedTimeChoosesTheWeights)
+{
+    MorphRig kRig;
+    kRig.pkController->Frequency() = 0.5f;
+    kRig.pkController->Phase() = 0.5f;
+    kRig.pkController->Update(1.0f);
+    ExpectVertices(Vector3(0, 0.5f, 1), Vector3(1, 0.5f, 0), kRig.Vertices(), 1.0f);
+}
+
+TEST(MorphController, FindKeyIntervalGivesBothWeightsOfTheKeys)
+{
+    MorphRig kRig;
+    struct Case { float fTime, fU, fOneMinusU; int iI0, iI1; };
+    const Case akCases[] = {
+        { -1.0f, 0.0f, 1.0f, 0, 0 },
+        { 0.5f, 0.25f, 0.75f, 0, 1 },
+        { 2.0f, 0.0f, 1.0f, 1, 1 },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        float fU, fOneMinusU;
+        int iI0, iI1;
+        kRig.pkController->FindKeyInterval(rkCase.fTime, fU, fOneMinusU, iI0, iI1);
+        EXPECT_FLOAT_EQ(rkCase.fU, fU) << rkCase.fTime;
+        EXPECT_FLOAT_EQ(rkCase.fOneMinusU, fOneMinusU) << rkCase.fTime;
+        EXPECT_EQ(rkCase.iI0, iI0) << rkCase.fTime;
+        EXPECT_EQ(rkCase.iI1, iI1) << rkCase.fTime;
+    }
+}
+
+TEST(MorphController, OneTargetOrNoKeysGiveTheBaseShape)
+{
+    MorphRig kRig;
+    kRig.pkController->SetKeyQuantity(0);
+    kRig.pkController->Update(1.0f);
+    ExpectVertices(Vector3(0, 0, 0), Vector3(1, 0, 0), kRig.Vertices(), 1.0f);
+
+    MorphRig kSingle;
+    kSingle.pkController->SetTargetQuantity(1);
+    kSingle.pkController->SetTarget(0, NewArray({ Vector3(3, 0, 0), Vector3(0, 3, 0) }));
+    for (float fTime : { -1.0f, 1.0f, 4.0f })
+    {
+        kSingle.pkController->Update(fTime);
+        ExpectVertices(Vector3(3, 0, 0), Vector3(0, 3, 0), kSingle.Vertices(), fTime);
+    }
+}
+
+TEST(MorphController, NothingIsWrittenWithoutEveryArrayOrWhenTheSizesDiffer)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(MorphRig&)> oBreak;
+    };
+    const Case akCases[] = {
+        { "inactive", [] (MorphRig& rkRig) { rkRig.pkController->Active() = false; } },
+        { "a target missing", [] (MorphRig& rkRig) {
+            rkRig.pkController->SetTarget(1, nullptr);
+        } },
+        { "a key's weights missing", [] (MorphRig& rkRig) {
+            rkRig.pkController->SetWeights(1, nullptr);
+        } },
+        { "the times missing", [] (MorphRig& rkRig) { rkRig.pkController->SetTimes(nullptr); } },
+        { "the points grown", [] (MorphRig& rkRig) {
+            rkRig.spkPoints->ResetData(3, NewArray({ Vector3(7, 7, 7), Vector3(7, 7, 7),
+                Vector3(7, 7, 7) }), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr);
+        } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        MorphRig kRig;
+        rkCase.oBreak(kRig);
+        EXPECT_FALSE(kRig.pkController->Update(1.0f));
+        ExpectVertices(Vector3(7, 7, 7), Vector3(7, 7, 7), kRig.Vertices(), 1.0f);
+    }
+}
+
+TEST(MorphController, PrintTreeShowsTheControllerPartOnly)
+{
+    MorphRig kRig;
+    std::unique_ptr<TextTree> pkTree(kRig.pkController->PrintTree());
+    ASSERT_EQ(1, pkTree->GetTextCount());
+    EXPECT_STREQ("TavMorphController", pkTree->GetText(0));
+    ASSERT_EQ(1, pkTree->GetChildCount());
+    EXPECT_STREQ("TavController", pkTree->GetChild(0)->GetText(0));
+}
+
+namespace
+{
+
+// A morph controller record: iTargets targets of iVertices (1, 2, 3),
+// the stored flag, the given key times and iWeights weights of 0.5 per key.
+void MorphRecord (StreamBytes& rkBytes, int iLinkID, int iObject, int iTargets,
+    int iVertices, std::initializer_list<float> kTimes, int iWeights)
+{
+    rkBytes.ControllerRecord("TavMorphController", iLinkID, iObject, 0);
+    rkBytes.Int(iTargets).Int(iVertices);
+    for (int i = 0; i < iTargets * iVertices; i++)
+        rkBytes.Float(1.0f).Float(2.0f).Float(3.0f);
+    rkBytes.Byte(1).Int((int)kTimes.size());
+    for (float fTime : kTimes)
+        rkBytes.Float(fTime);
+    for (size_t i = 0; i < kTimes.size() * (size_t)iWeights; i++)
+        rkBytes.Float(0.5f);
+}
+
+}
+
+TEST(MorphStream, MalformedRecordsFailCleanly)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(StreamBytes&)> oBuild;
+        bool bLoads;
+    };
+    const Case akCases[] = {
+        { "targets as long as the points", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 1 }, 2);
+            PolypointRecord(rkBytes, 1, 2, 2, 2);
+            MorphRecord(rkBytes, 2, 1, 2, 2, { 0.0f, 1.0f }, 1);
+        }, true },
+        { "targets longer than the points", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 1 }, 2);
+            PolypointRecord(rkBytes, 1, 2, 2, 2);
+            MorphRecord(rkBytes, 2, 1, 2, 3, { 0.0f, 1.0f }, 1);
+        }, false },
+        { "over an object that is not geometry", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 1 }, 2);
+            rkBytes.ObjectPart("TavTestObject", 1, "", 2);
+            MorphRecord(rkBytes, 2, 1, 2, 2, { 0.0f }, 1);
+        }, false },
+        { "times out of order", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            MorphRecord(rkBytes, 2, 0, 2, 1, { 1.0f, 0.0f }, 1);
+        }, false },
+        { "target count past the stream", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
+            rkBytes.Int(0x40000000).Int(0).Byte(0).Int(0);
+        }, false },
+        { "targets times vertices past the stream", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
+            rkBytes.Int(4).Int(0x7fffffff).Byte(0).Int(0);
+        }, false },
+        { "negative vertex count", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
+            rkBytes.Int(1).Int(-1).Byte(0).Int(0);
+        }, false },
+        { "key count past the stream", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
+            rkBytes.Int(1).Int(0).Byte(0).Int(0x20000000).Float(0.0f);
+        }, false },
+        { "weights past the stream", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            MorphRecord(rkBytes, 2, 0, 3, 1, { 0.0f, 1.0f }, 1);
+        }, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes;
+        rkCase.oBuild(kBytes);
+        EXPECT_EQ(rkCase.bLoads, LoadsCleanly(kBytes)) << rkCase.acLabel;
+    }
+}
+
+TEST(MorphStream, OnlyVersionOneZeroStoresOneWeightFewerThanKeys)
+{
+    // Three targets, two keys: one weight per key in the old layout, two in
+    // the current one. The weight that the old record lacks is 0.
+    struct Case { const char* acVersion; int iWeights; bool bLoads; };
+    const Case akCases[] = {
+        { "1.00", 1, true },
+        { "1.00", 2, false },
+        { "1.01", 1, false },
+        { "1.01", 2, true },
+        { "1.08", 1, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes;
+        kBytes.Header(rkCase.acVersion).Top({ 2 }, 1);
+        MorphRecord(kBytes, 2, 0, 3, 1, { 0.0f, 1.0f }, rkCase.iWeights);
+        Stream kStream;
+        bool bLoaded = kStream.Load(kBytes.Data(), kBytes.Size());
+        EXPECT_EQ(rkCase.bLoads, bLoaded) << rkCase.acVersion << " " << rkCase.iWeights;
+        if (!bLoaded || rkCase.iWeights != 1)
+            continue;
+        MorphController* pkLoaded = DynamicCast<MorphController>(kStream.GetObjectAt(0));
+        ASSERT_NE(nullptr, pkLoaded);
+        ASSERT_EQ(2, pkLoaded->GetWeightsPerKey());
+        for (int k = 0; k < 2; k++)
+        {
+            EXPECT_EQ(0.5f, pkLoaded->GetWeights(k)[0]);
+            EXPECT_EQ(0.0f, pkLoaded->GetWeights(k)[1]);
+        }
+    }
+}
+
+TEST(MorphStream, OldWeightsMayNotOutgrowTheStream)
+{
+    // Targets without vertices cost no bytes, but each key keeps a weight
+    // per target.
+    for (int iTargets : { 2, 20 })
+    {
+        StreamBytes kBytes;
+        kBytes.Header("1.00").Top({ 2 }, 1);
+        MorphRecord(kBytes, 2, 0, iTargets, 0, { 0.0f, 1.0f }, 1);
+        EXPECT_EQ(iTargets == 2, LoadsCleanly(kBytes)) << iTargets << " targets";
+    }
+}
