@@ -74,6 +74,10 @@ TEST(FactoryMap, EveryClassIsRegisteredWithItsKindOfFactory)
         { "TavConvexRegion", false },
         { "TavConvexRegionManager", false },
         { "TavPortal", false },
+        { "TavBumpMap", false },
+        { "TavGlossMap", false },
+        { "TavPlanarReflection", false },
+        { "TavPlanarShadow", false },
     };
     for (const Entry& rkEntry : akEntries)
     {
