@@ -48,13 +48,15 @@ struct MorphRig
     const Vector3* Vertices () const { return spkPoints->Vertices(); }
 };
 
+// Every weight and offset of the rig is a binary fraction, so the blends
+// are exact.
 void ExpectVertices (const Vector3& rkFirst, const Vector3& rkSecond, const Vector3* akVertex,
     float fTime)
 {
     for (int i = 0; i < 3; i++)
     {
-        EXPECT_FLOAT_EQ(rkFirst[i], akVertex[0][i]) << "time " << fTime << " [" << i << "]";
-        EXPECT_FLOAT_EQ(rkSecond[i], akVertex[1][i]) << "time " << fTime << " [" << i << "]";
+        EXPECT_EQ(rkFirst[i], akVertex[0][i]) << "time " << fTime << " [" << i << "]";
+        EXPECT_EQ(rkSecond[i], akVertex[1][i]) << "time " << fTime << " [" << i << "]";
     }
 }
 
