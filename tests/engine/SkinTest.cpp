@@ -127,6 +127,9 @@ TEST(SkinController, TheSkinKeepsTheIdentityWorldTransformWhateverItsParent)
     SkinRig kRig;
     kRig.spkMesh->LocalTranslate() = Vector3(3, 3, 3);
     kRig.spkMesh->LocalScale() = 4.0f;
+    kRig.spkMesh->WorldTranslate() = Vector3(3, 3, 3);
+    kRig.spkMesh->WorldScale() = 4.0f;
+    kRig.spkMesh->WorldRotate() = Matrix3(Vector3::UNIT_Y, 1.0f);
     kRig.spkRoot->UpdateSpatial(0.0f, true);
     for (int r = 0; r < 3; r++)
     {
