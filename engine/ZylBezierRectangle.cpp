@@ -103,23 +103,20 @@ void SubdivideSquare (int iDepth, float fWeight, const int (&raaiCorner)[2][2],
             SquareTerms<T>& rkM = At(aakTerms, e, k, 1);
             rkM.m_akSecond[e] = Average(rkA.m_akSecond[e], rkB.m_akSecond[e]);
             rkM.m_kMixed = Average(rkA.m_kMixed, rkB.m_kMixed);
-            rkM.m_akSecond[f] = Refine(rkA.m_akSecond[f], rkB.m_akSecond[f],
-                fWeight, rkM.m_kMixed);
-            akValue[At(aaiPoint, e, k, 1)] = Refine(
-                akValue[At(aaiPoint, e, k, 0)], akValue[At(aaiPoint, e, k, 2)], fWeight,
-                rkM.m_akSecond[e]);
+            rkM.m_akSecond[f] = Refine(rkA.m_akSecond[f], rkB.m_akSecond[f], fWeight,
+                rkM.m_kMixed);
+            akValue[At(aaiPoint, e, k, 1)] = Refine(akValue[At(aaiPoint, e, k, 0)],
+                akValue[At(aaiPoint, e, k, 2)], fWeight, rkM.m_akSecond[e]);
         }
     }
 
     // The centre, between the left and right midpoints.
     SquareTerms<T>& rkM = aakTerms[1][1];
-    rkM.m_akSecond[0] = Average(aakTerms[0][1].m_akSecond[0],
-        aakTerms[2][1].m_akSecond[0]);
-    rkM.m_akSecond[1] = Average(aakTerms[1][0].m_akSecond[1],
-        aakTerms[1][2].m_akSecond[1]);
+    rkM.m_akSecond[0] = Average(aakTerms[0][1].m_akSecond[0], aakTerms[2][1].m_akSecond[0]);
+    rkM.m_akSecond[1] = Average(aakTerms[1][0].m_akSecond[1], aakTerms[1][2].m_akSecond[1]);
     rkM.m_kMixed = Average(aakTerms[0][1].m_kMixed, aakTerms[2][1].m_kMixed);
-    akValue[aaiPoint[1][1]] = Refine(akValue[aaiPoint[0][1]],
-        akValue[aaiPoint[2][1]], fWeight, rkM.m_akSecond[0]);
+    akValue[aaiPoint[1][1]] = Refine(akValue[aaiPoint[0][1]], akValue[aaiPoint[2][1]], fWeight,
+        rkM.m_akSecond[0]);
 
     if (iDepth == 0)
         return;

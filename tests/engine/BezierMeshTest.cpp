@@ -193,7 +193,8 @@ TEST(BezierMesh, PickRayNamesThePatchAndItsTriangle)
     // (0, 1); both are picked at their centroids.
     const Vector3 kDown(0.0f, 0.0f, -1.0f);
     const Case akCases[] = {
-        { "mesh triangle 10", Vector3(5.0f / 3.0f, 1.0f / 6.0f, 1.0f), kDown, false, 1, 1, 2, 1.0f },
+        { "mesh triangle 10", Vector3(5.0f / 3.0f, 1.0f / 6.0f, 1.0f), kDown, false, 1, 1, 2,
+          1.0f },
         { "from below, twice as far", Vector3(5.0f / 3.0f, 1.0f / 6.0f, -2.0f),
           Vector3(0.0f, 0.0f, 1.0f), false, 1, 1, 2, 2.0f },
         { "rectangle triangle 5", Vector3(1.0f / 3.0f, 5.0f / 6.0f, 1.0f), kDown, false, 1, 0, 5,

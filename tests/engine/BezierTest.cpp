@@ -248,7 +248,9 @@ struct Reference
     template <class T>
     std::function<double(int)> Component (const std::vector<T>& rkValues, int c) const
     {
-        return [this, &rkValues, c] (int k) { return (double)rkValues[(size_t)(iFirst + 2 * k)][c]; };
+        return [this, &rkValues, c] (int k) {
+            return (double)rkValues[(size_t)(iFirst + 2 * k)][c];
+        };
     }
 
     std::array<double, 3> Point (double u, double v) const
@@ -293,8 +295,8 @@ void ExpectNear (const std::array<double, N>& rkExpected, const T& rkActual, dou
 }
 
 // Tessellates a patch alone into a mesh made for it.
-SmartPointer<TriMesh> TessellateAlone (const BezierPatch& rkPatch, int iLevel, const ControlNet& rkNet,
-    bool bFullMesh)
+SmartPointer<TriMesh> TessellateAlone (const BezierPatch& rkPatch, int iLevel,
+    const ControlNet& rkNet, bool bFullMesh)
 {
     SmartPointer<TriMesh> spkMesh = MakeTarget(rkPatch.GetVertexQuantity(iLevel),
         rkPatch.GetTriangleQuantity(iLevel), bFullMesh);
@@ -574,7 +576,8 @@ TEST(BezierPatch, NeighboursSharingAnEdgeMeetWithoutCracks)
           { 3, 16, 17, 18, 7, 19, 20, 21, 11, 22, 23, 24, 15, 25, 26, 27 }, kLeft, 3 },
         { "bicubic top edge, bicubic bottom edge reversed", RECTANGLE,
           { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }, kTop, RECTANGLE,
-          { 15, 14, 13, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27 }, Reversed(kBottom), 3 },
+          { 15, 14, 13, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27 },
+          Reversed(kBottom), 3 },
         { "cubic triangles across their third edges, reversed", TRIANGLE,
           { 0, 1, 2, 3, 4, 5, 6, 8, 9, 12 }, kTriangleS, TRIANGLE,
           { 12, 9, 6, 3, 16, 17, 18, 19, 20, 21 }, Reversed(Line([] (int, int k) { return k; })),
@@ -594,8 +597,10 @@ TEST(BezierPatch, NeighboursSharingAnEdgeMeetWithoutCracks)
         kNet.kPoint[(size_t)k] = Vector3(0.3f * Wobble(k, 1), 0.3f * Wobble(k, 2), Wobble(k, 3));
     for (const Case& rkCase : akCases)
     {
-        SmartPointer<BezierPatch> spkA = MakePatch(rkCase.eKindA, rkCase.iDegree, 1, rkCase.kIndexA);
-        SmartPointer<BezierPatch> spkB = MakePatch(rkCase.eKindB, rkCase.iDegree, 1, rkCase.kIndexB);
+        SmartPointer<BezierPatch> spkA = MakePatch(rkCase.eKindA, rkCase.iDegree, 1,
+            rkCase.kIndexA);
+        SmartPointer<BezierPatch> spkB = MakePatch(rkCase.eKindB, rkCase.iDegree, 1,
+            rkCase.kIndexB);
         for (int iLevel = 0; iLevel <= 3; iLevel++)
         {
             SCOPED_TRACE(std::string(rkCase.acLabel) + " level " + std::to_string(iLevel));
@@ -617,7 +622,8 @@ TEST(BezierPatch, NeighboursSharingAnEdgeMeetWithoutCracks)
 
 TEST(BezierPatch, PrintTreeShowsEachClassLevel)
 {
-    SmartPointer<BezierPatch> spkPatch = new BezierCylinder3(1, new int[8] { 2, 7, 11, 0, 1, 3, 4, 5 });
+    SmartPointer<BezierPatch> spkPatch =
+        new BezierCylinder3(1, new int[8] { 2, 7, 11, 0, 1, 3, 4, 5 });
     spkPatch->SetName("tube");
     std::unique_ptr<TextTree> pkTree(spkPatch->PrintTree());
     ASSERT_EQ(1, pkTree->GetTextCount());
@@ -702,7 +708,8 @@ TEST(BezierPatch, LoaderRefusesRecordsItsClassCannotTessellate)
     const Case akCases[] = {
         { "quadratic triangle", "TavBezierTriangle2", 2, kSix, 0, true },
         { "quadratic triangle of degree 3", "TavBezierTriangle2", 3, kSix, 0, false },
-        { "quadratic triangle with five indices", "TavBezierTriangle2", 2, { 0, 1, 2, 3, 4 }, 0, false },
+        { "quadratic triangle with five indices", "TavBezierTriangle2", 2, { 0, 1, 2, 3, 4 }, 0,
+          false },
         { "cubic triangle with six indices", "TavBezierTriangle3", 3, kSix, 0, false },
         { "negative index", "TavBezierTriangle2", 2, { 0, 1, 2, -3, 4, 5 }, 0, false },
         { "biquadratic rectangle with six indices", "TavBezierRectangle2", 2, kSix, 0, false },
