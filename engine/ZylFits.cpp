@@ -34,7 +34,7 @@ bool FlaggedMean (int iQuantity, const Vector3* akPoint, const unsigned char* au
 // zero first so that a failure leaves it there.
 struct Covariance
 {
-    float fXX, fXY, fXZ, fYY, fYZ, fZZ;
+    float m_fXX, m_fXY, m_fXZ, m_fYY, m_fYZ, m_fZZ;
 };
 
 bool FlaggedCovariance (int iQuantity, const Vector3* akPoint, const unsigned char* aucFlag,
@@ -51,51 +51,49 @@ bool FlaggedCovariance (int iQuantity, const Vector3* akPoint, const unsigned ch
         if (!aucFlag[i])
             continue;
         const Vector3 kD = akPoint[i] - rkMean;
-        kSum.fXX += kD.X() * kD.X();
-        kSum.fXY += kD.X() * kD.Y();
-        kSum.fXZ += kD.X() * kD.Z();
-        kSum.fYY += kD.Y() * kD.Y();
-        kSum.fYZ += kD.Y() * kD.Z();
-        kSum.fZZ += kD.Z() * kD.Z();
+        kSum.m_fXX += kD.X() * kD.X();
+        kSum.m_fXY += kD.X() * kD.Y();
+        kSum.m_fXZ += kD.X() * kD.Z();
+        kSum.m_fYY += kD.Y() * kD.Y();
+        kSum.m_fYZ += kD.Y() * kD.Z();
+        kSum.m_fZZ += kD.Z() * kD.Z();
         iFlagged++;
     }
     const float fInverse = 1.0f / (float)iFlagged;
-    rkCovariance = { kSum.fXX * fInverse, kSum.fXY * fInverse, kSum.fXZ * fInverse,
-        kSum.fYY * fInverse, kSum.fYZ * fInverse, kSum.fZZ * fInverse };
+    rkCovariance = { kSum.m_fXX * fInverse, kSum.m_fXY * fInverse, kSum.m_fXZ * fInverse,
+        kSum.m_fYY * fInverse, kSum.m_fYZ * fInverse, kSum.m_fZZ * fInverse };
     return true;
 }
 
 // The rectangle's extent [min, max] along one of its axes. It starts empty
-// and each point widens it to within its reach of the point's coordinate.
+// and each point stretches it to come within the point's reach: how far the
+// round edge extends at the point's height above the rectangle.
 struct Range
 {
-    float fMin = Math::MAX_REAL;
-    float fMax = -Math::MAX_REAL;
+    float m_fMin = Math::MAX_REAL;
+    float m_fMax = -Math::MAX_REAL;
 
     void Reach (float fValue, float fReach)
     {
-        fMin = std::min(fMin, fValue + fReach);
-        fMax = std::max(fMax, fValue - fReach);
+        m_fMin = std::min(m_fMin, fValue + fReach);
+        m_fMax = std::max(m_fMax, fValue - fReach);
     }
 
-    // An empty range (the points fit within the radius of one value) is
-    // that middle value.
+    // A range left empty (the points fit within the reach of one value)
+    // becomes that middle value.
     void Settle ()
     {
-        if (fMin >= fMax)
-            fMin = fMax = 0.5f * (fMin + fMax);
+        if (m_fMin >= m_fMax)
+            m_fMin = m_fMax = 0.5f * (m_fMin + m_fMax);
     }
-
-    bool IsProper () const { return fMin < fMax; }
-    float Middle () const { return 0.5f * (fMin + fMax); }
 
     // The end a value lies beyond, or null when it lies within.
     float* EndBeyond (float fValue)
     {
-        if (fValue > fMax)
-            return &fMax;
-        if (fValue < fMin)
-            return &fMin;
+        if (fValue > m_fMax)
+            return &m_fMax;
+        if (fValue < m_fMin)
+            return &m_fMin;
         return nullptr;
     }
 };
@@ -124,7 +122,7 @@ bool FitGaussian (int iQuantity, const Vector3* akPoint, const unsigned char* au
         return false;
 
     EigenSolver kSolver(3);
-    SetSymmetric(kSolver, kC.fXX, kC.fXY, kC.fXZ, kC.fYY, kC.fYZ, kC.fZZ);
+    SetSymmetric(kSolver, kC.m_fXX, kC.m_fXY, kC.m_fXZ, kC.m_fYY, kC.m_fYZ, kC.m_fZZ);
     kSolver.SolveIncreasing3();
     for (int i = 0; i < 3; i++)
     {
@@ -144,8 +142,8 @@ bool FitLine (int iQuantity, const Vector3* akPoint, const unsigned char* aucFla
     // The sum of squared distances from a line through the mean along a unit
     // W is W^T M W; its smallest eigenvalue's vector is the best direction.
     EigenSolver kSolver(3);
-    SetSymmetric(kSolver, kC.fYY + kC.fZZ, -kC.fXY, -kC.fXZ,
-        kC.fXX + kC.fZZ, -kC.fYZ, kC.fXX + kC.fYY);
+    SetSymmetric(kSolver, kC.m_fYY + kC.m_fZZ, -kC.m_fXY, -kC.m_fXZ,
+        kC.m_fXX + kC.m_fZZ, -kC.m_fYZ, kC.m_fXX + kC.m_fYY);
     kSolver.SolveDecreasing3();
     kSolver.GetEigenvector(2, rkDirection);
     return true;
@@ -310,12 +308,11 @@ bool FitSweptRectangle (int iQuantity, const Vector3* akPoint, const unsigned ch
         }
     }
 
+    // A range of one value gives a zero edge through that value.
     Rectangle& rkRectangle = rkSweptRectangle.Rectangle();
-    rkRectangle.Origin() = kCenter
-        + (kA.IsProper() ? kA.fMin : kA.Middle()) * akAxis[2]
-        + (kB.IsProper() ? kB.fMin : kB.Middle()) * akAxis[1];
-    rkRectangle.Edge0() = (kA.IsProper() ? (kA.fMax - kA.fMin) * akAxis[2] : Vector3::ZERO);
-    rkRectangle.Edge1() = (kB.IsProper() ? (kB.fMax - kB.fMin) * akAxis[1] : Vector3::ZERO);
+    rkRectangle.Origin() = kCenter + kA.m_fMin * akAxis[2] + kB.m_fMin * akAxis[1];
+    rkRectangle.Edge0() = (kA.m_fMax - kA.m_fMin) * akAxis[2];
+    rkRectangle.Edge1() = (kB.m_fMax - kB.m_fMin) * akAxis[1];
     rkSweptRectangle.Radius() = fRadius;
     return true;
 }

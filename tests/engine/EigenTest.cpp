@@ -182,6 +182,20 @@ TEST(Fits, SmallPointSetsFromTheirDefinitions)
     EXPECT_TRUE(VectorNear(kOrigin, Vector3(2, 0, 0), 1e-6f));
     EXPECT_TRUE(ParallelUnit(kDirection, Vector3::UNIT_X, 1e-6f));
 
+    // Collinear points: a flat rectangle of zero width; one point: a point.
+    SweptRectangle kSwept;
+    ASSERT_TRUE(FitSweptRectangle(4, akPoint, aucFlag, kSwept));
+    EXPECT_EQ(0.0f, kSwept.Radius());
+    EXPECT_TRUE(ParallelUnit(kSwept.Rectangle().Edge0() / 4.0f, Vector3::UNIT_X, 1e-6f));
+    EXPECT_TRUE(VectorNear(kSwept.Rectangle().Edge1(), Vector3::ZERO, 0.0f));
+    EXPECT_TRUE(VectorNear(kSwept.Rectangle().Origin() + 0.5f * kSwept.Rectangle().Edge0(),
+        Vector3(2, 0, 0), 1e-6f));
+    const unsigned char aucMiddle[4] = { 0, 1, 0, 0 };
+    ASSERT_TRUE(FitSweptRectangle(4, akPoint, aucMiddle, kSwept));
+    EXPECT_TRUE(VectorNear(kSwept.Rectangle().Origin(), Vector3(2, 0, 0), 0.0f));
+    EXPECT_TRUE(VectorNear(kSwept.Rectangle().Edge0(), Vector3::ZERO, 0.0f));
+    EXPECT_TRUE(VectorNear(kSwept.Rectangle().Edge1(), Vector3::ZERO, 0.0f));
+
     const Vector3 akPair[3] = { Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(50, 0, 0) };
     const unsigned char aucPair[3] = { 1, 2, 0 };
     Sphere kSphere;
