@@ -3,6 +3,8 @@
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace Zyl
 {
@@ -51,6 +53,27 @@ float Controller::MapTime (float fAppTime) const
     return (float)(bOdd ? dMax - dFraction * dRange : dMin + dFraction * dRange);
 }
 
+bool Controller::Reaches (const Object* pkObject) const
+{
+    std::vector<const Controller*> kPending = { this };
+    std::set<const Controller*> kSeen;
+    while (!kPending.empty())
+    {
+        const Controller* pkAt = kPending.back();
+        kPending.pop_back();
+        if (pkAt == pkObject)
+            return true;
+        if (!kSeen.insert(pkAt).second)
+            continue;
+        for (const Controller* pkNext : { pkAt->GetNext(), pkAt->GetFirstController() })
+        {
+            if (pkNext)
+                kPending.push_back(pkNext);
+        }
+    }
+    return false;
+}
+
 Object* Controller::FindByName (const char* acName)
 {
     Object* pkFound = Object::FindByName(acName);
@@ -87,15 +110,12 @@ void Controller::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Object::StreamLink(rkStream, pkLink);
     m_pkObject = rkStream.ResolveLink<Object>(pkLink);
     Controller* pkNext = rkStream.ResolveLink<Controller>(pkLink);
-    // The list must not close on itself: the links made so far never form a
-    // cycle, so only the one made here could close one.
-    for (Controller* pkAt = pkNext; pkAt; pkAt = pkAt->GetNext())
+    // The links made so far never form a cycle, so only the one made here
+    // could close one.
+    if (pkNext && pkNext->Reaches(this))
     {
-        if (pkAt == this)
-        {
-            rkStream.SetError("controller list that closes on itself");
-            return;
-        }
+        rkStream.SetError("controller list that closes on itself");
+        return;
     }
     m_spkNext = pkNext;
 }

@@ -22,6 +22,9 @@ Object::Object ()
 
 Object::~Object ()
 {
+    // Controllers that outlive this object must not refer to it.
+    for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
+        pkAt->ForgetObject();
     m_spkFirstController = nullptr;
     delete[] m_acName;
     ms_iLiveObjects--;
@@ -121,7 +124,14 @@ void Object::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
 void Object::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
-    m_spkFirstController = rkStream.ResolveLink<Controller>(pkLink);
+    Controller* pkFirst = rkStream.ResolveLink<Controller>(pkLink);
+    // A controller's own list may not lead back to it.
+    if (pkFirst && pkFirst->Reaches(this))
+    {
+        rkStream.SetError("controller list that leads back to its owner");
+        return;
+    }
+    m_spkFirstController = pkFirst;
 }
 
 bool Object::StreamRegister (Stream& rkStream) const

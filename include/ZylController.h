@@ -38,6 +38,12 @@ public:
     float MapTime (float fAppTime) const;
 
     Object* GetObject () const { return m_pkObject; }
+    // The controlled object is dying: the controller, which may outlive it,
+    // no longer refers to it.
+    void ForgetObject () { m_pkObject = nullptr; }
+    // Whether the counted links among controllers (each controller's next
+    // and the head of its own list) lead from this controller to the object.
+    bool Reaches (const Object* pkObject) const;
     Controller* GetNext () const { return m_spkNext; }
     void SetNext (Controller* pkNext) { m_spkNext = pkNext; }
 

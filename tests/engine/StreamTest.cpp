@@ -186,6 +186,10 @@ TEST(Stream, MalformedInputFailsCleanly)
         { "controller list closing on itself", StreamBytes().Header().Top({ 1 }, 3)
             .ObjectPart("TavTestObject", 1, "", 2)
             .ControllerRecord(acCtl, 2, 1, 3).ControllerRecord(acCtl, 3, 1, 2) },
+        { "controller whose own list leads back to it", StreamBytes().Header().Top({ 1 }, 2)
+            .ObjectPart(acCtl, 1, "", 2).Int(0).Float(0.0f).Float(1.0f).Float(0.0f)
+            .Float(1.0f).Int(1).Int(0)
+            .ControllerRecord(acCtl, 2, 1, 1) },
         { "controller in a list of an object it does not control",
             StreamBytes().Header().Top({ 1 }, 2)
             .ObjectPart("TavTestObject", 1, "", 2).ControllerRecord(acCtl, 2, 0, 0) },
@@ -205,6 +209,21 @@ TEST(Stream, MalformedInputFailsCleanly)
         EXPECT_EQ(0, kStream.GetObjectCount()) << rkCase.acWhat;
         EXPECT_EQ(iLive, Object::ms_iLiveObjects) << rkCase.acWhat;
     }
+}
+
+TEST(Stream, AControllerOutlivingItsObjectForgetsIt)
+{
+    // Only the stream holds the object: it dies with the load, while the
+    // top-level controller lives on.
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 2 }, 2).ObjectPart("TavTestObject", 1, "", 2)
+        .ControllerRecord("TavTestController", 2, 1, 0);
+    Stream kStream;
+    ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+    Controller* pkController = DynamicCast<Controller>(kStream.GetObjectAt(0));
+    ASSERT_TRUE(pkController);
+    EXPECT_EQ(nullptr, pkController->GetObject());
+    EXPECT_FALSE(pkController->Update(1.0f));
 }
 
 TEST(Stream, UnknownLinkIdsResolveToNull)
