@@ -1,0 +1,491 @@
+#include "GLFixture.h"
+#include "ZylAlphaState.h"
+#include "ZylBumpMap.h"
+#include "ZylCamera.h"
+#include "ZylDirectionalLight.h"
+#include "ZylGlossMap.h"
+#include "ZylImage.h"
+#include "ZylPlanarReflection.h"
+#include "ZylPlanarShadow.h"
+#include "ZylTexture.h"
+#include "ZylTextureProjector.h"
+#include "ZylTextureState.h"
+#include "ZylTriMesh.h"
+#include "ZylZBufferState.h"
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace Zyl;
+using ZylTest::GLFixture;
+using ZylTest::Pixel;
+
+namespace
+{
+
+// Every scene is seen from above, one world unit per pixel, z towards the
+// viewer; a wide camera above the window culls nothing.
+class Effects : public GLFixture
+{
+protected:
+    void SetUp () override
+    {
+        GLFixture::SetUp();
+        m_spkRenderer->SetBackgroundColor(ColorRGB::BLACK);
+        m_spkRenderer->EraseAll();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, WIDTH, 0.0, HEIGHT, -100.0, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+
+        Camera* pkCamera = new Camera;
+        pkCamera->SetFrustum(1.0f, 1000.0f, -1.0f, 1.0f, 1.0f, -1.0f);
+        pkCamera->SetFrame(Vector3(33.0f, 25.0f, 100.0f), -Vector3::UNIT_X, Vector3::UNIT_Y,
+            -Vector3::UNIT_Z);
+        m_spkRenderer->SetCamera(pkCamera);
+    }
+
+    void TearDown () override
+    {
+        if (m_spkRenderer)
+            m_spkRenderer->SetCamera(nullptr);
+        GLFixture::TearDown();
+    }
+
+    // A quad (two triangles, counter-clockwise seen from its front) with
+    // normals +z and texture coordinates over the whole texture, a colour
+    // per vertex when one is given, and the same coordinates for a bump map
+    // when asked (a mesh with bump coordinates always has colours, black
+    // unless given).
+    static TriMesh* MakeQuad (const Vector3& rkA, const Vector3& rkB, const Vector3& rkC,
+        const Vector3& rkD, const ColorRGB* pkColor = nullptr, bool bBump = false)
+    {
+        ColorRGB* akColor = pkColor
+            ? new ColorRGB[4] { *pkColor, *pkColor, *pkColor, *pkColor } : nullptr;
+        return new TriMesh(4, new Vector3[4] { rkA, rkB, rkC, rkD },
+            new Vector3[4] { Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_Z,
+                Vector3::UNIT_Z }, akColor, MakeCorners(), 2, new int[6] { 0, 1, 2, 0, 2, 3 },
+            nullptr, nullptr, nullptr, bBump ? MakeCorners() : nullptr);
+    }
+
+    static Vector2* MakeCorners ()
+    {
+        return new Vector2[4] { Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(1.0f, 1.0f),
+            Vector2(0.0f, 1.0f) };
+    }
+
+    // An axis-aligned quad facing +z at height z.
+    static TriMesh* MakeFlatQuad (float fX0, float fY0, float fX1, float fY1, float fZ,
+        const ColorRGB* pkColor = nullptr, bool bBump = false)
+    {
+        return MakeQuad(Vector3(fX0, fY0, fZ), Vector3(fX1, fY0, fZ), Vector3(fX1, fY1, fZ),
+            Vector3(fX0, fY1, fZ), pkColor, bBump);
+    }
+
+    // Depth tested and written, as a scene would set it, then the passes
+    // that give a tree its bounds and states.
+    static void Prepare (Spatial* pkRoot)
+    {
+        ZBufferState* pkDepth = new ZBufferState;
+        pkDepth->Enabled() = true;
+        pkDepth->Writable() = true;
+        pkDepth->Compare() = ZBufferState::CompareFunction::LEQUAL;
+        pkRoot->AttachRenderState(pkDepth);
+        pkRoot->UpdateSpatial(0.0f, true);
+        pkRoot->UpdateStates(nullptr);
+    }
+
+    static Texture* MakeTexture (int iWidth, int iHeight, std::vector<unsigned char> kRGB)
+    {
+        unsigned char* aucPixels = new unsigned char[kRGB.size()];
+        std::copy(kRGB.begin(), kRGB.end(), aucPixels);
+        Texture* pkTexture = new Texture;
+        pkTexture->Image() = new Image(Image::RGB888, iWidth, iHeight, aucPixels);
+        return pkTexture;
+    }
+
+    void LimitTo (std::function<void(OpenGLRenderer::CapabilityLimits&)> oLimit)
+    {
+        OpenGLRenderer::CapabilityLimits kLimits;
+        oLimit(kLimits);
+        m_spkRenderer->LimitCapabilities(kLimits);
+    }
+
+    void ExpectFlagsAtRest ()
+    {
+        EXPECT_EQ(Renderer::LIGHTING_NORMAL, m_spkRenderer->LightingPass());
+        EXPECT_FALSE(m_spkRenderer->OverrideAlphaState());
+        EXPECT_FALSE(m_spkRenderer->OverrideTextureState());
+        EXPECT_FALSE(m_spkRenderer->FreezeStates());
+        EXPECT_FALSE(m_spkRenderer->ReverseCulling());
+        EXPECT_FALSE(m_spkRenderer->DrawingReflection());
+        EXPECT_EQ(nullptr, m_spkRenderer->CurBumpMap());
+    }
+
+    static void ExpectStencil (GLenum eFunction, GLint iReference, GLenum ePass)
+    {
+        EXPECT_EQ((GLint)eFunction, GetInteger(GL_STENCIL_FUNC));
+        EXPECT_EQ(iReference, GetInteger(GL_STENCIL_REF));
+        EXPECT_EQ(GL_KEEP, GetInteger(GL_STENCIL_FAIL));
+        EXPECT_EQ(GL_KEEP, GetInteger(GL_STENCIL_PASS_DEPTH_FAIL));
+        EXPECT_EQ((GLint)ePass, GetInteger(GL_STENCIL_PASS_DEPTH_PASS));
+    }
+
+    struct PixelCheck
+    {
+        int iX, iY, iR, iG, iB;
+    };
+
+    static void ExpectPixels (const std::vector<PixelCheck>& rkChecks)
+    {
+        for (const PixelCheck& rkCheck : rkChecks)
+            EXPECT_TRUE(PixelNear(rkCheck.iX, rkCheck.iY, rkCheck.iR, rkCheck.iG, rkCheck.iB, 3));
+    }
+};
+
+// The mirror lies in the plane z = x - 33, facing the viewer, over x 28 to
+// 38; the object is a red square edge-on to the viewer at x = 10, facing the
+// mirror, whose reflection faces the viewer over x 25 to 41 and y 20 to 30.
+struct MirrorScene
+{
+    SmartPointer<PlanarReflection> m_spkReflection;
+    SmartPointer<TriMesh> m_spkMirror;
+    SmartPointer<TriMesh> m_spkObject;
+};
+
+MirrorScene MakeMirrorScene (std::function<TriMesh*(const Vector3&, const Vector3&,
+    const Vector3&, const Vector3&, const ColorRGB*, bool)> oMakeQuad)
+{
+    const ColorRGB kBlue(0.0f, 0.0f, 1.0f), kRed(1.0f, 0.0f, 0.0f);
+    MirrorScene kScene;
+    kScene.m_spkMirror = oMakeQuad(Vector3(28.0f, 10.0f, -5.0f), Vector3(38.0f, 10.0f, 5.0f),
+        Vector3(38.0f, 40.0f, 5.0f), Vector3(28.0f, 40.0f, -5.0f), &kBlue, false);
+    kScene.m_spkObject = oMakeQuad(Vector3(10.0f, 20.0f, 8.0f), Vector3(10.0f, 20.0f, -8.0f),
+        Vector3(10.0f, 30.0f, -8.0f), Vector3(10.0f, 30.0f, 8.0f), &kRed, false);
+    kScene.m_spkReflection = new PlanarReflection;
+    kScene.m_spkReflection->SetObject(kScene.m_spkObject);
+    kScene.m_spkReflection->SetPlane(kScene.m_spkMirror);
+    kScene.m_spkReflection->Normal() = Vector3(-0.70710678f, 0.0f, 0.70710678f);
+    kScene.m_spkReflection->PointOnPlane() = Vector3(33.0f, 0.0f, 0.0f);
+    kScene.m_spkReflection->Reflectance() = 0.3f;
+    kScene.m_spkReflection->StencilValue() = 5;
+    return kScene;
+}
+
+}
+
+TEST_F(Effects, AMirrorBlendsTheReflectionInsideItsPixelsOnly)
+{
+    ASSERT_TRUE(m_spkRenderer->HasStencilBlendColor());
+    MirrorScene kScene = MakeMirrorScene(MakeQuad);
+    Prepare(kScene.m_spkMirror);
+    Prepare(kScene.m_spkReflection);
+
+    m_spkRenderer->DrawScene(kScene.m_spkReflection);
+
+    // 70 percent mirror and 30 percent reflection where the reflection
+    // lies; the whole mirror where it does not; nothing beside the mirror.
+    ExpectPixels({ { 33, 25, 77, 0, 178 }, { 33, 15, 0, 0, 255 }, { 26, 25, 0, 0, 0 },
+        { 40, 25, 0, 0, 0 }, { 10, 25, 0, 0, 0 } });
+
+    ExpectFlagsAtRest();
+    EXPECT_FALSE(IsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(IsEnabled(GL_BLEND));
+    EXPECT_FALSE(IsEnabled(GL_CLIP_PLANE0));
+    GLdouble adRange[2] = {};
+    glGetDoublev(GL_DEPTH_RANGE, adRange);
+    EXPECT_EQ(0.0, adRange[0]);
+    EXPECT_EQ(1.0, adRange[1]);
+    GLboolean abMask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, abMask);
+    EXPECT_TRUE(abMask[0] && abMask[1] && abMask[2] && abMask[3]);
+    ExpectStencil(GL_EQUAL, 5, GL_INVERT);
+    EXPECT_TRUE(kScene.m_spkObject->ForceCull());
+    EXPECT_TRUE(kScene.m_spkMirror->ForceCull());
+}
+
+TEST_F(Effects, WithoutStencilAMirrorIsDrawnAsAPlainMesh)
+{
+    LimitTo([] (OpenGLRenderer::CapabilityLimits& rkLimits) { rkLimits.m_bStencil = false; });
+    ASSERT_FALSE(m_spkRenderer->HasStencilBlendColor());
+    MirrorScene kScene = MakeMirrorScene(MakeQuad);
+    Prepare(kScene.m_spkMirror);
+    Prepare(kScene.m_spkReflection);
+
+    m_spkRenderer->DrawScene(kScene.m_spkReflection);
+
+    ExpectPixels({ { 33, 25, 0, 0, 255 }, { 26, 25, 0, 0, 0 } });
+    EXPECT_FALSE(IsEnabled(GL_STENCIL_TEST));
+    ExpectFlagsAtRest();
+}
+
+namespace
+{
+
+// A white receiver over x 5 to 45 in the plane z = 0 and a light shining
+// down and towards +x, so that a point at height h casts its shadow h
+// pixels further along x.
+struct ShadowCase
+{
+    const char* acLabel;
+    // The caster, drawn in the current colour (no colour array).
+    std::function<TriMesh*()> oMakeCaster;
+    bool bShadowDrawn;
+    std::vector<std::array<int, 5>> kPixels;
+};
+
+}
+
+TEST_F(Effects, AShadowDarkensTheReceiverOnceWhereTheCasterHidesItFromTheLight)
+{
+    ASSERT_TRUE(m_spkRenderer->HasStencil());
+    const int GREY = 128;
+    const ShadowCase akCases[] = {
+        // The caster over x 30 to 38 at height 10 (in the current colour):
+        // its shadow spans 40 to 48 and leaves the receiver at 45.
+        { "a caster above the receiver", [] { return MakeFlatQuad(30.0f, 20.0f, 38.0f, 30.0f, 10.0f); },
+          true, { { 34, 25, 64, 128, 191 }, { 42, 25, GREY, GREY, GREY },
+                  { 47, 25, 0, 0, 0 }, { 20, 25, 255, 255, 255 } } },
+        // Edge-on, from height -5 to 5 at x = 20: its bound's centre lies
+        // on the plane.
+        { "a caster whose centre lies on the plane", [] {
+            return MakeQuad(Vector3(20.0f, 20.0f, -5.0f), Vector3(20.0f, 20.0f, 5.0f),
+                Vector3(20.0f, 30.0f, 5.0f), Vector3(20.0f, 30.0f, -5.0f)); },
+          true, { { 23, 25, GREY, GREY, GREY }, { 30, 25, 255, 255, 255 } } },
+        { "a caster behind the receiver", [] { return MakeFlatQuad(30.0f, 20.0f, 38.0f, 30.0f, -10.0f); },
+          false, { { 34, 25, 255, 255, 255 }, { 42, 25, 255, 255, 255 }, { 47, 25, 0, 0, 0 } } },
+    };
+    for (const ShadowCase& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        m_spkRenderer->EraseAll();
+        const ColorRGB kWhite = ColorRGB::WHITE;
+        SmartPointer<TriMesh> spkReceiver = MakeFlatQuad(5.0f, 5.0f, 45.0f, 45.0f, 0.0f, &kWhite);
+        SmartPointer<PlanarShadow> spkShadow = new PlanarShadow;
+        spkShadow->SetCaster(rkCase.oMakeCaster());
+        spkShadow->SetPlane(spkReceiver);
+        spkShadow->SetLight(new DirectionalLight);
+        DynamicCast<DirectionalLight>(spkShadow->GetLight())->Direction() =
+            Vector3(1.0f, 0.0f, -1.0f);
+        spkShadow->Normal() = Vector3::UNIT_Z;
+        spkShadow->PointOnPlane() = Vector3::ZERO;
+        spkShadow->StencilValue() = 3;
+        Prepare(spkReceiver);
+        Prepare(spkShadow);
+        const GLfloat afColor[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
+        glColor4fv(afColor);
+        GLfloat afModelView[16] = {};
+        glGetFloatv(GL_MODELVIEW_MATRIX, afModelView);
+
+        m_spkRenderer->DrawScene(spkShadow);
+
+        for (const std::array<int, 5>& rkPixel : rkCase.kPixels)
+        {
+            EXPECT_TRUE(PixelNear(rkPixel[0], rkPixel[1], rkPixel[2], rkPixel[3], rkPixel[4],
+                3));
+        }
+        ExpectFlagsAtRest();
+        EXPECT_FALSE(IsEnabled(GL_STENCIL_TEST));
+        GLfloat afNow[16] = {};
+        glGetFloatv(GL_CURRENT_COLOR, afNow);
+        EXPECT_EQ(std::vector<float>(afColor, afColor + 4), std::vector<float>(afNow, afNow + 4));
+        glGetFloatv(GL_MODELVIEW_MATRIX, afNow);
+        EXPECT_EQ(std::vector<float>(afModelView, afModelView + 16),
+            std::vector<float>(afNow, afNow + 16));
+        if (rkCase.bShadowDrawn)
+        {
+            EXPECT_FALSE(IsEnabled(GL_BLEND));
+            EXPECT_FALSE(IsEnabled(GL_DEPTH_TEST));
+            EXPECT_FALSE(IsEnabled(GL_LIGHTING));
+            ExpectStencil(GL_EQUAL, 3, GL_ZERO);
+        }
+        else
+        {
+            ExpectStencil(GL_ALWAYS, 3, GL_REPLACE);
+        }
+    }
+}
+
+TEST_F(Effects, WithoutStencilAShadowCasterAndReceiverAreDrawnPlainly)
+{
+    LimitTo([] (OpenGLRenderer::CapabilityLimits& rkLimits) { rkLimits.m_bStencil = false; });
+    const ColorRGB kWhite = ColorRGB::WHITE;
+    SmartPointer<TriMesh> spkReceiver = MakeFlatQuad(5.0f, 5.0f, 45.0f, 45.0f, 0.0f, &kWhite);
+    SmartPointer<PlanarShadow> spkShadow = new PlanarShadow;
+    spkShadow->SetCaster(MakeFlatQuad(36.0f, 20.0f, 46.0f, 30.0f, 5.0f));
+    spkShadow->SetPlane(spkReceiver);
+    spkShadow->SetLight(new DirectionalLight);
+    DynamicCast<DirectionalLight>(spkShadow->GetLight())->Direction() = Vector3(1.0f, 0.0f, -1.0f);
+    spkShadow->Normal() = Vector3::UNIT_Z;
+    Prepare(spkReceiver);
+    Prepare(spkShadow);
+
+    m_spkRenderer->DrawScene(spkShadow);
+
+    // The receiver and the caster, with no shadow beside the caster.
+    ExpectPixels({ { 20, 25, 255, 255, 255 }, { 43, 25, 255, 255, 255 },
+        { 48, 25, 0, 0, 0 } });
+    EXPECT_FALSE(IsEnabled(GL_STENCIL_TEST));
+}
+
+TEST_F(Effects, ABumpMapLightsItsObjectsByTheNormalMapOrDrawsThemPlainly)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(OpenGLRenderer::CapabilityLimits&)> oLimit;
+        Vector3 kLightDirection;
+        int iGreen;
+    };
+    const Case akCases[] = {
+        { "light along the normal", [] (OpenGLRenderer::CapabilityLimits&) {},
+            -Vector3::UNIT_Z, 255 },
+        { "light across the surface", [] (OpenGLRenderer::CapabilityLimits&) {},
+            -Vector3::UNIT_X, 0 },
+        { "one texture unit", [] (OpenGLRenderer::CapabilityLimits& rkLimits) {
+            rkLimits.m_iMaxTextureUnits = 1; }, -Vector3::UNIT_X, 255 },
+        { "no dot3", [] (OpenGLRenderer::CapabilityLimits& rkLimits) {
+            rkLimits.m_bTexEnvDot3 = false; }, -Vector3::UNIT_X, 255 },
+        { "no combine", [] (OpenGLRenderer::CapabilityLimits& rkLimits) {
+            rkLimits.m_bTexEnvCombine = false; }, -Vector3::UNIT_X, 255 },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        m_spkRenderer->LimitCapabilities(OpenGLRenderer::CapabilityLimits());
+        m_spkRenderer->DetectCapabilities();
+        LimitTo(rkCase.oLimit);
+        m_spkRenderer->EraseAll();
+
+        const ColorRGB kGrey(0.5f, 0.5f, 0.5f);
+        SmartPointer<TriMesh> spkSquare = MakeFlatQuad(10.0f, 10.0f, 50.0f, 40.0f, 0.0f, &kGrey,
+            true);
+        TextureState* pkOwn = new TextureState;
+        pkOwn->SetTexture(0, MakeTexture(1, 1, { 0, 255, 0 }));
+        spkSquare->AttachRenderState(pkOwn);
+        Node* pkObjects = new Node(1, 1);
+        pkObjects->AddChild(spkSquare);
+
+        Texture* pkNormals = MakeTexture(1, 1, { 128, 128, 255 });
+        pkNormals->Apply() = Texture::AM_COMBINE;
+        pkNormals->CombineFuncRGB() = Texture::ACF_DOT3_RGB;
+        pkNormals->CombineSrcRGB(0) = Texture::ACS_TEXTURE;
+        pkNormals->CombineSrcRGB(1) = Texture::ACS_PRIMARY_COLOR;
+        for (int i = 0; i < Texture::COMBINE_TERMS; i++)
+            pkNormals->CombineOpAlpha(i) = Texture::ACO_SRC_ALPHA;
+        TextureState* pkBumpTextures = new TextureState;
+        pkBumpTextures->SetTexture(0, pkNormals);
+
+        SmartPointer<AlphaState> spkAlpha = new AlphaState;
+        spkAlpha->SrcBlendFactor() = AlphaState::SrcBlend::DST_COLOR;
+        spkAlpha->DstBlendFactor() = AlphaState::DstBlend::ZERO;
+        SmartPointer<BumpMap> spkBumpMap = new BumpMap;
+        spkBumpMap->SetObjects(pkObjects);
+        spkBumpMap->SetModulatedTextureState(pkBumpTextures);
+        spkBumpMap->Modulated() = true;
+        spkBumpMap->SetAlphaState(spkAlpha);
+        DirectionalLight* pkLight = new DirectionalLight;
+        pkLight->Direction() = rkCase.kLightDirection;
+        spkBumpMap->SetLight(pkLight);
+        Prepare(spkBumpMap);
+
+        m_spkRenderer->DrawScene(spkBumpMap);
+
+        ExpectPixels({ { 30, 25, 0, rkCase.iGreen, 0 }, { 5, 25, 0, 0, 0 } });
+        ExpectFlagsAtRest();
+        EXPECT_FALSE(spkAlpha->Blend());
+        EXPECT_FALSE(IsEnabled(GL_BLEND));
+    }
+}
+
+TEST_F(Effects, AGlossMapLeavesItsUnitFreeAndItsFlagsAtRest)
+{
+    for (bool bUnitHeldElsewhere : { false, true })
+    {
+        SCOPED_TRACE(bUnitHeldElsewhere ? "unit held elsewhere" : "unit free");
+        if (bUnitHeldElsewhere)
+            m_spkRenderer->AllocateTextureUnit(1);
+        SmartPointer<GlossMap> spkGloss = new GlossMap;
+        Node* pkObjects = new Node(1, 1);
+        const ColorRGB kWhite = ColorRGB::WHITE;
+        pkObjects->AddChild(MakeFlatQuad(10.0f, 10.0f, 50.0f, 40.0f, 0.0f, &kWhite));
+        spkGloss->SetObjects(pkObjects);
+        TextureState* pkGlossTexture = new TextureState;
+        pkGlossTexture->SetTexture(1, MakeTexture(1, 1, { 255, 255, 255 }));
+        spkGloss->SetTextureState(pkGlossTexture);
+        SmartPointer<AlphaState> spkAlpha = new AlphaState;
+        spkGloss->SetAlphaState(spkAlpha);
+        spkGloss->TextureUnit() = 1;
+        Prepare(spkGloss);
+
+        m_spkRenderer->DrawScene(spkGloss);
+
+        ExpectFlagsAtRest();
+        EXPECT_EQ(bUnitHeldElsewhere, m_spkRenderer->IsTextureUnitUsed(1));
+        EXPECT_FALSE(spkAlpha->Blend());
+        EXPECT_FALSE(IsEnabled(GL_BLEND));
+        EXPECT_TRUE(PixelNear(30, 25, 255, 255, 255));
+        m_spkRenderer->ReleaseTextureUnit(1);
+    }
+}
+
+TEST_F(Effects, AProjectorCastsItsTextureFromTheHighestFreeUnit)
+{
+    ASSERT_EQ(4, m_spkRenderer->MaxTextureUnits());
+    struct Case
+    {
+        const char* acLabel;
+        std::vector<int> kReserved;
+        std::vector<PixelCheck> kPixels;
+    };
+    const Case akCases[] = {
+        // Red on the projector's left half, green on its right.
+        { "units 2 and 3 reserved", { 2, 3 }, { { 10, 25, 255, 0, 0 }, { 56, 25, 0, 255, 0 } } },
+        { "every unit reserved", { 0, 1, 2, 3 }, { { 10, 25, 0, 0, 0 }, { 56, 25, 0, 0, 0 } } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        m_spkRenderer->EraseAll();
+        unsigned int uiReserved = 0;
+        for (int iUnit : rkCase.kReserved)
+        {
+            m_spkRenderer->AllocateTextureUnit(iUnit);
+            uiReserved |= 1u << iUnit;
+        }
+
+        Camera* pkProjector = new Camera;
+        pkProjector->SetFrustum(1.0f, 1000.0f, -1.0f, 1.0f, 1.0f, -1.0f);
+        pkProjector->SetFrame(Vector3(33.0f, 25.0f, 50.0f), -Vector3::UNIT_X,
+            Vector3::UNIT_Y, -Vector3::UNIT_Z);
+        Texture* pkTexture = MakeTexture(2, 2, { 255, 0, 0, 0, 255, 0, 255, 0, 0, 0, 255, 0 });
+        pkTexture->Envmap() = Texture::EM_IGNORE;
+        SmartPointer<TextureProjector> spkProjector = new TextureProjector;
+        const ColorRGB kWhite = ColorRGB::WHITE;
+        spkProjector->SetObject(MakeFlatQuad(0.0f, 0.0f, WIDTH, HEIGHT, 0.0f, &kWhite));
+        spkProjector->SetCamera(pkProjector);
+        spkProjector->SetTexture(pkTexture);
+        Prepare(spkProjector);
+
+        m_spkRenderer->DrawScene(spkProjector);
+
+        ExpectPixels(rkCase.kPixels);
+        EXPECT_EQ(uiReserved, m_spkRenderer->TextureUnitMask());
+        EXPECT_EQ(GL_TEXTURE0_ARB, GetInteger(GL_ACTIVE_TEXTURE_ARB));
+        EXPECT_EQ(0, spkProjector->GetTextureState()->GetTextureQuantity());
+        m_spkRenderer->SelectTextureUnit(1);
+        for (GLenum eGeneration : { GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+            GL_TEXTURE_GEN_Q })
+        {
+            EXPECT_FALSE(IsEnabled(eGeneration));
+        }
+        GLfloat afTexture[16] = {};
+        glGetFloatv(GL_TEXTURE_MATRIX, afTexture);
+        EXPECT_EQ(1.0f, afTexture[0]);
+        EXPECT_EQ(0.0f, afTexture[12]);
+        m_spkRenderer->SelectTextureUnit(0);
+        for (int iUnit : rkCase.kReserved)
+            m_spkRenderer->ReleaseTextureUnit(iUnit);
+    }
+}
