@@ -130,8 +130,7 @@ public:
     // is deleted again (the shader keeps 0) and its error is kept.
     virtual void UploadShaderProgram (Shader* pkShader);
 
-    // What GL said of the last program that failed to compile (empty while
-    // none has).
+    // What GL said of the last program compiled; empty when it compiled.
     const std::string& GetProgramError () const { return m_kProgramError; }
 
     // The mirror image through the plane a x + b y + c z + d = 0 ((a, b, c) of

@@ -125,6 +125,7 @@ bool OpenGLRenderer::BindShader (T* pkShader, T*& rpkCurrent, GLenum eTarget, bo
 
 void OpenGLRenderer::UploadShaderProgram (Shader* pkShader)
 {
+    m_kProgramError.clear();
     const char* acProgram = pkShader ? pkShader->GetProgram(0) : nullptr;
     if (!acProgram || !m_pfnGenProgramsARB)
     {
