@@ -146,14 +146,23 @@ TEST(EffectNode, HoldsItsObjectsOutOfOrdinaryDrawingExceptDuringTheEffect)
         std::vector<bool> kOwn(kScene.m_kHeld.size(), false);
         EXPECT_EQ(kHeld, FlagsOf(kScene.m_kHeld));
 
+        // Everything lies in front of the camera: the effect slot is the
+        // only drawing call.
         FlagWatcher kRenderer;
+        kRenderer.SetCamera(MakeWideCamera());
         for (const SmartPointer<Spatial>& rspkObject : kScene.m_kHeld)
+        {
             kRenderer.m_kWatched.push_back(rspkObject);
-        kScene.m_spkNode->Draw(kRenderer);
+            rspkObject->UpdateSpatial(0.0f, true);
+        }
+        kScene.m_spkNode->UpdateSpatial(0.0f, true);
+        kScene.m_spkNode->DrawIfVisible(kRenderer);
+        EXPECT_EQ(std::vector<std::string>{ rkCase.acSlot }, kRenderer.Slots("Draw"));
         EXPECT_EQ(std::vector<const void*>{ kScene.m_spkNode }, kRenderer.PointersOf(rkCase.acSlot));
         EXPECT_EQ(kOwn, kRenderer.m_kFlagsAtEffect);
         EXPECT_EQ(kHeld, FlagsOf(kScene.m_kHeld));
 
+        kRenderer.SetCamera(nullptr);
         kScene.m_spkNode = nullptr;
         EXPECT_EQ(kOwn, FlagsOf(kScene.m_kHeld));
     }
