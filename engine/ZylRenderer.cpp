@@ -648,4 +648,17 @@ void Renderer::ReleaseTextureEverywhere (Texture* pkTexture)
         pkAt->m_pkRenderer->ReleaseTexture(pkTexture);
 }
 
+void Renderer::ReleaseShaderEverywhere (Shader* pkShader)
+{
+    for (ListNode* pkAt = ms_pkRendererList; pkAt; pkAt = pkAt->m_pkNext)
+    {
+        Renderer* pkRenderer = pkAt->m_pkRenderer;
+        pkRenderer->ReleaseShader(pkShader);
+        if (static_cast<Shader*>(pkRenderer->m_pkCurVertexShader) == pkShader)
+            pkRenderer->m_pkCurVertexShader = nullptr;
+        if (static_cast<Shader*>(pkRenderer->m_pkCurPixelShader) == pkShader)
+            pkRenderer->m_pkCurPixelShader = nullptr;
+    }
+}
+
 }

@@ -1,5 +1,6 @@
 #include "ZylShader.h"
 #include "ZylFactoryMap.h"
+#include "ZylRenderer.h"
 #include "ZylShaderConstants.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -41,6 +42,7 @@ Shader::Shader (const char* acProgram0, int iLevel0, const char* acProgram1, int
 
 Shader::~Shader ()
 {
+    Renderer::ReleaseShaderEverywhere(this);
     for (char* acProgram : m_aacProgram)
         delete[] acProgram;
     delete m_pkConstants;

@@ -191,6 +191,9 @@ public:
     void ReleaseTextureUnit (int iUnit);
 
     static void ReleaseTextureEverywhere (Texture* pkTexture);
+    // A dying shader: every live renderer releases its programs and stops
+    // naming it as the current one.
+    static void ReleaseShaderEverywhere (Shader* pkShader);
 
     int X () const { return m_iX; }
     int Y () const { return m_iY; }

@@ -585,3 +585,17 @@ TEST(Renderer, PrintTreeShowsTheAreaAndTheCameraWhenThereIsOne)
     EXPECT_EQ(Owned(FormatTypeLine(Camera::ms_kTypeRecord, nullptr)),
         Text(*spkTree->GetChild(1), 0));
 }
+
+TEST(Renderer, ADyingShaderIsReleasedAndNoLongerCurrentAnywhere)
+{
+    RecordingRenderer kFirst, kSecond;
+    VertexShader* pkShader = new VertexShader;
+    SmartPointer<VertexShader> spkShader = pkShader;
+    kFirst.BindVertexShader(pkShader);
+    ASSERT_EQ(pkShader, kFirst.CurVertexShader());
+    spkShader = nullptr;
+    EXPECT_EQ(nullptr, kFirst.CurVertexShader());
+    std::vector<const void*> kReleased = { pkShader };
+    EXPECT_EQ(kReleased, kFirst.PointersOf("ReleaseShader"));
+    EXPECT_EQ(kReleased, kSecond.PointersOf("ReleaseShader"));
+}
