@@ -59,37 +59,35 @@ void KeyframeController::SetSharedQuantity (int iQuantity)
     m_iScaleQuantity = iQuantity;
 }
 
-void KeyframeController::SetTranslateKeys (int iQuantity, float* afTime, Vector3* akKey)
+template <class T>
+void KeyframeController::SetChannel (int iQuantity, float* afTime, T* akKey, int& riQuantity,
+    float*& rafTime, T*& rakKey, int& riLast)
 {
     LeaveSharedTimes();
-    delete[] m_afTranslateTime;
-    delete[] m_akTranslateKey;
-    m_iTranslateQuantity = iQuantity;
-    m_afTranslateTime = afTime;
-    m_akTranslateKey = akKey;
-    m_iTranslateLast = 0;
+    delete[] rafTime;
+    delete[] rakKey;
+    riQuantity = iQuantity;
+    rafTime = afTime;
+    rakKey = akKey;
+    riLast = 0;
+}
+
+void KeyframeController::SetTranslateKeys (int iQuantity, float* afTime, Vector3* akKey)
+{
+    SetChannel(iQuantity, afTime, akKey, m_iTranslateQuantity, m_afTranslateTime,
+        m_akTranslateKey, m_iTranslateLast);
 }
 
 void KeyframeController::SetRotateKeys (int iQuantity, float* afTime, Quaternion* akKey)
 {
-    LeaveSharedTimes();
-    delete[] m_afRotateTime;
-    delete[] m_akRotateKey;
-    m_iRotateQuantity = iQuantity;
-    m_afRotateTime = afTime;
-    m_akRotateKey = akKey;
-    m_iRotateLast = 0;
+    SetChannel(iQuantity, afTime, akKey, m_iRotateQuantity, m_afRotateTime, m_akRotateKey,
+        m_iRotateLast);
 }
 
 void KeyframeController::SetScaleKeys (int iQuantity, float* afTime, float* afKey)
 {
-    LeaveSharedTimes();
-    delete[] m_afScaleTime;
-    delete[] m_afScaleKey;
-    m_iScaleQuantity = iQuantity;
-    m_afScaleTime = afTime;
-    m_afScaleKey = afKey;
-    m_iScaleLast = 0;
+    SetChannel(iQuantity, afTime, afKey, m_iScaleQuantity, m_afScaleTime, m_afScaleKey,
+        m_iScaleLast);
 }
 
 void KeyframeController::SetSharedKeys (int iQuantity, float* afTime,
@@ -265,6 +263,15 @@ bool KeyframeController::StreamRegister (Stream& rkStream) const
     return Controller::StreamRegister(rkStream);
 }
 
+template <class T>
+void KeyframeController::SaveChannel (Stream& rkStream, int iQuantity, const float* afTime,
+    const T* akKey)
+{
+    rkStream.Write(iQuantity);
+    rkStream.Write(iQuantity, afTime);
+    rkStream.Write(iQuantity, akKey);
+}
+
 void KeyframeController::StreamSave (Stream& rkStream) const
 {
     Controller::StreamSave(rkStream);
@@ -278,15 +285,9 @@ void KeyframeController::StreamSave (Stream& rkStream) const
         rkStream.Write(m_iSharedQuantity, m_afScaleKey);
         return;
     }
-    rkStream.Write(m_iTranslateQuantity);
-    rkStream.Write(m_iTranslateQuantity, m_afTranslateTime);
-    rkStream.Write(m_iTranslateQuantity, m_akTranslateKey);
-    rkStream.Write(m_iRotateQuantity);
-    rkStream.Write(m_iRotateQuantity, m_afRotateTime);
-    rkStream.Write(m_iRotateQuantity, m_akRotateKey);
-    rkStream.Write(m_iScaleQuantity);
-    rkStream.Write(m_iScaleQuantity, m_afScaleTime);
-    rkStream.Write(m_iScaleQuantity, m_afScaleKey);
+    SaveChannel(rkStream, m_iTranslateQuantity, m_afTranslateTime, m_akTranslateKey);
+    SaveChannel(rkStream, m_iRotateQuantity, m_afRotateTime, m_akRotateKey);
+    SaveChannel(rkStream, m_iScaleQuantity, m_afScaleTime, m_afScaleKey);
 }
 
 int KeyframeController::GetMemorySize () const

@@ -71,9 +71,17 @@ protected:
     // Ends shared times (dropping every key) before one channel is set.
     void LeaveSharedTimes ();
 
+    // One channel's setter over that channel's members.
+    template <class T>
+    void SetChannel (int iQuantity, float* afTime, T* akKey, int& riQuantity, float*& rafTime,
+        T*& rakKey, int& riLast);
+
     // One channel of the record: a count, then the times and the keys.
     template <class T>
     static void LoadChannel (Stream& rkStream, int& riQuantity, float*& rafTime, T*& rakKey);
+    template <class T>
+    static void SaveChannel (Stream& rkStream, int iQuantity, const float* afTime,
+        const T* akKey);
 
     int m_iTranslateQuantity;
     float* m_afTranslateTime;

@@ -4,9 +4,7 @@
 #include "StreamSamples.h"
 #include "ZylCameraNode.h"
 #include "ZylMath.h"
-#include "ZylTextTree.h"
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace Zyl;
 
@@ -152,64 +150,18 @@ TEST(CameraNode, PrintTreeShowsTheSpatialPartAndTheCamera)
     SmartPointer<CameraNode> spkNode = new CameraNode(nullptr, 1, 1);
     spkNode->SetName("boom");
     spkNode->AddChild(MakeTriangleMesh());
-    std::unique_ptr<TextTree> pkBare(spkNode->PrintTree());
-    ASSERT_EQ(1, pkBare->GetChildCount());
-    EXPECT_STREQ("TavSpatial <boom>", pkBare->GetChild(0)->GetText(0));
+    ExpectBareCarrierTree(*spkNode, "TavSpatial <boom>");
 
     spkNode->SetCamera(MakeWideCamera());
-    std::unique_ptr<TextTree> pkTree(spkNode->PrintTree());
-    ASSERT_EQ(1, pkTree->GetTextCount());
-    EXPECT_STREQ("TavCameraNode <boom>", pkTree->GetText(0));
-    ASSERT_EQ(2, pkTree->GetChildCount());
-    EXPECT_STREQ("TavSpatial <boom>", pkTree->GetChild(0)->GetText(0));
-    EXPECT_STREQ("TavCamera", pkTree->GetChild(1)->GetText(0));
+    ExpectCarrierTree(*spkNode, "TavCameraNode <boom>", "TavSpatial <boom>", "TavCamera");
 }
 
 TEST(CameraNodeStream, TheFrameIsReadFromVersionOneEightOn)
 {
-    struct Case
-    {
-        const char* acVersion;
-        std::vector<float> kFrame;
-        Matrix3 kRotate;
-        Vector3 kOffset;
-    };
-    const Case akCases[] = {
-        { "1.08", QuarterTurnFrame(), Matrix3(Vector3::UNIT_Z, Math::HALF_PI),
-          Vector3(1.0f, 2.0f, 3.0f) },
-        { "1.07", {}, Matrix3::IDENTITY, Vector3::ZERO },
-    };
-    for (const Case& rkCase : akCases)
-    {
-        SCOPED_TRACE(rkCase.acVersion);
-        StreamBytes kBytes;
-        kBytes.Header(rkCase.acVersion).Top({ 1 }, 2);
-        CarrierNodeRecord(kBytes, "TavCameraNode", 1, rkCase.kFrame, 2);
-        CameraRecord(kBytes, 2);
-
-        Stream kStream;
-        ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
-        CameraNode* pkNode = DynamicCast<CameraNode>(kStream.GetObjectAt(0));
-        ASSERT_NE(nullptr, pkNode);
-        for (int iRow = 0; iRow < 3; iRow++)
-        {
-            for (int iCol = 0; iCol < 3; iCol++)
-            {
-                EXPECT_NEAR(rkCase.kRotate(iRow, iCol), pkNode->NodeRotate()(iRow, iCol), 1e-6f)
-                    << iRow << ", " << iCol;
-            }
-        }
-        ExpectNear(rkCase.kOffset, pkNode->NodeOffset(), "offset");
-        ASSERT_NE(nullptr, pkNode->GetCamera());
-        EXPECT_STREQ("eye", pkNode->GetCamera()->GetName());
-    }
+    ExpectCarrierFrameByVersion("TavCameraNode", CameraRecord, &CameraNode::GetCamera, "eye");
 }
 
 TEST(CameraNodeStream, ACameraLinkToAnotherClassFailsCleanly)
 {
-    StreamBytes kBytes;
-    kBytes.Header().Top({ 1 }, 2);
-    CarrierNodeRecord(kBytes, "TavCameraNode", 1, QuarterTurnFrame(), 2);
-    NodeRecord(kBytes, 2, 1, {});
-    EXPECT_FALSE(LoadsCleanly(kBytes));
+    ExpectCarriedLinkToANodeFails("TavCameraNode");
 }

@@ -6,9 +6,7 @@
 #include "ZylLightNode.h"
 #include "ZylMath.h"
 #include "ZylSpotLight.h"
-#include "ZylTextTree.h"
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace Zyl;
 
@@ -150,64 +148,18 @@ TEST(LightNode, PrintTreeShowsTheSpatialPartAndTheLight)
     SmartPointer<LightNode> spkNode = new LightNode(nullptr, 1, 1);
     spkNode->SetName("lamp");
     spkNode->AddChild(MakeTriangleMesh());
-    std::unique_ptr<TextTree> pkBare(spkNode->PrintTree());
-    ASSERT_EQ(1, pkBare->GetChildCount());
-    EXPECT_STREQ("TavSpatial <lamp>", pkBare->GetChild(0)->GetText(0));
+    ExpectBareCarrierTree(*spkNode, "TavSpatial <lamp>");
 
     spkNode->SetLight(new PointLight);
-    std::unique_ptr<TextTree> pkTree(spkNode->PrintTree());
-    ASSERT_EQ(1, pkTree->GetTextCount());
-    EXPECT_STREQ("TavLightNode <lamp>", pkTree->GetText(0));
-    ASSERT_EQ(2, pkTree->GetChildCount());
-    EXPECT_STREQ("TavSpatial <lamp>", pkTree->GetChild(0)->GetText(0));
-    EXPECT_STREQ("TavPointLight", pkTree->GetChild(1)->GetText(0));
+    ExpectCarrierTree(*spkNode, "TavLightNode <lamp>", "TavSpatial <lamp>", "TavPointLight");
 }
 
 TEST(LightNodeStream, TheFrameIsReadFromVersionOneEightOn)
 {
-    struct Case
-    {
-        const char* acVersion;
-        std::vector<float> kFrame;
-        Matrix3 kRotate;
-        Vector3 kOffset;
-    };
-    const Case akCases[] = {
-        { "1.08", QuarterTurnFrame(), Matrix3(Vector3::UNIT_Z, Math::HALF_PI),
-          Vector3(1.0f, 2.0f, 3.0f) },
-        { "1.07", {}, Matrix3::IDENTITY, Vector3::ZERO },
-    };
-    for (const Case& rkCase : akCases)
-    {
-        SCOPED_TRACE(rkCase.acVersion);
-        StreamBytes kBytes;
-        kBytes.Header(rkCase.acVersion).Top({ 1 }, 2);
-        CarrierNodeRecord(kBytes, "TavLightNode", 1, rkCase.kFrame, 2);
-        AmbientLightRecord(kBytes, 2);
-
-        Stream kStream;
-        ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
-        LightNode* pkNode = DynamicCast<LightNode>(kStream.GetObjectAt(0));
-        ASSERT_NE(nullptr, pkNode);
-        for (int iRow = 0; iRow < 3; iRow++)
-        {
-            for (int iCol = 0; iCol < 3; iCol++)
-            {
-                EXPECT_NEAR(rkCase.kRotate(iRow, iCol), pkNode->NodeRotate()(iRow, iCol), 1e-6f)
-                    << iRow << ", " << iCol;
-            }
-        }
-        ExpectNear(rkCase.kOffset, pkNode->NodeOffset(), "offset");
-        ASSERT_NE(nullptr, pkNode->GetLight());
-        EXPECT_STREQ("glow", pkNode->GetLight()->GetName());
-    }
+    ExpectCarrierFrameByVersion("TavLightNode", AmbientLightRecord, &LightNode::GetLight, "glow");
 }
 
 TEST(LightNodeStream, ALightLinkToAnotherClassFailsCleanly)
 {
-    StreamBytes kBytes;
-    kBytes.Header().Top({ 1 }, 2);
-    CarrierNodeRecord(kBytes, "TavLightNode", 1, QuarterTurnFrame(), 2);
-    NodeRecord(kBytes, 2, 1, {});
-    EXPECT_FALSE(LoadsCleanly(kBytes));
+    ExpectCarriedLinkToANodeFails("TavLightNode");
 }
