@@ -89,8 +89,6 @@ bool World::Load (const LevelConfig& rkConfig)
     rkConfig.GetFirePoints(kFirePoints);
     for (const Vector2& rkPoint : kFirePoints)
         m_kFireManager.StartFires(rkPoint.X(), rkPoint.Y(), m_pkTerrain);
-
-    m_spkRoot->AddChild(m_kWaterSpray.GetParticles());
     return true;
 }
 
@@ -126,9 +124,15 @@ void World::PlayFireSound (const Vector3& rkListener)
 
 void World::PreRender (SmartPointer<Renderer> spkRenderer)
 {
-    m_kFireManager.Cleanup(m_spkRoot, spkRenderer->GetCamera());
+    // The ground, the water and the trees take the root's first slots, and
+    // the blended spray, fires and smoke come after them, so that blended
+    // pixels mix with the ground drawn behind them, not with the background.
     if (m_pkTerrain)
         m_pkTerrain->PrepareDraw(spkRenderer, m_spkRoot);
+    Particles* pkSpray = m_kWaterSpray.GetParticles();
+    if (pkSpray && !pkSpray->Parent())
+        m_spkRoot->AddChild(pkSpray);
+    m_kFireManager.Cleanup(m_spkRoot, spkRenderer->GetCamera());
 }
 
 void World::Render (SmartPointer<Renderer> spkRenderer, bool bWireframe)

@@ -189,18 +189,20 @@ TEST_F(WorldTest, LoadingBuildsTheGroundTheForestAndTheFires)
     }
     EXPECT_GT(kWorld.GetFireCount(), 0);
 
-    // The spray hangs in the scene from the start; the ground, the water
-    // and the trees join it at the first preparation.
+    // Everything joins the scene at the first preparation: the ground and
+    // the water first, the blended spray after them and after the trees.
     Node* pkRoot = kWorld.Root();
-    EXPECT_EQ((Spatial*)kWorld.Spray().GetParticles(), pkRoot->GetChildAt(0));
+    EXPECT_EQ(0, pkRoot->Used());
     kWorld.PreRender(SmartPointer<Renderer>(m_spkRenderer));
     std::vector<Spatial*> kChildren;
     for (int i = 0; i < pkRoot->GetQuantity(); i++)
         kChildren.push_back(pkRoot->GetChildAt(i));
-    EXPECT_NE(kChildren.end(), std::find(kChildren.begin(), kChildren.end(),
-        (Spatial*)pkTerrain->Page()));
-    EXPECT_NE(kChildren.end(), std::find(kChildren.begin(), kChildren.end(),
-        pkTerrain->WaterNode()));
+    EXPECT_EQ((Spatial*)pkTerrain->Page(), kChildren[0]);
+    EXPECT_EQ(pkTerrain->WaterNode(), kChildren[1]);
+    auto itSpray = std::find(kChildren.begin(), kChildren.end(),
+        (Spatial*)kWorld.Spray().GetParticles());
+    ASSERT_NE(kChildren.end(), itSpray);
+    EXPECT_GE(itSpray - kChildren.begin(), 2 + kWorld.GetTotalTrees());
     EXPECT_GE(pkRoot->Used(), 3 + kWorld.GetTotalTrees() + kWorld.GetFireCount());
 }
 
