@@ -223,6 +223,11 @@ EffectLinks::Row BumpMap::GetLinks () const
         m_spkLight, m_spkAlphaState };
 }
 
+bool BumpMap::HeldLinksReach (const Object* pkTarget) const
+{
+    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
+}
+
 Object* BumpMap::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);

@@ -48,6 +48,16 @@ bool EffectLinks::Reaches (const Object* pkFrom, const Object* pkTarget)
     return kWalk.IsRegistered(pkTarget);
 }
 
+bool EffectLinks::AnyReaches (const Row& rkRow, int iFirst, const Object* pkTarget)
+{
+    for (size_t i = (size_t)iFirst; i < rkRow.size(); i++)
+    {
+        if (rkRow[i] && Reaches(rkRow[i], pkTarget))
+            return true;
+    }
+    return false;
+}
+
 Object* EffectLinks::FindIn (const Row& rkRow, int iFirst, const char* acName)
 {
     for (size_t i = (size_t)iFirst; i < rkRow.size(); i++)

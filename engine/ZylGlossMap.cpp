@@ -65,6 +65,11 @@ EffectLinks::Row GlossMap::GetLinks () const
     return { m_spkObjects, m_spkTextureState, m_spkAlphaState };
 }
 
+bool GlossMap::HeldLinksReach (const Object* pkTarget) const
+{
+    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
+}
+
 Object* GlossMap::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);

@@ -71,6 +71,11 @@ EffectLinks::Row PlanarReflection::GetLinks () const
     return { m_spkObject, m_spkPlane };
 }
 
+bool PlanarReflection::HeldLinksReach (const Object* pkTarget) const
+{
+    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
+}
+
 Object* PlanarReflection::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);

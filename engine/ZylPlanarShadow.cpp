@@ -84,6 +84,11 @@ EffectLinks::Row PlanarShadow::GetLinks () const
     return { m_spkCaster, m_spkPlane, m_spkLight };
 }
 
+bool PlanarShadow::HeldLinksReach (const Object* pkTarget) const
+{
+    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
+}
+
 Object* PlanarShadow::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);

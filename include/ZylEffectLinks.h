@@ -44,6 +44,8 @@ public:
     // Whether pkTarget is pkFrom or is among what pkFrom references, as far
     // as a stream would save it.
     static bool Reaches (const Object* pkFrom, const Object* pkTarget);
+    // Whether any present link from iFirst on reaches the target.
+    static bool AnyReaches (const Row& rkRow, int iFirst, const Object* pkTarget);
 
     // The next link as a child of the node; an object that is not one of
     // the node's children is a load error.

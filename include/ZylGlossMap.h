@@ -27,6 +27,8 @@ public:
 
     virtual Object* FindByName (const char* acName) override;
     virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override;
+    // The links after the first (the child) are held.
+    virtual bool HeldLinksReach (const Object* pkTarget) const override;
     virtual void Draw (Renderer& rkRenderer) override;
     // The objects node's bound, whatever else the node holds.
     virtual void ComputeWorldBound () override;

@@ -52,6 +52,10 @@ public:
     // The child in slot i; null past the end or for an empty slot.
     SmartPointer<Spatial> GetChildAt (int i) const;
 
+    // Whether any link the node holds besides its children reaches the
+    // target (a plain node holds none).
+    virtual bool HeldLinksReach (const Object* pkTarget) const;
+
 protected:
     // Children updated after the node's own world transform.
     void UpdateChildren (float fTime);
@@ -59,6 +63,9 @@ protected:
     void GrowToHold (int i);
     // Levels of the subtree below and including the element, as linked so far.
     static int SubtreeHeight (Spatial* pkRoot);
+    // Whether a node of the subtree, as linked so far, holds a link besides
+    // its children that reaches the target.
+    static bool SubtreeHoldsLinkTo (Spatial* pkRoot, const Object* pkTarget);
     // Empties slot i (which exists) and hands back what it held.
     SmartPointer<Spatial> ReleaseSlot (int i);
 

@@ -632,6 +632,15 @@ TEST(EffectNodeStream, StrayWrongOrCyclicLinksFailCleanly)
             rkBytes.Top({ 2 }, 2);
             NodeRecord(rkBytes, 2, 1, { 1 });
             BumpMapRecord(rkBytes, 1, {}, { 0, 2, 0, 0, 0, 0 }); } },
+        { "a bump map holding its parent, linked before it", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 2 }, 2);
+            BumpMapRecord(rkBytes, 1, {}, { 0, 2, 0, 0, 0, 0 });
+            NodeRecord(rkBytes, 2, 1, { 1 }); } },
+        { "a bump map holding its grandparent, linked before it", [] (StreamBytes& rkBytes) {
+            rkBytes.Top({ 3 }, 3);
+            BumpMapRecord(rkBytes, 1, {}, { 0, 3, 0, 0, 0, 0 });
+            NodeRecord(rkBytes, 2, 1, { 1 });
+            NodeRecord(rkBytes, 3, 1, { 2 }); } },
         { "two bump maps that are each other's extra object", [] (StreamBytes& rkBytes) {
             rkBytes.Top({ 1 }, 2);
             BumpMapRecord(rkBytes, 1, {}, { 0, 2, 0, 0, 0, 0 });
