@@ -4,6 +4,7 @@
 #include "ZylSpatial.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
+#include "ZylWeakLinks.h"
 
 namespace Zyl
 {
@@ -18,6 +19,18 @@ IKGoal::IKGoal ()
 
 IKGoal::~IKGoal ()
 {
+    WeakLinks::Release(m_pkTarget);
+    WeakLinks::Release(m_pkEffector);
+}
+
+void IKGoal::SetTarget (Spatial* pkTarget)
+{
+    WeakLinks::Set(m_pkTarget, pkTarget);
+}
+
+void IKGoal::SetEffector (Spatial* pkEffector)
+{
+    WeakLinks::Set(m_pkEffector, pkEffector);
 }
 
 Vector3 IKGoal::GetTargetPosition () const
@@ -54,8 +67,8 @@ void IKGoal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         rkStream.SetError("inverse kinematics goal with controllers");
         return;
     }
-    m_pkTarget = rkStream.ResolveLink<Spatial>(pkLink);
-    m_pkEffector = rkStream.ResolveLink<Spatial>(pkLink);
+    SetTarget(rkStream.ResolveLink<Spatial>(pkLink));
+    SetEffector(rkStream.ResolveLink<Spatial>(pkLink));
 }
 
 bool IKGoal::StreamRegister (Stream& rkStream) const

@@ -6,6 +6,7 @@
 #include "ZylSpatial.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
+#include "ZylWeakLinks.h"
 #include <cfloat>
 #include <string>
 
@@ -74,8 +75,9 @@ void WriteBools (Stream& rkStream, const bool* abValue)
 }
 
 IKJoint::IKJoint (Spatial* pkObject)
-    : m_pkObject(pkObject)
+    : m_pkObject(nullptr)
 {
+    SetObject(pkObject);
     for (int i = 0; i < 3; i++)
     {
         m_abAllowTrn[i] = false;
@@ -91,6 +93,12 @@ IKJoint::IKJoint (Spatial* pkObject)
 
 IKJoint::~IKJoint ()
 {
+    WeakLinks::Release(m_pkObject);
+}
+
+void IKJoint::SetObject (Spatial* pkObject)
+{
+    WeakLinks::Set(m_pkObject, pkObject);
 }
 
 void IKJoint::UpdateWorld (bool bWithScale)
@@ -220,7 +228,7 @@ void IKJoint::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         rkStream.SetError("inverse kinematics joint with controllers");
         return;
     }
-    m_pkObject = rkStream.ResolveLink<Spatial>(pkLink);
+    SetObject(rkStream.ResolveLink<Spatial>(pkLink));
 }
 
 bool IKJoint::StreamRegister (Stream& rkStream) const

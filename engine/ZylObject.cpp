@@ -3,6 +3,7 @@
 #include "ZylFactoryMap.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
+#include "ZylWeakLinks.h"
 #include <cstring>
 
 namespace Zyl
@@ -26,6 +27,8 @@ Object::~Object ()
     for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
         pkAt->ForgetObject();
     m_spkFirstController = nullptr;
+    // Nor may the plain links that others hold to it.
+    WeakLinks::TargetDies(this);
     delete[] m_acName;
     ms_iLiveObjects--;
 }

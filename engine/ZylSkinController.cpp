@@ -4,6 +4,7 @@
 #include "ZylNode.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
+#include "ZylWeakLinks.h"
 #include <cstdio>
 #include <string>
 
@@ -32,7 +33,10 @@ Geometry* SkinController::GetGeometry () const
 void SkinController::RemoveBones ()
 {
     for (int b = 0; b < m_iBoneQuantity; b++)
+    {
+        WeakLinks::Release(m_apkBone[b]);
         delete[] m_aakInfluence[b];
+    }
     delete[] m_aakInfluence;
     delete[] m_aiInfluenceQuantity;
     delete[] m_apkBone;
@@ -50,6 +54,13 @@ void SkinController::SetBones (int iQuantity, Node** apkBone, int* aiInfluenceQu
     m_apkBone = apkBone;
     m_aiInfluenceQuantity = aiInfluenceQuantity;
     m_aakInfluence = aakInfluence;
+    for (int b = 0; b < m_iBoneQuantity; b++)
+    {
+        // Tracked from null, so that the slot is tracked for its bone.
+        Node* pkBone = m_apkBone[b];
+        m_apkBone[b] = nullptr;
+        WeakLinks::Set(m_apkBone[b], pkBone);
+    }
 }
 
 void SkinController::AddBoneInfluences (int b, int iVertexQuantity, Vector3* akVertex) const
@@ -129,7 +140,7 @@ void SkinController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
     for (int b = 0; b < m_iBoneQuantity && !rkStream.HasError(); b++)
-        m_apkBone[b] = rkStream.ResolveLink<Node>(pkLink);
+        WeakLinks::Set(m_apkBone[b], rkStream.ResolveLink<Node>(pkLink));
     if (rkStream.HasError() || !m_pkObject)
         return;
 

@@ -12,7 +12,7 @@ class Spatial;
 // Pairs a target, whose world translation is to be reached, with the
 // effector that should reach it, and weighs the pair in the inverse
 // kinematics steps. Both are plain pointers: the scene graph keeps them
-// alive.
+// alive, and each becomes null when its object dies.
 class IKGoal : public Object
 {
     ZYL_DECLARE_RTTI
@@ -22,10 +22,10 @@ public:
     IKGoal ();
     virtual ~IKGoal ();
 
-    Spatial*& Target () { return m_pkTarget; }
     Spatial* Target () const { return m_pkTarget; }
-    Spatial*& Effector () { return m_pkEffector; }
+    void SetTarget (Spatial* pkTarget);
     Spatial* Effector () const { return m_pkEffector; }
+    void SetEffector (Spatial* pkEffector);
     float& Weight () { return m_fWeight; }
     float Weight () const { return m_fWeight; }
 

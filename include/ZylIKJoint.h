@@ -11,7 +11,7 @@ class IKGoal;
 class Spatial;
 
 // One link of an inverse kinematics chain: the Spatial it moves (a plain
-// pointer; the scene graph keeps it alive) and, per axis of the parent's
+// pointer, the scene graph keeps it alive; null once the object dies) and, per axis of the parent's
 // frame, whether the object may translate along and rotate about it,
 // within which limits and with which damping. A damping below 1 scales
 // each step down; steps are never enlarged.
@@ -25,7 +25,7 @@ public:
     virtual ~IKJoint ();
 
     Spatial* GetObject () const { return m_pkObject; }
-    void SetObject (Spatial* pkObject) { m_pkObject = pkObject; }
+    void SetObject (Spatial* pkObject);
     bool* AllowTrn () { return m_abAllowTrn; }
     const bool* AllowTrn () const { return m_abAllowTrn; }
     float* MinTrn () { return m_afMinTrn; }

@@ -28,7 +28,7 @@ static_assert(sizeof(SkinInfluence) == 20 && std::is_trivially_copyable_v<SkinIn
 // and fixes the geometry's world transform to the identity, so that the
 // parent-based world update does not move the skin again. The bones are
 // Nodes of the scene, held by plain pointers: the scene graph keeps them
-// alive.
+// alive, and a bone's slot becomes empty when the bone dies.
 class SkinController : public Controller
 {
     ZYL_DECLARE_RTTI

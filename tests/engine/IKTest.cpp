@@ -25,8 +25,8 @@ IKJoint* MakeHinge (Spatial* pkObject)
 IKGoal* MakeGoal (Spatial* pkTarget, Spatial* pkEffector, float fWeight = 1.0f)
 {
     IKGoal* pkGoal = new IKGoal;
-    pkGoal->Target() = pkTarget;
-    pkGoal->Effector() = pkEffector;
+    pkGoal->SetTarget(pkTarget);
+    pkGoal->SetEffector(pkEffector);
     pkGoal->Weight() = fWeight;
     return pkGoal;
 }
@@ -324,7 +324,7 @@ TEST(IKController, AnInactiveOrIncompleteControllerChangesNothing)
     const Case akCases[] = {
         { "inactive", [] (Arm& rkArm) { rkArm.pkController->Active() = false; } },
         { "a goal without its target", [] (Arm& rkArm) {
-            rkArm.pkController->GetGoal(0)->Target() = nullptr;
+            rkArm.pkController->GetGoal(0)->SetTarget(nullptr);
         } },
         { "a joint without its object", [] (Arm& rkArm) {
             rkArm.pkController->GetJoint(1)->SetObject(nullptr);
@@ -341,6 +341,40 @@ TEST(IKController, AnInactiveOrIncompleteControllerChangesNothing)
         EXPECT_FALSE(kArm.pkController->Update(0.0f)) << rkCase.acLabel;
         ExpectVectorNear(Vector3::ZERO, kArm.spkHand->WorldTranslate(), 0.0f, rkCase.acLabel);
         EXPECT_EQ(0.0f, AngleAboutZ(kArm.spkShoulder)) << rkCase.acLabel;
+    }
+}
+
+TEST(IKController, ObjectsThatDieFirstLeaveTheChainIncomplete)
+{
+    // The scene lets go of a node the chain refers to; no one else holds it.
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(Arm&)> oKill;
+        std::function<bool(const Arm&)> oEmptied;
+    };
+    const Case akCases[] = {
+        { "the target", [] (Arm& rkArm) {
+            rkArm.spkScene->RemoveChild(rkArm.spkTarget);
+            rkArm.spkTarget = nullptr;
+        }, [] (const Arm& rkArm) { return !rkArm.pkController->GetGoal(0)->Target(); } },
+        { "the hand, joint object and effector at once", [] (Arm& rkArm) {
+            rkArm.spkElbow->RemoveChild(rkArm.spkHand);
+            rkArm.spkHand = nullptr;
+        }, [] (const Arm& rkArm) {
+            return !rkArm.Joint(2)->GetObject() && !rkArm.pkController->GetGoal(0)->Effector()
+                && rkArm.Joint(1)->GetObject() == rkArm.spkElbow;
+        } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        Arm kArm;
+        kArm.spkElbow->LocalRotate() = Matrix3(Vector3::UNIT_Z, 0.3f);
+        rkCase.oKill(kArm);
+        EXPECT_TRUE(rkCase.oEmptied(kArm)) << rkCase.acLabel;
+        EXPECT_FALSE(kArm.pkController->Update(0.0f)) << rkCase.acLabel;
+        EXPECT_EQ(0.0f, AngleAboutZ(kArm.spkShoulder)) << rkCase.acLabel;
+        EXPECT_NEAR(0.3f, AngleAboutZ(kArm.spkElbow), 1e-6f) << rkCase.acLabel;
     }
 }
 
@@ -399,6 +433,25 @@ TEST(IKStream, ALoadedArmStillReaches)
     ExpectVectorNear(Vector3(-1, 1, 0),
         pkController->GetGoal(0)->GetEffectorPosition(), 1e-3f, "hand");
     EXPECT_EQ(pkController->GetGoal(0)->Effector(), pkController->GetJoint(2)->GetObject());
+}
+
+TEST(IKStream, AControllerLoadedWithoutItsSceneUpdatesAsAnIncompleteChain)
+{
+    // The stream alone holds the arm's nodes, so they die when it lets them
+    // go and only the controller, its joints and its goal stay.
+    Arm kArm;
+    Stream kSaved;
+    ASSERT_TRUE(kSaved.Save({ kArm.pkController })) << kSaved.GetError();
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())) << kLoaded.GetError();
+    IKController* pkController = DynamicCast<IKController>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkController);
+    EXPECT_EQ(nullptr, pkController->GetObject());
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(nullptr, pkController->GetJoint(k)->GetObject()) << "joint " << k;
+    EXPECT_EQ(nullptr, pkController->GetGoal(0)->Target());
+    EXPECT_EQ(nullptr, pkController->GetGoal(0)->Effector());
+    EXPECT_FALSE(pkController->Update(0.0f));
 }
 
 namespace

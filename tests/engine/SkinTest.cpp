@@ -182,6 +182,40 @@ TEST(SkinController, InfluencesOutsideAShrunkenGeometryAreSkipped)
         "the one vertex left");
 }
 
+TEST(SkinController, ABoneThatDiesFirstEmptiesItsSlot)
+{
+    SkinRig kRig;
+    kRig.spkRoot->RemoveChild(kRig.aspkBone[1]);
+    kRig.aspkBone[1] = nullptr;
+    ASSERT_EQ(2, kRig.pkController->BoneQuantity());
+    EXPECT_EQ(kRig.aspkBone[0], kRig.pkController->Bones()[0]);
+    EXPECT_EQ(nullptr, kRig.pkController->Bones()[1]);
+
+    kRig.spkRoot->UpdateSpatial(0.0f, true);
+    const Node* pkUpper = kRig.aspkBone[0];
+    ExpectVectorNear(BoneTransform(pkUpper, Vector3(1, 0, 0)), kRig.Vertices()[0], "one bone");
+    ExpectVectorNear(0.5f * BoneTransform(pkUpper, Vector3(0, 1, 0)), kRig.Vertices()[1],
+        "the living half");
+}
+
+TEST(SkinStream, BonesHeldOnlyByTheStreamLeaveEmptySlots)
+{
+    SkinRig kRig;
+    Stream kSaved;
+    ASSERT_TRUE(kSaved.Save({ kRig.pkController, kRig.spkMesh })) << kSaved.GetError();
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())) << kLoaded.GetError();
+    SkinController* pkController = DynamicCast<SkinController>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkController);
+    ASSERT_EQ(2, pkController->BoneQuantity());
+    EXPECT_EQ(nullptr, pkController->Bones()[0]);
+    EXPECT_EQ(nullptr, pkController->Bones()[1]);
+    ASSERT_NE(nullptr, pkController->GetGeometry());
+    EXPECT_TRUE(pkController->Update(0.0f));
+    for (int i = 0; i < 3; i++)
+        ExpectVectorNear(Vector3::ZERO, pkController->GetGeometry()->Vertices()[i], "vertex");
+}
+
 TEST(SkinController, PrintTreeNamesTheBonesOrGivesTheirAddresses)
 {
     SkinRig kRig;
