@@ -270,6 +270,13 @@ void TerrainPage::ResetQueuedBlocks ()
 bool TerrainPage::NeedsRefinement (TerrainBlock& rkBlock, const Vector3& rkEye,
     const Vector3& rkDirection, bool bUseViewDirection)
 {
+    ComputeInterval(rkBlock, rkEye, rkDirection, bUseViewDirection);
+    return rkBlock.NeedsRefinement();
+}
+
+void TerrainPage::ComputeInterval (TerrainBlock& rkBlock, const Vector3& rkEye,
+    const Vector3& rkDirection, bool bUseViewDirection) const
+{
     if (bUseViewDirection)
     {
         float fReach = (float)rkBlock.Stride();
@@ -282,7 +289,6 @@ bool TerrainPage::NeedsRefinement (TerrainBlock& rkBlock, const Vector3& rkEye,
     {
         rkBlock.ComputeDistanceInterval(rkEye, m_fSqrWorldTolerance);
     }
-    return rkBlock.NeedsRefinement();
 }
 
 void TerrainPage::SimplifyBlocks (const Camera& rkCamera, const Vector3& rkEye,
@@ -353,9 +359,13 @@ void TerrainPage::SimplifyBlocks (const Camera& rkCamera, const Vector3& rkEye,
 void TerrainPage::SelectVertices (const Vector3& rkEye, const Vector3& rkDirection,
     bool bUseViewDirection)
 {
+    // The block pass measures a block only until one of its group needs
+    // refinement, so a block it kept may still hold the interval of an
+    // earlier eye; each block is measured again from this eye first.
     ForEachQueuedBlock([&] (TerrainBlock& rkBlock) {
         if (rkBlock.HasFlag(TerrainBlock::VISIBLE))
         {
+            ComputeInterval(rkBlock, rkEye, rkDirection, bUseViewDirection);
             rkBlock.EnableVertices(*this, rkEye, rkDirection, m_fSqrWorldTolerance,
                 bUseViewDirection);
         }

@@ -118,8 +118,11 @@ protected:
 
     // Everything that follows from the size, samples and heights.
     void PrepareDerivedData ();
-    // The block's error interval from the eye, by the chosen measure, and
-    // whether the block then needs refinement.
+    // The block's error interval from the eye, by the chosen measure.
+    void ComputeInterval (TerrainBlock& rkBlock, const Vector3& rkEye,
+        const Vector3& rkDirection, bool bUseViewDirection) const;
+    // The block's interval from the eye, and whether the block then needs
+    // refinement.
     bool NeedsRefinement (TerrainBlock& rkBlock, const Vector3& rkEye,
         const Vector3& rkDirection, bool bUseViewDirection);
     // Calls the function on every queued block in ring order from the head.

@@ -658,6 +658,104 @@ TEST(TerrainPage, SplitsAndMergesAreExactNegationsSoEveryEyeSettles)
     EXPECT_GT(iRefined, 20) << "too few cases reach below the second level";
 }
 
+namespace
+{
+
+// How many pixels inner vertex k of the block shows from the eye, by the
+// chosen measure (the squared error against the squared distance along the
+// view, or against the eye's slant distance), in double so that the float
+// arithmetic of the page is not graded by itself.
+double ScreenError (const TerrainPage& rkPage, const TerrainBlock& rkBlock, int k,
+    const Vector3& rkEye, const Vector3& rkDirection, bool bUseViewDirection)
+{
+    double dDelta = rkBlock.SqrDelta()[k];
+    if (dDelta == 0.0)
+        return 0.0;
+    int iSample = rkBlock.GetVertexIndex(rkPage.Size(), TerrainBlock::GetInnerVertex(k));
+    Vector3 kDiff = rkEye - rkPage.GetSamplePosition(iSample);
+    double dX = kDiff.X(), dY = kDiff.Y(), dZ = kDiff.Z();
+    double dMeasure;
+    if (bUseViewDirection)
+    {
+        double dAlong = rkDirection.X() * dX + rkDirection.Y() * dY;
+        dMeasure = dDelta / (dAlong * dAlong);
+    }
+    else
+    {
+        double dR = dX * dX + dY * dY, dS = dR + dZ * dZ;
+        dMeasure = dDelta * dR / (dS * dS);
+    }
+    return rkPage.ScreenTolerance() * std::sqrt(dMeasure / rkPage.SqrWorldTolerance());
+}
+
+}
+
+TEST(TerrainPage, AfterTheCameraMovesTheSettledCutEnablesEveryVertexThatShows)
+{
+    // The game's page, window and frustum. The eye stays far away for a few
+    // frames, then comes close and stays still until the cut settles: the
+    // vertex pass must judge each block from the new eye, also the blocks
+    // that the block pass kept without measuring them again.
+    TerrainScene kScene(MakePage(129, Hills, 5.0f, Vector2(0.0f, 0.0f), 0.0f, 1280.0f));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    auto Look = [&] (const Vector3& rkEye, const Vector3& rkTarget) {
+        kScene.Look(rkEye, rkTarget);
+        kScene.m_spkRenderer->GetCamera()->SetFrustum(1.0f, 1000.0f, -0.55f, 0.55f,
+            0.4125f, -0.4125f);
+    };
+
+    Random::Seed(23);
+    for (bool bUseViewDirection : { false, true })
+    {
+        int iMissedCases = 0;
+        double dWorst = 0.0;
+        for (int iCase = 0; iCase < 40; iCase++)
+        {
+            Look(Vector3(320.3f, -300.0f, 700.0f), Vector3(320.0f, 320.0f, 0.0f));
+            for (int iFrame = 0; iFrame < 6; iFrame++)
+                kScene.Frame(bUseViewDirection);
+
+            Vector2 kGround(20.0f + (float)(Random::Next() % 600),
+                20.0f + (float)(Random::Next() % 600));
+            float fAngle = 0.001f * (float)(Random::Next() % 6283);
+            Vector3 kEye(kGround.X(), kGround.Y(),
+                rkPage.GetHeight(kGround) + 10.0f + (float)(Random::Next() % 150));
+            Look(kEye, Vector3(kEye.X() + 200.0f * std::cos(fAngle),
+                kEye.Y() + 200.0f * std::sin(fAngle), kEye.Z() - 120.0f));
+            std::vector<int> kCut;
+            int iFrame = 0;
+            for (; iFrame < 16 && kCut != GetCut(rkPage); iFrame++)
+            {
+                kCut = GetCut(rkPage);
+                kScene.Frame(bUseViewDirection);
+            }
+            ASSERT_LT(iFrame, 16) << "case " << iCase << " never settles";
+
+            const Vector3& rkDirection = kScene.m_spkRenderer->GetCamera()->GetDirection();
+            double dCaseWorst = 0.0;
+            for (int iBlock : kCut)
+            {
+                const TerrainBlock& rkBlock = rkPage.Blocks()[iBlock];
+                if (!rkBlock.HasFlag(TerrainBlock::VISIBLE))
+                    continue;
+                for (int k = 0; k < TerrainBlock::INNER_VERTICES; k++)
+                {
+                    int iSample = rkBlock.GetVertexIndex(rkPage.Size(),
+                        TerrainBlock::GetInnerVertex(k));
+                    double dOver = ScreenError(rkPage, rkBlock, k, kEye, rkDirection,
+                        bUseViewDirection) - rkPage.ScreenTolerance();
+                    if (dOver > 1e-3 && !rkPage.TerrainVertices()[iSample].Enabled())
+                        dCaseWorst = std::max(dCaseWorst, dOver);
+                }
+            }
+            iMissedCases += dCaseWorst > 0.0 ? 1 : 0;
+            dWorst = std::max(dWorst, dCaseWorst);
+        }
+        EXPECT_EQ(0, iMissedCases) << "view direction " << bUseViewDirection
+            << ": cases that miss vertices, the worst by " << dWorst << " pixels";
+    }
+}
+
 TEST(TerrainPage, MergesBringAFullyRefinedCutBackToTheRoot)
 {
     TerrainScene kScene(MakePage(17, Rough(21), 1.0f, Vector2(0.0f, 0.0f), 0.0f, 10.0f));
