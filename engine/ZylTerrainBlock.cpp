@@ -201,22 +201,27 @@ void TerrainBlock::ComputeViewInterval (const Vector3& rkEye, const Vector3& rkD
         return;
     }
 
-    // Distances along the horizontal view direction of the four corners.
+    // The vertex test compares the squared error with t d^2, d the distance
+    // along the horizontal view direction, so the interval spans t d^2 over
+    // the block. d is linear across it: its extremes lie at the corners, and
+    // it passes through 0 inside when the corners lie on both sides.
     float fHalfWidth = (float)m_ucStride * fSpacing;
     float afX[2] = { rkCentre.X() - fHalfWidth - rkEye.X(), rkCentre.X() + fHalfWidth - rkEye.X() };
     float afY[2] = { rkCentre.Y() - fHalfWidth - rkEye.Y(), rkCentre.Y() + fHalfWidth - rkEye.Y() };
-    float fMin = Math::MAX_REAL, fMax = 0.0f;
+    float fMin = Math::MAX_REAL, fMax = -Math::MAX_REAL;
     for (float fX : afX)
     {
         for (float fY : afY)
         {
-            float fAlong = std::fabs(rkDirection.X() * fX + rkDirection.Y() * fY);
+            float fAlong = rkDirection.X() * fX + rkDirection.Y() * fY;
             fMin = std::min(fMin, fAlong);
             fMax = std::max(fMax, fAlong);
         }
     }
-    m_fIntervalMin = fTolerance * fMin;
-    m_fIntervalMax = fTolerance * fMax;
+    float fNearest = fMin > 0.0f ? fMin : (fMax < 0.0f ? -fMax : 0.0f);
+    float fFarthest = std::max(-fMin, fMax);
+    m_fIntervalMin = fTolerance * fNearest * fNearest;
+    m_fIntervalMax = fTolerance * fFarthest * fFarthest;
 }
 
 void TerrainBlock::TestVisibility (const TerrainPage& rkPage, const Camera& rkCamera)

@@ -189,9 +189,9 @@ int CheckMesh (const TerrainPage& rkPage)
     return iArea;
 }
 
-// Whether the block needs refinement from the eye, measured on a copy so
-// that the page's own intervals stay as the pass left them.
-bool NeedsRefinement (const TerrainPage& rkPage, int iBlock, const Vector3& rkEye,
+// A copy of the block with its interval measured from the eye, so that the
+// page's own intervals stay as the passes left them.
+TerrainBlock MeasuredBlock (const TerrainPage& rkPage, int iBlock, const Vector3& rkEye,
     const Vector3& rkDirection, bool bUseViewDirection)
 {
     TerrainBlock kBlock = rkPage.Blocks()[iBlock];
@@ -207,7 +207,14 @@ bool NeedsRefinement (const TerrainPage& rkPage, int iBlock, const Vector3& rkEy
     {
         kBlock.ComputeDistanceInterval(rkEye, rkPage.SqrWorldTolerance());
     }
-    return kBlock.NeedsRefinement();
+    return kBlock;
+}
+
+bool NeedsRefinement (const TerrainPage& rkPage, int iBlock, const Vector3& rkEye,
+    const Vector3& rkDirection, bool bUseViewDirection)
+{
+    return MeasuredBlock(rkPage, iBlock, rkEye, rkDirection, bUseViewDirection)
+        .NeedsRefinement();
 }
 
 // The cut covers every cell once: its blocks' areas add up to the page and
@@ -753,6 +760,55 @@ TEST(TerrainPage, AfterTheCameraMovesTheSettledCutEnablesEveryVertexThatShows)
         }
         EXPECT_EQ(0, iMissedCases) << "view direction " << bUseViewDirection
             << ": cases that miss vertices, the worst by " << dWorst << " pixels";
+    }
+}
+
+TEST(TerrainPage, ViewIntervalSpansTheViewTestOverTheBlock)
+{
+    // In the view mode a vertex shows when its squared error exceeds t d^2,
+    // d its distance from the eye along the horizontal view direction. A
+    // block's interval must hold t d^2 of each of its samples between its
+    // ends and reach them, or vertices are skipped or enabled unmeasured.
+    TerrainScene kScene(MakePage(17, Rough(8), 2.0f, Vector2(-10.0f, 5.0f)));
+    TerrainPage& rkPage = *kScene.m_spkPage;
+    kScene.Look(Vector3(0.0f, 0.0f, 50.0f), Vector3(0.0f, 1.0f, 0.0f));
+    rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 3.0f);
+    const double dTolerance = rkPage.SqrWorldTolerance();
+
+    struct Case { Vector3 kEye, kDirection; const char* acLabel; };
+    const Case akCases[] = {
+        { Vector3(-60.0f, -40.0f, 20.0f), Vector3(0.6f, 0.8f, 0.0f), "far, looking level" },
+        { Vector3(-60.0f, -40.0f, 20.0f), Vector3(0.3f, 0.4f, -0.8660254f),
+            "far, looking down: a horizontal part shorter than 1" },
+        { Vector3(-10.3f, 4.6f, 3.0f), Vector3(0.03f, 0.04f, -0.9987492f),
+            "close, looking almost straight down: distances below 1" },
+        { Vector3(7.0f, 21.0f, 10.0f), Vector3(0.6f, -0.8f, 0.0f),
+            "above the page: the blocks around the eye lie on both sides" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        for (int iBlock = 0; iBlock < rkPage.BlockCount(); iBlock++)
+        {
+            TerrainBlock kBlock = MeasuredBlock(rkPage, iBlock, rkCase.kEye, rkCase.kDirection,
+                true);
+            double dLow = HUGE_VAL, dHigh = 0.0, dNearest = HUGE_VAL, dFarthest = -HUGE_VAL;
+            ForEachBlockSample(kBlock, [&] (int x, int y) {
+                Vector3 kDiff = rkCase.kEye - rkPage.GetSamplePosition(x + 17 * y);
+                double dAlong = (double)rkCase.kDirection.X() * kDiff.X()
+                    + (double)rkCase.kDirection.Y() * kDiff.Y();
+                dLow = std::min(dLow, dTolerance * dAlong * dAlong);
+                dHigh = std::max(dHigh, dTolerance * dAlong * dAlong);
+                dNearest = std::min(dNearest, dAlong);
+                dFarthest = std::max(dFarthest, dAlong);
+            });
+            if (dNearest < 0.0 && dFarthest > 0.0)
+                dLow = 0.0;
+            EXPECT_NEAR(dLow, kBlock.IntervalMin(), 1e-5 * dHigh)
+                << rkCase.acLabel << ", block " << iBlock;
+            EXPECT_NEAR(dHigh, kBlock.IntervalMax(), 1e-5 * dHigh)
+                << rkCase.acLabel << ", block " << iBlock;
+        }
+        ASSERT_FALSE(HasFailure()) << rkCase.acLabel;
     }
 }
 
