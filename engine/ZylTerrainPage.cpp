@@ -426,10 +426,12 @@ void TerrainPage::AddTriangle (int iA, int iB, int iC)
         iC = iOldA;
     }
 
+    // Emitted as (a, c, b), counter-clockwise from above; new vertices are
+    // appended in that order too.
     int* aiTriangle = m_aiIndex + m_iIndexCount;
     aiTriangle[0] = AddMeshVertex(iA);
-    aiTriangle[2] = AddMeshVertex(iB);
     aiTriangle[1] = AddMeshVertex(iC);
+    aiTriangle[2] = AddMeshVertex(iB);
     m_iIndexCount += 3;
     m_iTriangleQuantity++;
 }

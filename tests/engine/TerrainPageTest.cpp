@@ -125,10 +125,12 @@ int Gcd (int a, int b)
 
 // Checks the current mesh against the samples: each vertex is its sample's
 // position and texture coordinate and is enabled (but for the two page
-// corners off the root's diagonal, which no block enables), every triangle
-// is counter-clockwise seen from above, and no mesh vertex lies inside
-// another triangle's edge (a T-junction, where the surface would crack).
-// Returns twice the area covered, in cells.
+// corners off the root's diagonal, which no block enables), the vertices
+// are numbered in the order the triangles first name them (each triangle
+// appends its new corners in its own index order), every triangle is
+// counter-clockwise seen from above, and no mesh vertex lies inside another
+// triangle's edge (a T-junction, where the surface would crack). Returns
+// twice the area covered, in cells.
 int CheckMesh (const TerrainPage& rkPage)
 {
     const int iSize = rkPage.Size();
@@ -157,6 +159,13 @@ int CheckMesh (const TerrainPage& rkPage)
     for (int iSample : kSampleOf)
         EXPECT_GE(iSample, 0) << "a mesh vertex no sample maps to";
     EXPECT_EQ(3 * rkPage.TriangleQuantity(), rkPage.IndexCount());
+    int iNextVertex = 0;
+    for (int i = 0; i < rkPage.IndexCount(); i++)
+    {
+        int iVertex = rkPage.TriangleIndices()[i];
+        EXPECT_LE(iVertex, iNextVertex) << "index " << i << " names a vertex appended later";
+        iNextVertex = std::max(iNextVertex, iVertex + 1);
+    }
 
     int iArea = 0;
     for (int t = 0; t < rkPage.TriangleQuantity(); t++)
@@ -475,6 +484,9 @@ TEST(TerrainPage, AFlatPageKeepsTheRootAndDrawsItsTwoTriangles)
         EXPECT_EQ(kSample.X(), kVertex.X()) << i;
         EXPECT_EQ(kSample.Y(), kVertex.Y()) << i;
     }
+    // Each triangle appends its new corners in that order: V0, V2, V6, then V8.
+    EXPECT_EQ(std::vector<int>({ 0, 1, 2, 3, 2, 1 }), std::vector<int>(rkPage.TriangleIndices(),
+        rkPage.TriangleIndices() + 6));
     EXPECT_EQ(2 * 16 * 16, CheckMesh(rkPage));
     EXPECT_EQ(2, kScene.m_spkRenderer->Count("DrawTriMesh"));
 }
