@@ -22,9 +22,11 @@ namespace
 constexpr float gs_fSampleStep = 1.5259022e-05f;
 constexpr unsigned short gs_usNotInMesh = 0xFFFF;
 
+// A page not yet loaded has size 0 and no mesh arrays: no triangles.
 int FullTriangleCount (int iSize)
 {
-    return 2 * (iSize - 1) * (iSize - 1);
+    int iCells = iSize > 0 ? iSize - 1 : 0;
+    return 2 * iCells * iCells;
 }
 
 }

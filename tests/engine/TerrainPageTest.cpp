@@ -1082,3 +1082,24 @@ TEST(TerrainPageStream, MalformedRecordsFailCleanly)
     EXPECT_EQ(3, pkPage->Size());
     EXPECT_EQ(1, pkPage->BlockCount());
 }
+
+TEST(TerrainPageStream, AnEmptyPageSavesSizesAndPrintsAsEmpty)
+{
+    // The stream factory's page before a load fills it: no samples, no mesh.
+    SmartPointer<TerrainPage> spkPage = new TerrainPage;
+    const TerrainPage& rkPage = *spkPage;
+    EXPECT_EQ(rkPage.TriMesh::GetDiskSize() + 22, rkPage.GetDiskSize());
+    EXPECT_EQ(rkPage.TriMesh::GetMemorySize() + (int)(sizeof(TerrainPage) - sizeof(TriMesh)),
+        rkPage.GetMemorySize());
+
+    Stream kSaved;
+    ASSERT_TRUE(kSaved.Save({ spkPage })) << kSaved.GetError();
+    EXPECT_EQ(Stream::HEADER_SIZE + 12 + rkPage.GetDiskSize(), kSaved.BufferSize());
+    EXPECT_EQ(0, rkPage.VertexQuantity());
+    EXPECT_EQ(0, rkPage.TriangleQuantity());
+
+    TextTree* pkTree = rkPage.PrintTree();
+    ASSERT_EQ(1, pkTree->GetChildCount());
+    EXPECT_STREQ("triangle quantity = 0", pkTree->GetChild(0)->GetText(1));
+    delete pkTree;
+}
