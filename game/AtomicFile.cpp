@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +16,20 @@ namespace Zyl
 namespace
 {
 
+// mkstemp's suffix: six of A-Z, a-z and 0-9.
+const char gs_acSuffixTemplate[] = ".XXXXXX";
+constexpr std::size_t gs_uiSuffixLetters = sizeof(gs_acSuffixTemplate) - 2;
+
 [[noreturn]] void Fail (const std::string& rkPath, int iError)
 {
     throw std::runtime_error("Couldn't write " + rkPath + ": "
         + std::strerror(iError));
+}
+
+bool IsSuffixLetter (char cLetter)
+{
+    return (cLetter >= 'A' && cLetter <= 'Z') || (cLetter >= 'a' && cLetter <= 'z')
+        || (cLetter >= '0' && cLetter <= '9');
 }
 
 bool WriteAll (int iFile, const std::string& rkText)
@@ -38,33 +51,135 @@ bool WriteAll (int iFile, const std::string& rkText)
     return true;
 }
 
+void LockWhole (int iFile)
+{
+    while (flock(iFile, LOCK_EX) != 0 && errno == EINTR)
+    {
+    }
+}
+
+// A new temporary file beside the target, locked for as long as it stays
+// open: a save holds its temporary open until the rename, so a lock that
+// can be taken marks a temporary whose save was killed. Another save that
+// clears litter may remove a temporary in the moment before it is locked;
+// then a new one is made.
+int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
+{
+    for (;;)
+    {
+        rkTemporary = rkPath + gs_acSuffixTemplate;
+        int iFile = mkstemp(rkTemporary.data());
+        if (iFile < 0)
+            Fail(rkPath, errno);
+        LockWhole(iFile);
+        struct stat kStatus;
+        if (fstat(iFile, &kStatus) != 0 || kStatus.st_nlink > 0)
+            return iFile;
+        close(iFile);
+    }
+}
+
+// Removes the temporary when it is a regular file that no save holds (the
+// same file under the name, locked by nobody).
+void RemoveIfAbandoned (const std::filesystem::path& rkPath)
+{
+    struct stat kNamed;
+    if (lstat(rkPath.c_str(), &kNamed) != 0 || !S_ISREG(kNamed.st_mode))
+        return;
+    int iFile = open(rkPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (iFile < 0)
+        return;
+    struct stat kOpened;
+    if (fstat(iFile, &kOpened) == 0 && kOpened.st_dev == kNamed.st_dev
+        && kOpened.st_ino == kNamed.st_ino && flock(iFile, LOCK_EX | LOCK_NB) == 0)
+    {
+        unlink(rkPath.c_str());
+    }
+    close(iFile);
+}
+
+// Whether rkName is a name mkstemp gives the temporary of a file named
+// rkFileName: the file's name, a dot and six letters or digits.
+bool IsTemporaryName (const std::string& rkName, const std::string& rkFileName)
+{
+    std::size_t uiStem = rkFileName.size() + 1;
+    if (rkFileName.empty() || rkName.size() != uiStem + gs_uiSuffixLetters
+        || rkName.compare(0, rkFileName.size(), rkFileName) != 0
+        || rkName[rkFileName.size()] != '.')
+    {
+        return false;
+    }
+    for (std::size_t i = uiStem; i < rkName.size(); i++)
+    {
+        if (!IsSuffixLetter(rkName[i]))
+            return false;
+    }
+    return true;
+}
+
+// Litter is only ever looked for; a folder that cannot be listed keeps it.
+void ClearAbandonedTemporaries (const std::filesystem::path& rkFolder,
+    const std::string& rkFileName)
+{
+    std::error_code kError;
+    std::filesystem::directory_iterator kEntry(rkFolder, kError);
+    for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
+    {
+        if (IsTemporaryName(kEntry->path().filename().string(), rkFileName))
+            RemoveIfAbandoned(kEntry->path());
+    }
+}
+
+bool Flush (int iFile)
+{
+    int iResult;
+    do
+    {
+        iResult = fsync(iFile);
+    }
+    while (iResult != 0 && errno == EINTR);
+    return iResult == 0;
+}
+
+// Makes the rename itself lasting. A folder that cannot be opened for
+// reading, or a file system that cannot flush folders (EINVAL), leaves it to
+// the system.
+void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFolder)
+{
+    int iFolder = open(rkFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFolder < 0)
+        return;
+    bool bFlushed = Flush(iFolder);
+    int iError = errno;
+    close(iFolder);
+    if (!bFlushed && iError != EINVAL)
+        Fail(rkPath, iError);
+}
+
 }
 
 void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
 {
-    std::string kTemporary = rkPath + ".XXXXXX";
-    int iFile = mkstemp(kTemporary.data());
-    if (iFile < 0)
-        Fail(rkPath, errno);
+    std::filesystem::path kPath(rkPath);
+    std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path()
+        : std::filesystem::path(".");
+    ClearAbandonedTemporaries(kFolder, kPath.filename().string());
 
-    // mkstemp makes the file private; these files are ordinary data.
-    bool bWritten = fchmod(iFile, 0644) == 0 && WriteAll(iFile, rkText);
+    std::string kTemporary;
+    int iFile = CreateTemporary(rkPath, kTemporary);
+    // mkstemp makes the file private; these files are ordinary data. The
+    // text reaches the disk before the rename, so a power cut never leaves
+    // the new name on an empty file.
+    bool bWritten = fchmod(iFile, 0644) == 0 && WriteAll(iFile, rkText) && Flush(iFile)
+        && std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
     int iError = errno;
-    if (close(iFile) != 0 && bWritten)
-    {
-        bWritten = false;
-        iError = errno;
-    }
-    if (bWritten && std::rename(kTemporary.c_str(), rkPath.c_str()) != 0)
-    {
-        bWritten = false;
-        iError = errno;
-    }
     if (!bWritten)
-    {
         unlink(kTemporary.c_str());
+    // Closing lets go of the lock only now, after the rename.
+    close(iFile);
+    if (!bWritten)
         Fail(rkPath, iError);
-    }
+    FlushFolder(rkPath, kFolder);
 }
 
 }

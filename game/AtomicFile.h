@@ -7,8 +7,12 @@ namespace Zyl
 {
 
 // Replaces a file's contents so that a reader at any moment sees either the
-// old file or the whole new one: the text goes to a new file beside it,
-// which is then renamed over it.
+// old file or the whole new one, and so that after a crash or a power cut
+// the disk holds one of the two: the text goes to a new file beside it
+// ("<name>.XXXXXX"), which is flushed to the disk and renamed over the file;
+// the folder is flushed after the rename. A temporary file that an earlier
+// save of the same file left behind (its process was killed before the
+// rename) is removed by the next save.
 class AtomicFile
 {
 public:

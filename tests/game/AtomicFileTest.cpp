@@ -1,8 +1,11 @@
 #include "AtomicFile.h"
 #include "TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Zyl;
 
@@ -27,7 +30,12 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside)
     TemporaryFolder kFolder;
     std::string kPath = (kFolder.Path() / "list.dat").string();
     AtomicFile::Replace(kPath, "a much longer first text\r\n");
+    // A reader of the old file keeps it whole: the new text comes as a new
+    // file under the name, never written into the old one.
+    std::ifstream kReader(kPath, std::ios::binary);
     AtomicFile::Replace(kPath, "short\r\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kReader),
+        std::istreambuf_iterator<char>()), "a much longer first text\r\n");
     EXPECT_EQ(kFolder.Read("list.dat"), "short\r\n");
     EXPECT_EQ(CountEntries(kFolder.Path()), 1);
     EXPECT_EQ(std::filesystem::status(kPath).permissions()
@@ -54,4 +62,47 @@ TEST(AtomicFile, FailureNamesTheFileAndKeepsWhatWasThere)
         std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_directory(kFolder.Path() / "taken"));
     EXPECT_EQ(CountEntries(kFolder.Path()), 1);
+}
+
+TEST(AtomicFile, ASaveClearsTheTemporariesThatKilledSavesOfTheSameFileLeft)
+{
+    TemporaryFolder kFolder;
+    const char* const aacAbandoned[] = { "Delta.dat.a1B2c3", "Delta.dat.ZZZZZZ",
+        "Delta.dat.000000" };
+    // Other files' temporaries, names that only look alike, and things that
+    // are not plain files are none of the save's business.
+    const char* const aacOthers[] = { "Hyrule.dat.a1B2c3", "xDelta.dat.a1B2c3",
+        "Delta.dat.a1B2c", "Delta.dat.a1B2c3d", "Delta.dat.a1-2c3", "Delta.dat.tmp",
+        "Delta.datXa1B2c3", "Delta.dat.a1B2c3.bak", "Delta.dat..a1B2c" };
+    for (const char* acName : aacAbandoned)
+        kFolder.Write(acName, "half a list");
+    for (const char* acName : aacOthers)
+        kFolder.Write(acName, acName);
+    kFolder.Write("Delta.dat", "the old list\r\n");
+    std::filesystem::create_directory(kFolder.Path() / "Delta.dat.FOLDER");
+    kFolder.Write("outside/kept", "kept");
+    std::filesystem::create_symlink(kFolder.Path() / "outside" / "kept",
+        kFolder.Path() / "Delta.dat.LINKED");
+    // A save of the same file in another process, between its write and its
+    // rename, holds its temporary locked.
+    kFolder.Write("Delta.dat.inUSE1", "in progress");
+    int iBusy = open((kFolder.Path() / "Delta.dat.inUSE1").c_str(), O_RDONLY);
+    ASSERT_GE(iBusy, 0);
+    ASSERT_EQ(flock(iBusy, LOCK_EX), 0);
+
+    AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "the list\r\n");
+    close(iBusy);
+
+    EXPECT_EQ(kFolder.Read("Delta.dat"), "the list\r\n");
+    for (const char* acName : aacAbandoned)
+        EXPECT_FALSE(std::filesystem::exists(kFolder.Path() / acName)) << acName;
+    for (const char* acName : aacOthers)
+        EXPECT_EQ(kFolder.Read(acName), acName);
+    EXPECT_TRUE(std::filesystem::is_directory(kFolder.Path() / "Delta.dat.FOLDER"));
+    EXPECT_TRUE(std::filesystem::is_symlink(kFolder.Path() / "Delta.dat.LINKED"));
+    EXPECT_EQ(kFolder.Read("outside/kept"), "kept");
+    EXPECT_EQ(kFolder.Read("Delta.dat.inUSE1"), "in progress");
+    // The others, the file, the folder, the link, its target's folder and
+    // the busy temporary.
+    EXPECT_EQ(CountEntries(kFolder.Path()), (int)std::size(aacOthers) + 5);
 }
