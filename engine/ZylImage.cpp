@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Zyl
 {
@@ -23,6 +24,10 @@ namespace
 
 const char* const gs_acNotPowerOfTwoFile = "ImageNotPowerOfTwo.txt";
 const char* const gs_acLoadFailedFile = "ImageLoadFailed.txt";
+// The names the failure log takes come from streams, outside input: the log
+// stops growing at this size, and a name is cut after this many characters.
+constexpr long gs_lMaxLoadFailedBytes = 64 * 1024;
+constexpr std::size_t gs_uiMaxLoggedName = 1024;
 const char* const gs_aacTypeLine[] =
 {
     "type = RGBA4444", "type = RGB888", "type = RGBA5551", "type = RGBA8888"
@@ -158,12 +163,43 @@ void ReportNotPowerOfTwo (int iWidth, int iHeight)
     std::fclose(pkFile);
 }
 
+// The name on one line of printable ASCII: every other byte (line ends,
+// control characters, bytes above 126) is written as \xHH, and a long name
+// ends in "..." after its first gs_uiMaxLoggedName characters.
+std::string LoggedName (const char* acName)
+{
+    std::string kText;
+    for (const char* pcAt = acName; *pcAt; pcAt++)
+    {
+        if (kText.size() >= gs_uiMaxLoggedName)
+        {
+            kText += "...";
+            break;
+        }
+        unsigned char ucByte = (unsigned char)*pcAt;
+        if (ucByte >= 0x20 && ucByte < 0x7f)
+        {
+            kText += (char)ucByte;
+            continue;
+        }
+        char acEscape[8];
+        std::snprintf(acEscape, sizeof(acEscape), "\\x%02X", (unsigned)ucByte);
+        kText += acEscape;
+    }
+    return kText;
+}
+
 void LogLoadFailure (const char* acName)
 {
     bool bExists = FileExists(gs_acLoadFailedFile);
     FILE* pkFile = Path::Open(gs_acLoadFailedFile, bExists ? "a" : "w");
     if (!pkFile)
         return;
+    if (std::fseek(pkFile, 0, SEEK_END) != 0 || std::ftell(pkFile) >= gs_lMaxLoadFailedBytes)
+    {
+        std::fclose(pkFile);
+        return;
+    }
     if (!bExists)
     {
         std::fputs("Image loading failed.  A likely problem ", pkFile);
@@ -172,7 +208,7 @@ void LogLoadFailure (const char* acName)
         std::fputs("changed the working directory.\n", pkFile);
         std::fputs("Failed loads:\n\n", pkFile);
     }
-    std::fprintf(pkFile, "%s\n", acName);
+    std::fprintf(pkFile, "%s\n", LoggedName(acName).c_str());
     std::fclose(pkFile);
 }
 

@@ -432,6 +432,42 @@ TEST_F(ImageFiles, StreamLogsNamedFilesThatCannotBeOpened)
     EXPECT_TRUE(ImageCache::GetNames().empty());
 }
 
+TEST_F(ImageFiles, TheFailureLogWritesEachNameAsOnePrintableLineAndStopsGrowing)
+{
+    auto LogName = [] (const std::string& rkName)
+    {
+        StreamBytes kBytes;
+        kBytes.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1, rkName.c_str());
+        Stream kStream;
+        EXPECT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size()));
+    };
+    // No name may start a line of its own or carry a terminal's control
+    // sequence; a long one is cut.
+    const struct { std::string kName, kLine; } akCases[] = {
+        { "a.tvi\nforged.tvi", "a.tvi\\x0Aforged.tvi" },
+        { "red\x1b[31m\r\t.tvi", "red\\x1B[31m\\x0D\\x09.tvi" },
+        { "caf\xc3\xa9\x7f.tvi", "caf\\xC3\\xA9\\x7F.tvi" },
+        { "plain\\path name.tvi", "plain\\path name.tvi" },
+        { std::string(5000, 'n'), std::string(1024, 'n') + "..." },
+    };
+    std::string kLog = LOAD_FAILED_HEADING;
+    for (const auto& rkCase : akCases)
+    {
+        LogName(rkCase.kName);
+        kLog += rkCase.kLine + "\n";
+        EXPECT_EQ(kLog, ReadFile(LOAD_FAILED)) << rkCase.kLine;
+    }
+
+    // Names are written until the log holds 64 KiB; then it stays as it is.
+    for (int i = 0; i < 100; i++)
+        LogName(std::string(1000, 'm'));
+    std::uintmax_t uiFull = std::filesystem::file_size(LOAD_FAILED);
+    EXPECT_GE(uiFull, 64u * 1024u);
+    EXPECT_LT(uiFull, 64u * 1024u + 1001u);
+    LogName("one more.tvi");
+    EXPECT_EQ(uiFull, std::filesystem::file_size(LOAD_FAILED));
+}
+
 TEST_F(ImageFiles, StreamRecordsThatFailToLoad)
 {
     WriteFile("broken.tvi", "Torva3D Image File#3#2#2#WXYZ");
