@@ -7,8 +7,10 @@
 #include "SmokeColumn.h"
 #include "SoundChannel.h"
 #include "SoundChoiceFile.h"
+#include "Terrain.h"
 #include "TextureCache.h"
 #include "World.h"
+#include "ZylMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,13 @@ const ColorRGB gs_kWaterBarColor(0.0f, 0.0f, 0.6f);
 std::string Bar (int iLength)
 {
     return std::string((size_t)std::max(iLength, 0), '|');
+}
+
+std::string PlaceText (double dX, double dY)
+{
+    char acPlace[64];
+    std::snprintf(acPlace, sizeof(acPlace), "(%g, %g)", dX, dY);
+    return acPlace;
 }
 
 }
@@ -93,8 +102,11 @@ bool Ashvane::LoadLevel ()
         return false;
     m_pkWorld->PreRender(ms_spkTheRenderer);
 
+    m_fStepSize = 0.85f;
+    m_fTurnAngle = 0.15f;
     double dX = 100.0, dY = 100.0;
     kConfig.GetStartPosition(dX, dY);
+    CheckPlayable(kConfig, dX, dY);
     m_iLevelIndex = kConfig.GetLevelIndex();
 
     Camera& rkCamera = *ms_spkTheCamera;
@@ -109,9 +121,46 @@ bool Ashvane::LoadLevel ()
     m_bSpraying = false;
     m_bCameraKeysOn = true;
     CaptureCameraAxes();
-    m_fStepSize = 0.85f;
-    m_fTurnAngle = 0.15f;
     return true;
+}
+
+void Ashvane::CheckPlayable (const LevelConfig& rkConfig, double dX, double dY) const
+{
+    // Without trees the first frame would end the level as lost.
+    if (m_pkWorld->GetTotalTrees() == 0)
+    {
+        throw std::runtime_error("Error: The level's map " + rkConfig.GetTerrainPath()
+            + " has no ground where trees grow.");
+    }
+    if (m_pkWorld->GetHeight(dX, dY) == Terrain::NO_GROUND)
+    {
+        throw std::runtime_error("Error: The start position " + PlaceText(dX, dY)
+            + " lies outside the map.");
+    }
+    if (!CanStepFrom(dX, dY))
+    {
+        throw std::runtime_error("Error: The start position " + PlaceText(dX, dY)
+            + " is on ground where the player cannot take a step.");
+    }
+}
+
+bool Ashvane::CanStepFrom (double dX, double dY) const
+{
+    // The player starts looking along -X and turns by whole turn angles;
+    // forward and back steps are as long as m_fStepSize.
+    int iTurns = (int)std::ceil(Math::TWO_PI / m_fTurnAngle);
+    for (int i = 0; i < iTurns; i++)
+    {
+        double dAngle = i * (double)m_fTurnAngle;
+        double dStepX = -m_fStepSize * std::cos(dAngle);
+        double dStepY = -m_fStepSize * std::sin(dAngle);
+        if (IsWalkable(m_pkWorld->GetHeight(dX + dStepX, dY + dStepY))
+            || IsWalkable(m_pkWorld->GetHeight(dX - dStepX, dY - dStepY)))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Ashvane::ReadSoundChoices ()
@@ -229,6 +278,11 @@ int Ashvane::TreePercent (int iLive, int iTotal)
     return (int)((double)iLive / (double)iTotal * 100.0);
 }
 
+bool Ashvane::IsWalkable (double dGround)
+{
+    return dGround > LOWEST_WALKABLE && dGround < HIGHEST_WALKABLE;
+}
+
 int Ashvane::CurrentTreePercent () const
 {
     return TreePercent(m_pkWorld->GetLiveTrees(), m_pkWorld->GetTotalTrees());
@@ -339,8 +393,7 @@ void Ashvane::WalkStep (bool bForward)
     double dGround = m_pkWorld->GetHeight(kNew.X(), kNew.Y());
     // In a river or lake the eye stays above the water.
     kNew.Z() = (float)(std::max(dGround, m_pkWorld->WaterLevel()) + EYE_HEIGHT);
-    bool bWalkable = dGround > LOWEST_WALKABLE && dGround < HIGHEST_WALKABLE;
-    rkCamera.SetLocation(bWalkable ? kNew : kOld);
+    rkCamera.SetLocation(IsWalkable(dGround) ? kNew : kOld);
     rkCamera.Refresh();
 }
 

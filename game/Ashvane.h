@@ -11,6 +11,7 @@
 namespace Zyl
 {
 
+class LevelConfig;
 class World;
 
 // The game: one level of fighting a forest fire. Start-up loads the level
@@ -62,6 +63,8 @@ public:
     // The share of living trees in whole percent, truncated; a level without
     // trees has none.
     static int TreePercent (int iLive, int iTotal);
+    // Whether the player may stand on ground of this height.
+    static bool IsWalkable (double dGround);
 
     // Read access for tests.
     World* GetWorld () const { return m_pkWorld; }
@@ -71,6 +74,13 @@ public:
 
 private:
     bool LoadLevel ();
+    // Throws std::runtime_error when the loaded level cannot be played: it
+    // has no tree, or the player would start outside the map or where every
+    // step is refused.
+    void CheckPlayable (const LevelConfig& rkConfig, double dX, double dY) const;
+    // Whether a step from (dX, dY), in any direction the player can turn
+    // to, lands on walkable ground.
+    bool CanStepFrom (double dX, double dY) const;
     void ReadSoundChoices ();
     void StartMusic ();
     // Applies the tank rules for a frame of dDt seconds.

@@ -3,6 +3,8 @@
 // second, a recording renderer, and fakes for the sound channel, the music
 // output, the score program's start and the message box.
 #include "Ashvane.h"
+#include "LevelConfigFile.h"
+#include "LevelTable.h"
 #include "MessageBoxService.h"
 #include "MusicOutput.h"
 #include "ProcessStarter.h"
@@ -252,10 +254,11 @@ protected:
         m_kFolder.Write("data/sound/music.dat", std::string(gs_acMusic) + "\r\n");
     }
 
-    // Level 7 ("Snowflake") on the test map, starting on the grass.
-    void WriteConfig (const char* acFirePoints)
+    // Level 7 ("Snowflake") on the test map, starting on the grass unless
+    // another start is given.
+    void WriteConfig (const char* acFirePoints, const char* acStart = "100\r\n150\r\n")
     {
-        m_kFolder.Write("data/levels/config.dat", std::string("testmap.tvi\r\n100\r\n150\r\n")
+        m_kFolder.Write("data/levels/config.dat", std::string("testmap.tvi\r\n") + acStart
             + acFirePoints + "7\r\n");
     }
 
@@ -391,6 +394,67 @@ TEST_F(AshvaneTest, AFailedStartUpShowsTheErrorAndLeavesNothingBehind)
         EXPECT_EQ(nullptr, m_pkApp->GetWorld());
         EXPECT_EQ(0, TextureCache::GetQuantity());
         m_kFolder.Write(rkCase.acRemove, kKept);
+    }
+}
+
+TEST_F(AshvaneTest, ALevelThatCannotBePlayedIsRefusedAtStartUpWithTheReason)
+{
+    // Grey matches no terrain colour: the ground is all water at height 0.
+    const std::string kNoColourMap = std::string("Torva3D Image File#1#128#128#")
+        + std::string(3 * 128 * 128, '\x80');
+    const std::string kCannotStep = " is on ground where the player cannot take a step.";
+    const struct { const char* acStart; bool bNoColourMap; std::string kMessage; } akCases[] = {
+        { "100\r\n150\r\n", true,
+            "The level's map .\\data\\levels\\testmap.tvi has no ground where trees grow." },
+        { "-10\r\n150\r\n", false, "The start position (-10, 150) lies outside the map." },
+        { "150\r\n640\r\n", false, "The start position (150, 640) lies outside the map." },
+        // The middle of the rock and deep water far from the shore.
+        { "150\r\n300\r\n", false, "The start position (150, 300)" + kCannotStep },
+        { "500\r\n500\r\n", false, "The start position (500, 500)" + kCannotStep },
+        // Ground too high (the rock's foot, 30.4) or too low (the shore,
+        // 6.7) to stand on, with walkable ground one step away after a turn
+        // or straight ahead: these levels start.
+        { "150\r\n252.5\r\n", false, "" },
+        { "46.5\r\n150\r\n", false, "" },
+    };
+    for (const auto& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acStart);
+        WriteConfig(gs_acFireOnGrass, rkCase.acStart);
+        m_kFolder.Write("data/levels/testmap.tvi", rkCase.bNoColourMap ? kNoColourMap : MapImage());
+        m_kMessages.m_kShown.clear();
+        Random::Seed(1);
+
+        bool bStarted = m_pkApp->StartUp();
+        if (rkCase.kMessage.empty())
+        {
+            EXPECT_TRUE(bStarted);
+            EXPECT_TRUE(m_kMessages.m_kShown.empty());
+            m_pkApp->ShutDown();
+            continue;
+        }
+        EXPECT_FALSE(bStarted);
+        EXPECT_EQ(std::vector<std::string>{ "Runtime Error: Error: " + rkCase.kMessage },
+            m_kMessages.m_kShown);
+        EXPECT_EQ(nullptr, m_pkApp->GetWorld());
+        EXPECT_EQ(0, TextureCache::GetQuantity());
+    }
+}
+
+TEST_F(AshvaneTest, EveryGeneratedLevelStarts)
+{
+    const std::filesystem::path kLevels = std::filesystem::path(ZYL_DIST_DIR) / "data" / "levels";
+    for (int i = 0; i < LevelTable::LEVEL_COUNT; i++)
+    {
+        const char* acMap = LevelTable::Get(i).m_acMapFile;
+        SCOPED_TRACE(acMap);
+        std::filesystem::copy_file(kLevels / acMap, m_kFolder.Path() / "data" / "levels" / acMap);
+        m_kFolder.Write("data/levels/config.dat", LevelConfigFile::Compose(i));
+        m_kMessages.m_kShown.clear();
+
+        EXPECT_TRUE(m_pkApp->StartUp()) << testing::PrintToString(m_kMessages.m_kShown);
+        if (m_pkApp->GetWorld())
+            m_pkApp->ShutDown();
     }
 }
 
