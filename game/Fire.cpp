@@ -136,11 +136,13 @@ bool Fire::Spread (Terrain* pkTerrain, std::vector<Fire*>* pkBorn, bool bStep)
         Burnable* pkNext = ChooseNextTree(pkTerrain);
         if (pkNext)
         {
+            // The tree is marked only once the new fire is on the born list,
+            // which owns it from then on.
             Vector3 kPosition = *pkNext->GetPosition() + Vector3::UNIT_Z;
-            Fire* pkFire = new Fire(kPosition);
+            std::unique_ptr<Fire> pkFire = std::make_unique<Fire>(kPosition);
             pkFire->SetPosition(kPosition);
-            pkFire->SetTarget(pkNext);
-            pkBorn->push_back(pkFire);
+            pkBorn->push_back(pkFire.get());
+            pkFire.release()->SetTarget(pkNext);
         }
     }
     return bBurned;

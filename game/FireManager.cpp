@@ -155,10 +155,23 @@ void FireManager::SpreadPass (Terrain* pkTerrain, Retire oRetire)
     // when fires before it leave the list during the pass.
     std::vector<Fire*> kVisit = m_kFires;
     std::vector<Fire*> kBorn;
-    for (Fire* pkFire : kVisit)
+    try
     {
-        if (!pkFire->Spread(pkTerrain, &kBorn, m_bStep))
-            oRetire(pkFire);
+        for (Fire* pkFire : kVisit)
+        {
+            if (!pkFire->Spread(pkTerrain, &kBorn, m_bStep))
+                oRetire(pkFire);
+        }
+        m_kFires.reserve(m_kFires.size() + kBorn.size());
+        m_kPending.reserve(m_kPending.size() + kBorn.size());
+    }
+    catch (...)
+    {
+        // A pass that fails keeps what it did so far but lights nothing: the
+        // trees of the fires it made are free to catch fire again.
+        for (Fire* pkFire : kBorn)
+            delete pkFire;
+        throw;
     }
     m_kFires.insert(m_kFires.end(), kBorn.begin(), kBorn.end());
     m_kPending.insert(m_kPending.end(), kBorn.begin(), kBorn.end());

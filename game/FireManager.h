@@ -57,7 +57,9 @@ public:
 private:
     // Calls Spread on every fire of the fire list once and hands each that
     // returns false to pkRetire; then appends the born fires to the fire
-    // and pending lists.
+    // and pending lists. When a step throws, the fires born in the pass are
+    // destroyed (their trees are free again) and the exception passes on;
+    // the steps taken before it stand.
     template <class Retire>
     void SpreadPass (Terrain* pkTerrain, Retire oRetire);
     // Takes the fire off the fire and pending lists.

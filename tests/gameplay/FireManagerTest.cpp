@@ -1,12 +1,15 @@
+#include "AllocationFailure.h"
 #include "Fire.h"
 #include "FireManager.h"
 #include "ForestFixture.h"
 #include "SmokeColumn.h"
 #include "TextureCache.h"
 #include "Tree.h"
+#include "ZylObject.h"
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 
 using namespace Zyl;
@@ -324,4 +327,73 @@ TEST_F(FireManagerTest, CountFiresCountsEveryListedFire)
     EXPECT_EQ(m_pkManager->CountFires(Vector3(120, 120, 20), 100.0), iFires);
 }
 
+
+// Every tree marked as burning burns under a listed fire that has it as its
+// target, and every listed fire's target is marked as burning under it.
+void ExpectMarksMatchTheFires (const FireManager& rkManager, const std::vector<Tree*>& rkTrees)
+{
+    const std::vector<Fire*>& rkFires = rkManager.Fires();
+    std::set<Fire*> kListed(rkFires.begin(), rkFires.end());
+    for (Tree* pkTree : rkTrees)
+    {
+        Fire* pkFire = pkTree->GetFire();
+        if (!pkFire)
+            continue;
+        ASSERT_EQ(kListed.count(pkFire), 1u) << "a tree burns under a fire nobody holds";
+        EXPECT_EQ(pkFire->Target(), pkTree);
+    }
+    for (Fire* pkFire : rkFires)
+    {
+        if (pkFire->Target())
+        {
+            EXPECT_EQ(pkFire->Target()->GetFire(), pkFire);
+        }
+    }
+    for (Fire* pkFire : rkManager.Pending())
+        EXPECT_EQ(kListed.count(pkFire), 1u);
+}
+
+// The start steps on the island make several fires in one spread step; the
+// allocation of each fire in turn fails.
+TEST_F(FireManagerTest, AFireThatCannotBeMadeLeavesNoFireOfItsSpreadStepBehind)
+{
+    // The seam: once the first fire has put the fire pictures into the
+    // texture cache, a fire allocates nothing of its own size, so the
+    // allocations of that size are exactly the fires.
+    const Vector3 kSomewhere(120.0f, 120.0f, 20.0f);
+    {
+        Fire kFirst(kSomewhere);
+    }
+    {
+        AllocationFailure kCount(sizeof(Fire), 0);
+        Fire kSecond(kSomewhere);
+        ASSERT_EQ(kCount.Count(), 0);
+    }
+    int iMade = 0;
+    {
+        AllocationFailure kCount(sizeof(Fire), 0);
+        FireManager kManager;
+        kManager.StartFires(120.0, 120.0, m_pkTerrain.get());
+        iMade = kCount.Count();
+        ASSERT_GT(iMade, 6) << "the spread steps make fires";
+    }
+    const std::vector<Tree*> kTrees = IslandTrees(*m_pkTerrain);
+    const int iLive = Object::ms_iLiveObjects;
+    for (int iFailAt = 1; iFailAt <= iMade; iFailAt++)
+    {
+        SCOPED_TRACE(testing::Message() << "fire " << iFailAt << " of " << iMade);
+        {
+            FireManager kManager;
+            {
+                AllocationFailure kFailure(sizeof(Fire), iFailAt);
+                EXPECT_THROW(kManager.StartFires(120.0, 120.0, m_pkTerrain.get()),
+                    std::bad_alloc);
+            }
+            ExpectMarksMatchTheFires(kManager, kTrees);
+        }
+        for (Tree* pkTree : kTrees)
+            EXPECT_EQ(pkTree->GetFire(), nullptr);
+        EXPECT_EQ(Object::ms_iLiveObjects, iLive) << "fires leaked";
+    }
+}
 }

@@ -1,9 +1,12 @@
+#include "AllocationFailure.h"
 #include "Fire.h"
 #include "ForestFixture.h"
 #include "SmokeColumn.h"
 #include "TextureCache.h"
 #include "Tree.h"
+#include "ZylObject.h"
 #include <memory>
+#include <new>
 
 using namespace Zyl;
 using ForestTest::ForestData;
@@ -243,4 +246,27 @@ TEST_F(SpreadTest, BurningFireLightsANewFireEveryFourthStepUntilItsTreeIsGone)
     EXPECT_EQ(kFire.BurnCount(), Tree::BURNED_OUT_STAGE);
 }
 
+
+// The born list must grow to take the new fire, and its growth fails: the
+// new fire goes and the tree it was meant for stays free.
+TEST_F(SpreadTest, ANewFireThatCannotBeListedLeavesItsTreeFree)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeScene());
+    Place(0, 5, 0);
+    {
+        Fire kPicturesCached(FIRE_POSITION);
+    }
+    Fire kFire(FIRE_POSITION);
+    const int iLive = Object::ms_iLiveObjects;
+    std::vector<Fire*> kBorn(37);
+    ASSERT_EQ(kBorn.capacity(), kBorn.size());
+    {
+        AllocationFailure kFailure(2 * kBorn.size() * sizeof(Fire*), 1);
+        EXPECT_THROW(kFire.Spread(m_pkTerrain.get(), &kBorn, false), std::bad_alloc);
+        EXPECT_EQ(kFailure.Count(), 1);
+    }
+    EXPECT_EQ(kBorn.size(), 37u);
+    EXPECT_EQ(m_kTrees[0]->GetFire(), nullptr);
+    EXPECT_EQ(Object::ms_iLiveObjects, iLive) << "the new fire leaked";
+}
 }
