@@ -2,6 +2,7 @@
 #include "Fire.h"
 #include "FireManager.h"
 #include "ForestFixture.h"
+#include "HeightGrid.h"
 #include "SmokeColumn.h"
 #include "TextureCache.h"
 #include "Tree.h"
@@ -396,4 +397,75 @@ TEST_F(FireManagerTest, AFireThatCannotBeMadeLeavesNoFireOfItsSpreadStepBehind)
         EXPECT_EQ(Object::ms_iLiveObjects, iLive) << "fires leaked";
     }
 }
+
+// More than MAX_FIRES fires freeze the fires (no animation, no spread
+// clock) until the hose brings them down to MAX_FIRES. No level grows that
+// many, so a flat dry world, which grows two trees in nearly every
+// placement cell, is set alight all over.
+TEST_F(FireManagerTest, MoreThanTwoThousandFiresFreezeTheFiresUntilTheHoseBringsThemDown)
+{
+    HeightGrid kGrid(Terrain::GRID_SIZE, Terrain::GRID_SIZE);
+    for (int iX = 0; iX < Terrain::GRID_SIZE; iX++)
+    {
+        for (int iY = 0; iY < Terrain::GRID_SIZE; iY++)
+            kGrid.Set((unsigned short)iX, (unsigned short)iY, 1000);
+    }
+    m_pkTerrain = std::make_unique<Terrain>();
+    ASSERT_TRUE(m_pkTerrain->Build(kGrid, nullptr));
+    m_pkTerrain->PlaceTrees(0, 30);
+    ASSERT_GT(m_pkTerrain->GetTotalTrees(), FireManager::MAX_FIRES + 1);
+
+    m_pkManager = std::make_unique<FireManager>();
+    const std::vector<Fire*>& rkFires = m_pkManager->Fires();
+    for (double dX = 80.0; dX < 640.0 && rkFires.size() <= 2001u; dX += 160.0)
+    {
+        for (double dY = 80.0; dY < 640.0; dY += 160.0)
+            m_pkManager->StartFires(dX, dY, m_pkTerrain.get());
+    }
+    ASSERT_GT(rkFires.size(), 2001u);
+
+    // Fires with no other fire within the hit radius, put out one at a time
+    // by a hose held straight down over them.
+    std::vector<Vector3> kLone;
+    for (Fire* pkFire : rkFires)
+    {
+        const Vector3& rkAt = *pkFire->GetPosition();
+        bool bLone = std::none_of(rkFires.begin(), rkFires.end(), [&] (Fire* pkOther)
+        {
+            Vector3 kApart = *pkOther->GetPosition() - rkAt;
+            return pkOther != pkFire && kApart.X() * kApart.X() + kApart.Y() * kApart.Y() <= 4.0f;
+        });
+        if (bLone)
+            kLone.push_back(rkAt);
+    }
+    auto DouseDownTo = [&] (std::size_t uiCount)
+    {
+        while (rkFires.size() > uiCount && !kLone.empty())
+        {
+            m_pkManager->DouseHits(kLone.back() + 10.0f * Vector3::UNIT_Z, -Vector3::UNIT_Z);
+            kLone.pop_back();
+        }
+        m_pkManager->Cleanup(m_spkRoot, m_spkCamera);
+    };
+
+    DouseDownTo(2001);
+    ASSERT_EQ(rkFires.size(), 2001u);
+    Fire* pkFire = rkFires.front();
+    double dFrameTime = pkFire->FrameTime();
+    std::vector<Fire*> kBefore = rkFires;
+    Update(0.5);
+    Update(7.0);
+    EXPECT_EQ(m_pkManager->SpreadTimer(), 0.0);
+    EXPECT_EQ(pkFire->FrameTime(), dFrameTime) << "no animation";
+    EXPECT_EQ(rkFires, kBefore) << "no spreading";
+
+    DouseDownTo(2000);
+    ASSERT_EQ(rkFires.size(), 2000u);
+    pkFire = rkFires.front();
+    dFrameTime = pkFire->FrameTime();
+    Update(0.5);
+    EXPECT_EQ(m_pkManager->SpreadTimer(), 0.5);
+    EXPECT_NE(pkFire->FrameTime(), dFrameTime);
+}
+
 }
