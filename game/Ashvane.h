@@ -63,8 +63,6 @@ public:
     // The share of living trees in whole percent, truncated; a level without
     // trees has none.
     static int TreePercent (int iLive, int iTotal);
-    // Whether the player may stand on ground of this height.
-    static bool IsWalkable (double dGround);
 
     // Read access for tests.
     World* GetWorld () const { return m_pkWorld; }
@@ -73,6 +71,8 @@ public:
     double Water () const { return m_dWater; }
 
 private:
+    // Whether the player may stand on ground of this height.
+    static bool IsWalkable (double dGround);
     bool LoadLevel ();
     // Throws std::runtime_error when the loaded level cannot be played: it
     // has no tree, or the player would start outside the map or where every

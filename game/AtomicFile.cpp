@@ -117,7 +117,7 @@ bool IsTemporaryName (const std::string& rkName, const std::string& rkFileName)
     return true;
 }
 
-// Litter is only ever looked for; a folder that cannot be listed keeps it.
+// A folder that cannot be listed keeps its litter; the save goes on.
 void ClearAbandonedTemporaries (const std::filesystem::path& rkFolder,
     const std::string& rkFileName)
 {

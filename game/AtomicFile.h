@@ -18,6 +18,8 @@ class AtomicFile
 public:
     // rkPath is a native path. Throws std::runtime_error naming the file and
     // the reason when the text cannot be written; the old file then stays.
+    // (When only the flush of the folder fails, the new file is in place
+    // but its name may not outlast a power cut; that is reported too.)
     static void Replace (const std::string& rkPath, const std::string& rkText);
 };
 
