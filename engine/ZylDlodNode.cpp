@@ -1,7 +1,6 @@
 #include "ZylDlodNode.h"
 #include "ZylCamera.h"
 #include "ZylFactoryMap.h"
-#include "ZylMath.h"
 #include "ZylRenderer.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -13,8 +12,8 @@ ZYL_IMPLEMENT_RTTI(DlodNode, SwitchNode)
 ZYL_IMPLEMENT_FACTORY(DlodNode, 1, 1)
 
 DlodNode::DlodNode (int iQuantity, int iGrowBy)
-    : SwitchNode(iQuantity, iGrowBy), m_fUpdateTime(-Math::MAX_REAL),
-      m_kModelLodCenter(Vector3::ZERO), m_kWorldLodCenter(Vector3::ZERO)
+    : SwitchNode(iQuantity, iGrowBy), m_kModelLodCenter(Vector3::ZERO),
+      m_kWorldLodCenter(Vector3::ZERO)
 {
     MatchSlotCount();
 }
@@ -56,15 +55,8 @@ bool DlodNode::SetModelMaxDist (int i, float fDistance)
     return SetBandEntry(m_afModelMaxDist, i, fDistance);
 }
 
-void DlodNode::UpdateWorldTransform (float fTime)
-{
-    m_fUpdateTime = fTime;
-    ComputeWorldBound();
-}
-
 void DlodNode::ChooseChildByDistance (const Camera& rkCamera)
 {
-    Node::UpdateWorldTransform(m_fUpdateTime);
     m_kWorldLodCenter = m_kWorldTranslate + m_fWorldScale * (m_kWorldRotate * m_kModelLodCenter);
 
     MatchSlotCount();

@@ -12,9 +12,9 @@ class Camera;
 // A switch node that picks its active child at draw time by the distance
 // from the camera to a level-of-detail centre: each child slot owns a band
 // [near, far) of model distances, and the first band holding the distance
-// wins. So that the distance is measured with current transforms, the node
-// and its children are brought up to date at the draw, not in the update
-// pass.
+// wins. The node and its children are brought up to date by the update
+// pass like any node's, so that its bound covers them all for culling; the
+// draw measures the distance from the world transform of that pass.
 //
 // The band arrays keep one entry per child slot; when the slot array grows,
 // the new slots' bands are [0, 0), which holds no distance.
@@ -28,19 +28,14 @@ public:
     virtual ~DlodNode ();
 
     virtual void Draw (Renderer& rkRenderer) override;
-    // Keeps the time for the draw and merges the children's bounds as they
-    // stand; the node's own transform and its children wait for the draw.
-    virtual void UpdateWorldTransform (float fTime) override;
 
-    // Runs the postponed world update, then makes the first child whose
-    // band holds the camera's distance the active one (none when no band
-    // does).
+    // Makes the first child whose band holds the camera's distance the
+    // active one (none when no band does).
     void ChooseChildByDistance (const Camera& rkCamera);
 
     Vector3& ModelLodCenter () { return m_kModelLodCenter; }
     const Vector3& ModelLodCenter () const { return m_kModelLodCenter; }
     const Vector3& WorldLodCenter () const { return m_kWorldLodCenter; }
-    float UpdateTime () const { return m_fUpdateTime; }
 
     // The band of slot i; 0 for a slot without one. The setters refuse
     // (false) an index outside the child slots.
@@ -63,7 +58,6 @@ protected:
     // Reads a band whose count must be the slot count.
     void LoadBand (Stream& rkStream, std::vector<float>& rafBand);
 
-    float m_fUpdateTime;
     Vector3 m_kModelLodCenter;
     Vector3 m_kWorldLodCenter;
     std::vector<float> m_afModelMinDist;

@@ -6,7 +6,6 @@
 #include "ZylPickRecord.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -36,12 +35,6 @@ SmartPointer<DlodNode> MakeDlod (const std::vector<float>& rkBands)
         spkNode->SetModelMaxDist(i, rkBands[(size_t)(2 * i + 1)]);
     }
     return spkNode;
-}
-
-// The components, for comparisons.
-std::array<float, 3> Tuple (const Vector3& rkV)
-{
-    return { rkV[0], rkV[1], rkV[2] };
 }
 
 // The hits of a pick ray, released with the helper.
@@ -258,6 +251,7 @@ TEST(DlodNode, DrawShowsTheChosenChildOnly)
         aspkMesh[i] = MakeMeshAround(Vector3(0.0f, 0.0f, 90.0f));
         spkNode->SetChildAt(i, aspkMesh[i]);
     }
+    spkNode->UpdateSpatial(0.0f, true);
     for (const Case& rkCase : akCases)
     {
         SCOPED_TRACE(rkCase.acLabel);
@@ -272,29 +266,73 @@ TEST(DlodNode, DrawShowsTheChosenChildOnly)
     }
 }
 
-TEST(DlodNode, TheUpdatePassLeavesTransformsToTheDraw)
+TEST(LodNodes, AnObjectInViewIsDrawnFromTheFirstFrame)
 {
-    SmartPointer<DlodNode> spkNode = MakeDlod({ 0, 1000 });
-    SmartPointer<TriMesh> spkMesh = MakeMeshAround(Vector3::ZERO);
-    spkNode->AddChild(spkMesh);
-    SmartPointer<Camera> spkCamera = MakeWideCamera();
-    spkNode->ChooseChildByDistance(*spkCamera);
+    struct Frame
+    {
+        const char* acLabel;
+        Vector3 kNodeAt;    // the node's place below the root
+        Vector3 kEye;       // the camera, looking along +Z
+        int iSwitchDrawn;   // the slot whose mesh is drawn, or -1
+        int iDlodDrawn;
+    };
+    // Slot 0 holds the near mesh, slot 1 the far one; both about the node's
+    // origin, which is the distance node's centre. Its bands are [0, 30)
+    // and [30, 60); the switch node shows slot 0.
+    const Frame akFrames[] = {
+        { "first frame, near", Vector3(50.0f, 0.0f, 0.0f), Vector3(50.0f, 0.0f, -20.0f), 0, 0 },
+        { "the camera backs away", Vector3(50.0f, 0.0f, 0.0f), Vector3(50.0f, 0.0f, -40.0f),
+          0, 1 },
+        { "beyond every band", Vector3(50.0f, 0.0f, 0.0f), Vector3(50.0f, 0.0f, -70.0f), 0, -1 },
+        { "the node moves, the camera follows", Vector3(-50.0f, 0.0f, 0.0f),
+          Vector3(-50.0f, 0.0f, -20.0f), 0, 0 },
+        { "the node out of view", Vector3(50.0f, 0.0f, 0.0f), Vector3(-50.0f, 0.0f, -20.0f),
+          -1, -1 },
+    };
+    for (bool bDlod : { false, true })
+    {
+        SCOPED_TRACE(bDlod ? "distance node" : "switch node");
+        SmartPointer<SwitchNode> spkNode;
+        if (bDlod)
+            spkNode = MakeDlod({ 0, 30, 30, 60 });
+        else
+            spkNode = new SwitchNode(2, 1);
+        spkNode->SetActiveChild(0);
+        SmartPointer<TriMesh> aspkMesh[2];
+        for (int i = 0; i < 2; i++)
+        {
+            aspkMesh[i] = MakeMeshAround(Vector3::ZERO);
+            spkNode->SetChildAt(i, aspkMesh[i]);
+        }
+        SmartPointer<Node> spkRoot = new Node(1, 1);
+        spkRoot->AddChild(spkNode);
+        SmartPointer<RecordingRenderer> spkRenderer = MakeRenderer();
 
-    spkNode->LocalTranslate() = Vector3(0.0f, 0.0f, 10.0f);
-    spkNode->UpdateSpatial(2.5f, true);
-    EXPECT_EQ(2.5f, spkNode->UpdateTime());
-    // Node and child keep the transforms of the last choice; the node's
-    // bound is merged from the child's bound as it stands.
-    EXPECT_EQ(Tuple(Vector3::ZERO), Tuple(spkNode->WorldTranslate()));
-    EXPECT_EQ(Tuple(Vector3::ZERO), Tuple(spkMesh->WorldTranslate()));
-    EXPECT_EQ(Tuple(Vector3::ZERO), Tuple(spkNode->WorldBound().Center()));
-    EXPECT_FLOAT_EQ(1.0f, spkNode->WorldBound().Radius());
+        float fTime = 0.0f;
+        for (const Frame& rkFrame : akFrames)
+        {
+            SCOPED_TRACE(rkFrame.acLabel);
+            spkNode->LocalTranslate() = rkFrame.kNodeAt;
+            spkRenderer->GetCamera()->SetLocation(rkFrame.kEye);
+            spkRoot->UpdateSpatial(fTime, true);
+            spkRoot->UpdateStates(nullptr);
+            fTime += 0.125f;
 
-    spkNode->ChooseChildByDistance(*spkCamera);
-    EXPECT_EQ(Tuple(Vector3(0.0f, 0.0f, 10.0f)), Tuple(spkNode->WorldTranslate()));
-    EXPECT_EQ(Tuple(Vector3(0.0f, 0.0f, 10.0f)), Tuple(spkMesh->WorldTranslate()));
-    EXPECT_EQ(Tuple(Vector3(0.0f, 0.0f, 10.0f)), Tuple(spkMesh->WorldBound().Center()));
-    EXPECT_EQ(Tuple(Vector3(0.0f, 0.0f, 10.0f)), Tuple(spkNode->WorldLodCenter()));
+            // The update pass alone leaves the node's bound about its
+            // children, where they are now.
+            for (int c = 0; c < 3; c++)
+                EXPECT_FLOAT_EQ(rkFrame.kNodeAt[c], spkNode->WorldBound().Center()[c]) << c;
+            EXPECT_FLOAT_EQ(1.0f, spkNode->WorldBound().Radius());
+
+            spkRenderer->Clear();
+            spkRenderer->DrawScene(spkRoot);
+            int iDrawn = bDlod ? rkFrame.iDlodDrawn : rkFrame.iSwitchDrawn;
+            std::vector<const void*> kExpected;
+            if (iDrawn >= 0)
+                kExpected.push_back(aspkMesh[iDrawn]);
+            EXPECT_EQ(kExpected, spkRenderer->PointersOf("DrawTriMesh"));
+        }
+    }
 }
 
 TEST(DlodNode, WithoutSlotsNothingIsChosen)
