@@ -110,7 +110,9 @@ void Geometry::ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNor
     ColorRGB* akColor, Vector2* akTexture0, Vector2* akTexture1, Vector2* akTexture2,
     Vector2* akTexture3, Vector2* akTextureBump)
 {
-    m_iVertexQuantity = iVertexQuantity;
+    // Saving, printing and drawing read as many vertices as the quantity
+    // says.
+    m_iVertexQuantity = akVertex ? iVertexQuantity : 0;
     bool bNewVertices = akVertex && akVertex != m_akVertex;
     ReplaceArray(m_akVertex, akVertex);
     ReplaceArray(m_akNormal, akNormal);
@@ -122,6 +124,11 @@ void Geometry::ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNor
     ReplaceArray(m_akTextureBump, akTextureBump);
     if (bNewVertices)
         ComputeModelBound();
+    ForgetOldArrays();
+}
+
+void Geometry::ForgetOldArrays ()
+{
 }
 
 SmartPointer<VertexShader> Geometry::GetVertexShader () const

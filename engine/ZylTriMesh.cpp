@@ -36,10 +36,11 @@ void TriMesh::ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNorm
     ColorRGB* akColor, Vector2* akTexture0, int iTriangleQuantity, int* aiIndex,
     Vector2* akTexture1, Vector2* akTexture2, Vector2* akTexture3, Vector2* akTextureBump)
 {
+    // The triangles first, so that the geometry's part ends the reset.
+    ReplaceArray(m_aiIndex, aiIndex);
+    m_iTriangleQuantity = aiIndex ? iTriangleQuantity : 0;
     Geometry::ResetData(iVertexQuantity, akVertex, akNormal, akColor, akTexture0,
         akTexture1, akTexture2, akTexture3, akTextureBump);
-    ReplaceArray(m_aiIndex, aiIndex);
-    m_iTriangleQuantity = iTriangleQuantity;
 }
 
 void TriMesh::GetTriangle (int i, int& ri0, int& ri1, int& ri2) const

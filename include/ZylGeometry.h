@@ -36,7 +36,9 @@ public:
     virtual void ComputeNormals ();
 
     // Replaces the arrays; each replaced array is freed, and a new vertex
-    // array recomputes the model bound.
+    // array recomputes the model bound. Without a vertex array there are no
+    // vertices, whatever the quantity says. What a derived class made for
+    // the old arrays is let go (ForgetOldArrays).
     void ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNormal,
         ColorRGB* akColor, Vector2* akTexture0, Vector2* akTexture1,
         Vector2* akTexture2, Vector2* akTexture3, Vector2* akTextureBump);
@@ -67,6 +69,10 @@ protected:
         VertexShader* pkVertexShader, PixelShader* pkPixelShader);
     // No arrays and no shaders, for the stream factories.
     Geometry ();
+
+    // Called at the end of ResetData: a class that keeps data made for the
+    // arrays it held lets it go here. Nothing here.
+    virtual void ForgetOldArrays ();
 
     // Frees the held array when the new one differs and stores the new one.
     template <class T>

@@ -31,7 +31,8 @@ public:
     virtual void Draw (Renderer& rkRenderer) override;
     virtual void ComputeNormals () override;
 
-    // Replaces the arrays and the triangles; replaced arrays are freed.
+    // Replaces the arrays and the triangles as Geometry's ResetData does;
+    // without an index array there are no triangles.
     void ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNormal,
         ColorRGB* akColor, Vector2* akTexture0, int iTriangleQuantity,
         int* aiIndex, Vector2* akTexture1, Vector2* akTexture2,

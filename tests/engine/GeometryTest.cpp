@@ -38,6 +38,25 @@ TriMesh* MakeFullMesh ()
         aakTexture[1], aakTexture[2], aakTexture[3], aakTexture[4]);
 }
 
+// The full mesh after a ResetData that keeps its counts but hands over no
+// index array, and no per-vertex array either unless asked to keep them.
+TriMesh* MakeMeshResetWithoutArrays (bool bKeepVertices)
+{
+    TriMesh* pkMesh = MakeFullMesh();
+    if (bKeepVertices)
+    {
+        pkMesh->ResetData(4, pkMesh->Vertices(), pkMesh->Normals(), pkMesh->Colors(),
+            pkMesh->Textures0(), 2, nullptr, pkMesh->Textures1(), pkMesh->Textures2(),
+            pkMesh->Textures3(), pkMesh->TexturesBump());
+    }
+    else
+    {
+        pkMesh->ResetData(4, nullptr, nullptr, nullptr, nullptr, 2, nullptr, nullptr, nullptr,
+            nullptr, nullptr);
+    }
+    return pkMesh;
+}
+
 // The hits of a pick ray, released with the helper.
 struct Picks
 {
@@ -64,6 +83,14 @@ ZYL_STREAM_SAMPLE("TavTriMesh", "one triangle", [] {
 
 ZYL_STREAM_SAMPLE("TavTriMesh", "no vertices", [] {
     return SmartPointer<Object>(new TriMesh);
+})
+
+ZYL_STREAM_SAMPLE("TavTriMesh", "vertices and triangles taken away", [] {
+    return SmartPointer<Object>(MakeMeshResetWithoutArrays(false));
+})
+
+ZYL_STREAM_SAMPLE("TavTriMesh", "triangles taken away", [] {
+    return SmartPointer<Object>(MakeMeshResetWithoutArrays(true));
 })
 
 TEST(TriMesh, PickRayTable)
@@ -181,6 +208,23 @@ TEST(TriMesh, ResetDataRecomputesTheBoundOnlyForNewVertices)
         nullptr, nullptr, nullptr, nullptr);
     EXPECT_FLOAT_EQ(1.0f, spkMesh->ModelBound().Radius());
     EXPECT_FLOAT_EQ(1.0f, spkMesh->ModelBound().Center().X());
+}
+
+TEST(TriMesh, ResetDataWithoutAnArrayLeavesNothingOfItToCount)
+{
+    for (bool bKeepVertices : { false, true })
+    {
+        SCOPED_TRACE(bKeepVertices ? "vertices kept" : "no vertex array");
+        SmartPointer<TriMesh> spkMesh = MakeMeshResetWithoutArrays(bKeepVertices);
+        // Saving, printing and picking read as many elements as counted.
+        ASSERT_EQ(bKeepVertices ? 4 : 0, spkMesh->VertexQuantity());
+        ASSERT_EQ(0, spkMesh->TriangleQuantity());
+
+        std::unique_ptr<TextTree> pkTree(spkMesh->PrintTree());
+        EXPECT_EQ(1, pkTree->GetChild(1)->GetTextCount());
+        const TextTree* pkVertices = pkTree->GetChild(0)->GetChild(1);
+        EXPECT_EQ(bKeepVertices ? 5 : 1, pkVertices->GetTextCount());
+    }
 }
 
 TEST(TriMesh, BumpCoordinatesWithoutColoursGetAColourArray)
