@@ -33,6 +33,21 @@ bool ClodMesh::SetTargetRecord (int iTargetRecord)
     return true;
 }
 
+void ClodMesh::DropRecords ()
+{
+    delete[] m_akRecord;
+    m_akRecord = nullptr;
+    m_iRecordQuantity = 0;
+    m_iCurrentRecord = 0;
+    m_iTargetRecord = 0;
+}
+
+void ClodMesh::ForgetOldArrays ()
+{
+    // Walking them on the new arrays would write past the index array.
+    DropRecords();
+}
+
 void ClodMesh::TakeCurrentCounts ()
 {
     const CollapseRecord& rkRecord = m_akRecord[m_iCurrentRecord];
@@ -105,11 +120,9 @@ bool ClodMesh::SetRecords (int iRecordQuantity, CollapseRecord* akRecord)
         delete[] akRecord;
         return false;
     }
-    delete[] m_akRecord;
+    DropRecords();
     m_akRecord = akRecord;
     m_iRecordQuantity = akRecord ? iRecordQuantity : 0;
-    m_iCurrentRecord = 0;
-    m_iTargetRecord = 0;
     return true;
 }
 

@@ -14,8 +14,9 @@ namespace Zyl
 // lowers the counts, and the arrays themselves always keep the full mesh.
 // Before each draw the mesh walks to the record ChooseTargetRecord names.
 // The owner builds the arrays with ResetData and then hands over records
-// made for them with SetRecords; arrays replaced later need new records
-// before the next draw.
+// made for them with SetRecords. ResetData drops the records, which fit
+// only the arrays they were made for: the mesh is then a plain triangle
+// mesh until it gets new ones.
 class ClodMesh : public TriMesh
 {
     ZYL_DECLARE_RTTI
@@ -50,6 +51,10 @@ public:
     const CollapseRecord* Records () const { return m_akRecord; }
 
 protected:
+    // The records were made for the replaced arrays: drops them.
+    virtual void ForgetOldArrays () override;
+    // Frees the records; current and target record are then 0.
+    void DropRecords ();
     // Applies or undoes collapses until the record is the current one.
     void WalkTo (int iRecord);
     // The vertex and triangle counts of the current record.

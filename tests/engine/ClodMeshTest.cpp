@@ -59,20 +59,32 @@ const std::vector<int> FAN_STATES[] = {
     { 0, 1, 2, 0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 4, 5 },
 };
 
-// The fan as it stands after the record, without records: its vertex and
+// The fan's vertices 0 to iQuantity - 1, in a new array.
+Vector3* MakeFanVertices (int iQuantity)
+{
+    Vector3* akVertex = new Vector3[(size_t)iQuantity];
+    for (int i = 0; i < iQuantity; i++)
+        akVertex[i] = Vector3((float)i, (float)(i * i % 7), 1.0f);
+    return akVertex;
+}
+
+// Hands the mesh the fan as it stands after the record: its vertex and
 // triangle arrays cut to that record's counts.
+void ResetToFan (TriMesh& rkMesh, int iAsRecord)
+{
+    const RecordSpec& rkSpec = FAN_RECORDS[(size_t)iAsRecord];
+    int* aiIndex = new int[(size_t)(3 * rkSpec.iTriangles)];
+    std::copy_n(FAN_STATES[iAsRecord].begin(), 3 * rkSpec.iTriangles, aiIndex);
+    rkMesh.ResetData(rkSpec.iVertices, MakeFanVertices(rkSpec.iVertices), nullptr, nullptr,
+        nullptr, rkSpec.iTriangles, aiIndex, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The fan as it stands after the record, without records.
 template <class T = ClodMesh>
 SmartPointer<T> MakeFanMesh (int iAsRecord)
 {
-    const RecordSpec& rkSpec = FAN_RECORDS[(size_t)iAsRecord];
     SmartPointer<T> spkMesh = new T;
-    Vector3* akVertex = new Vector3[(size_t)rkSpec.iVertices];
-    for (int i = 0; i < rkSpec.iVertices; i++)
-        akVertex[i] = Vector3((float)i, (float)(i * i % 7), 1.0f);
-    int* aiIndex = new int[(size_t)(3 * rkSpec.iTriangles)];
-    std::copy_n(FAN_STATES[iAsRecord].begin(), 3 * rkSpec.iTriangles, aiIndex);
-    spkMesh->ResetData(rkSpec.iVertices, akVertex, nullptr, nullptr, nullptr,
-        rkSpec.iTriangles, aiIndex, nullptr, nullptr, nullptr, nullptr);
+    ResetToFan(*spkMesh, iAsRecord);
     return spkMesh;
 }
 
@@ -249,6 +261,47 @@ TEST(ClodMesh, RecordsThatDoNotFitTheMeshAreRefused)
     EXPECT_FALSE(spkMesh->SetRecords(-1, nullptr));
     EXPECT_TRUE(spkMesh->SetRecords(0, nullptr));
     EXPECT_EQ(0, spkMesh->RecordQuantity());
+}
+
+TEST(ClodMesh, NewArraysDropTheRecordsMadeForTheOldOnes)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(ClodMesh&)> oReset;
+    };
+    // Either way the mesh is left with 3 vertices and 2 triangles, while
+    // the old records would walk it back to record 1's 5 and 4.
+    const Case akCases[] = {
+        { "the fan cut to record 3", [] (ClodMesh& rkMesh) { ResetToFan(rkMesh, 3); } },
+        { "three new vertices only, as a geometry", [] (ClodMesh& rkMesh) {
+              Geometry& rkGeometry = rkMesh;
+              rkGeometry.ResetData(3, MakeFanVertices(3), nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr); } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<ClodMesh> spkMesh = MakeFan();
+        spkMesh->SetTargetRecord(3);
+        spkMesh->ApplyTargetRecord();
+        spkMesh->SetTargetRecord(1);
+
+        rkCase.oReset(*spkMesh);
+        EXPECT_EQ(0, spkMesh->RecordQuantity());
+        EXPECT_EQ(0, spkMesh->CurrentRecord());
+        EXPECT_EQ(0, spkMesh->TargetRecord());
+        std::vector<int> kIndices(spkMesh->TriangleIndices(), spkMesh->TriangleIndices() + 6);
+
+        SmartPointer<RecordingRenderer> spkRenderer = new RecordingRenderer;
+        spkMesh->Draw(*spkRenderer);
+        EXPECT_EQ(3, spkMesh->VertexQuantity());
+        EXPECT_EQ(2, spkMesh->TriangleQuantity());
+        EXPECT_EQ(kIndices, std::vector<int>(spkMesh->TriangleIndices(),
+            spkMesh->TriangleIndices() + 6));
+        ExpectDrawnTrianglesSound(*spkMesh);
+        EXPECT_EQ(1, spkRenderer->Count("DrawTriMesh"));
+    }
 }
 
 TEST(ClodMeshStream, ACollapsedMeshKeepsWhatItSetAside)
