@@ -39,10 +39,12 @@ public:
     virtual void ApplyStateStack (RenderStateStack* pkStack) override;
 
     // The patches, the level and the mesh belong together and are fixed
-    // when the object is made.
+    // when the object is made. The mesh is handed out read-only: picking
+    // walks its triangles patch by patch, so its counts must stay those of
+    // the patches.
     int PatchQuantity () const { return m_iPatchQuantity; }
     BezierPatch* GetPatch (int i) const { return m_aspkPatch[i]; }
-    TriMesh* GetMesh () const { return m_spkMesh; }
+    const TriMesh* GetMesh () const { return m_spkMesh; }
     int Level () const { return m_iLevel; }
 
 protected:

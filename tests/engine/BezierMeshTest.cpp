@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace Zyl;
@@ -129,12 +131,25 @@ void ExpectSameVector (const Vector3& rkExpected, const Vector3& rkActual, const
 
 const std::vector<int> g_kLevelOneTriangles = { 0, 1, 3, 1, 4, 3, 1, 2, 4, 3, 4, 5 };
 
+// Whether a caller holding a T could replace the arrays of the mesh it
+// points to.
+template <class T, class = void>
+struct CanResetData : std::false_type
+{
+};
+
+template <class T>
+struct CanResetData<T, std::void_t<decltype(std::declval<T>()->ResetData(0, nullptr, nullptr,
+    nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr))>> : std::true_type
+{
+};
+
 }
 
 TEST(BezierMesh, TessellatesItsPatchesOneAfterTheOther)
 {
     SmartPointer<BezierMesh> spkSheet = MakeSheet(true);
-    TriMesh* pkMesh = spkSheet->GetMesh();
+    const TriMesh* pkMesh = spkSheet->GetMesh();
     ASSERT_EQ(15, pkMesh->VertexQuantity());
     ASSERT_EQ(12, pkMesh->TriangleQuantity());
     ASSERT_NE(nullptr, pkMesh->Normals());
@@ -176,6 +191,14 @@ TEST(BezierMesh, TessellatesItsPatchesOneAfterTheOther)
     EXPECT_EQ(nullptr, spkBare->GetMesh()->Normals());
     EXPECT_EQ(nullptr, spkBare->GetMesh()->Colors());
     EXPECT_EQ(nullptr, spkBare->GetMesh()->Textures0());
+}
+
+TEST(BezierMesh, HandsOutItsMeshReadOnly)
+{
+    // Picking walks the mesh's triangles patch by patch: a caller that
+    // could change their count would make it read past the patches.
+    EXPECT_TRUE(CanResetData<TriMesh*>::value);
+    EXPECT_FALSE(CanResetData<decltype(std::declval<BezierMesh&>().GetMesh())>::value);
 }
 
 TEST(BezierMesh, PickRayNamesThePatchAndItsTriangle)
@@ -241,7 +264,7 @@ TEST(BezierMesh, HandsItsTransformBoundAndStatesToTheMeshThatDraws)
     spkRoot->UpdateSpatial(0.0f, true);
     spkRoot->UpdateStates(nullptr);
 
-    TriMesh* pkMesh = spkSheet->GetMesh();
+    const TriMesh* pkMesh = spkSheet->GetMesh();
     EXPECT_EQ(nullptr, pkMesh->Parent());
     for (int r = 0; r < 3; r++)
     {
@@ -289,9 +312,11 @@ TEST(BezierMesh, FindByNameSearchesItselfThenPatchesThenMesh)
         spkSheet->SetName(rkCase.acSelf);
         spkCull->SetName(rkCase.acState);
         spkSheet->GetPatch(1)->SetName(rkCase.acPatch1);
-        spkSheet->GetMesh()->SetName(rkCase.acMesh);
-        Object* apkCandidate[4] = { spkSheet, spkCull, spkSheet->GetPatch(1),
-            spkSheet->GetMesh() };
+        // The mesh is handed out read-only; only its name is set here, to
+        // place it in the search.
+        TriMesh* pkMesh = const_cast<TriMesh*>(spkSheet->GetMesh());
+        pkMesh->SetName(rkCase.acMesh);
+        Object* apkCandidate[4] = { spkSheet, spkCull, spkSheet->GetPatch(1), pkMesh };
         EXPECT_EQ(rkCase.iFound < 0 ? nullptr : apkCandidate[rkCase.iFound],
             spkSheet->FindByName("x"));
 
