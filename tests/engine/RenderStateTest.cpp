@@ -64,16 +64,14 @@ ZYL_STREAM_SAMPLE("TavAlphaState", "named, blending and test on", [] {
     return SmartPointer<Object>(spkState);
 })
 
-TEST(DefaultStates, EachKindHasItsOwnDefaultOrNone)
+TEST(DefaultStates, EachKindHasItsOwnDefault)
 {
     for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
     {
         RenderState* pkDefault = DefaultStates::Get(iKind);
-        if (pkDefault)
-        {
-            EXPECT_EQ(iKind, pkDefault->GetStateKind());
-            EXPECT_EQ(pkDefault, DefaultStates::Get(iKind)) << "one instance per kind";
-        }
+        ASSERT_NE(nullptr, pkDefault) << "kind " << iKind;
+        EXPECT_EQ(iKind, pkDefault->GetStateKind());
+        EXPECT_EQ(pkDefault, DefaultStates::Get(iKind)) << "one instance per kind";
     }
     EXPECT_EQ(nullptr, DefaultStates::Get(-1));
     EXPECT_EQ(nullptr, DefaultStates::Get(RenderState::MAX_STATE));
@@ -142,24 +140,6 @@ TEST(RenderStateStack, KindsKeepTheirOwnRows)
     EXPECT_EQ(spkWire, kEffective[RenderState::WIREFRAME]);
     kStack.Pop(spkWire);
     EXPECT_EQ(DefaultStates::Get(RenderState::WIREFRAME), Effective(kStack)[RenderState::WIREFRAME]);
-}
-
-TEST(RenderStateStack, KindWithoutADefaultResolvesToWhatIsPushed)
-{
-    for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
-    {
-        if (DefaultStates::Get(iKind))
-            continue;
-        RenderStateStack kStack;
-        EXPECT_EQ(nullptr, Effective(kStack)[iKind]) << "kind " << iKind;
-        StateHandle spkOuter = new KindState(iKind), spkInner = new KindState(iKind);
-        kStack.Push(spkOuter);
-        kStack.Push(spkInner);
-        EXPECT_EQ(spkInner, Effective(kStack)[iKind]) << "kind " << iKind;
-        kStack.Pop(spkInner);
-        kStack.Pop(spkOuter);
-        EXPECT_EQ(nullptr, Effective(kStack)[iKind]) << "kind " << iKind;
-    }
 }
 
 TEST(RenderStateStack, NullAndUnknownKindsAreIgnored)
