@@ -1,7 +1,38 @@
 #include "ZylPath.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Zyl
 {
+
+namespace
+{
+
+// Reads to the end of the file, refusing it when it holds more than
+// uiMaxBytes bytes (it may have grown since it was measured).
+bool ReadToEnd (int iFile, std::size_t uiMaxBytes, std::string& rkBytes)
+{
+    char acBuffer[65536];
+    for (;;)
+    {
+        ssize_t iRead = ::read(iFile, acBuffer, sizeof(acBuffer));
+        if (iRead < 0 && errno == EINTR)
+            continue;
+        if (iRead < 0)
+            return false;
+        if (iRead == 0)
+            return true;
+        if ((std::size_t)iRead > uiMaxBytes - rkBytes.size())
+            return false;
+        rkBytes.append(acBuffer, (std::size_t)iRead);
+    }
+}
+
+}
 
 std::string Path::ToNative (const char* acPath)
 {
@@ -17,6 +48,25 @@ std::string Path::ToNative (const char* acPath)
 FILE* Path::Open (const char* acPath, const char* acMode)
 {
     return std::fopen(ToNative(acPath).c_str(), acMode);
+}
+
+bool Path::ReadRegularFile (const char* acPath, std::size_t uiMaxBytes,
+    std::string& rkBytes)
+{
+    rkBytes.clear();
+    // Not blocking: opening a named pipe that nobody writes would wait
+    // forever, before the file's kind could be asked.
+    int iFile = ::open(ToNative(acPath).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (iFile < 0)
+        return false;
+    struct stat kStatus;
+    bool bRead = ::fstat(iFile, &kStatus) == 0 && S_ISREG(kStatus.st_mode)
+        && (std::uintmax_t)kStatus.st_size <= uiMaxBytes
+        && ReadToEnd(iFile, uiMaxBytes, rkBytes);
+    ::close(iFile);
+    if (!bRead)
+        rkBytes.clear();
+    return bRead;
 }
 
 }

@@ -5,7 +5,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace Zyl
@@ -77,9 +77,10 @@ LevelConfig::LevelConfig ()
 
 LevelConfig::LevelConfig (const char* acPath)
 {
-    std::ifstream kFile(Path::ToNative(acPath), std::ios::binary);
-    if (!kFile)
+    std::string kText;
+    if (!Path::ReadRegularFile(acPath, LevelConfigFile::MAX_FILE_SIZE, kText))
         throw std::runtime_error("Couldn't find config.dat");
+    std::istringstream kFile(kText);
     Read(kFile);
 }
 

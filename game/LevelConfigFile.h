@@ -18,6 +18,9 @@ public:
     // The folder of the map images, which the map file name is joined to.
     static const char ms_acLevelFolder[];
 
+    // The file holds a few short lines; a larger file is refused unread.
+    enum { MAX_FILE_SIZE = 65536 };
+
     // The file's text for the level of the level table with this index,
     // which must be valid.
     static std::string Compose (int iLevelIndex);

@@ -2,7 +2,7 @@
 #include "WordReader.h"
 #include "ZylPath.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace Zyl
 {
@@ -19,10 +19,11 @@ std::string SoundChoiceFile::Compose (const char* acSoundFile)
 
 std::string SoundChoiceFile::Read (const char* acPath)
 {
-    std::ifstream kFile(Path::ToNative(acPath), std::ios::binary);
-    if (!kFile)
+    std::string kText;
+    if (!Path::ReadRegularFile(acPath, MAX_FILE_SIZE, kText))
         return std::string();
-    return Read(kFile);
+    std::istringstream kInput(kText);
+    return Read(kInput);
 }
 
 std::string SoundChoiceFile::Read (std::istream& rkInput)

@@ -22,11 +22,14 @@ public:
 
     // The longest path the game takes from a sound-choice file.
     enum { MAX_PATH_LENGTH = 99 };
+    // The file holds one line; a larger file is refused unread.
+    enum { MAX_FILE_SIZE = 65536 };
 
     static std::string Compose (const char* acSoundFile);
 
     // The first word of the file, cut to MAX_PATH_LENGTH characters; empty
-    // when the file cannot be opened or holds no word.
+    // when the file holds no word or is no regular file of at most
+    // MAX_FILE_SIZE bytes.
     static std::string Read (const char* acPath);
     static std::string Read (std::istream& rkInput);
 };

@@ -1,6 +1,7 @@
 #ifndef ZYLPATH_H
 #define ZYLPATH_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,14 @@ class Path
 public:
     static std::string ToNative (const char* acPath);
     static FILE* Open (const char* acPath, const char* acMode);
+
+    // Reads the whole of a regular file of at most uiMaxBytes bytes into
+    // rkBytes. False, with rkBytes empty, for anything else: a missing
+    // file, a folder, a device (which may never end), a named pipe (which
+    // may never be written) or a larger file. Paths that come from outside
+    // files are read with it, so that no such name can stall the program.
+    static bool ReadRegularFile (const char* acPath, std::size_t uiMaxBytes,
+        std::string& rkBytes);
 };
 
 }

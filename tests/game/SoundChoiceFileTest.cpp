@@ -1,5 +1,7 @@
+#include "HostileFile.h"
 #include "SoundChoiceFile.h"
 #include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -31,10 +33,20 @@ TEST(SoundChoiceFile, ReadsTheFirstWordOfAtMost99Characters)
     }
 }
 
-TEST(SoundChoiceFile, MissingFileGivesAnEmptyPath)
+TEST(SoundChoiceFile, AnythingButASmallRegularFileGivesAnEmptyPath)
 {
+    Watchdog kWatchdog("reading sound-choice files", std::chrono::seconds(20));
     TemporaryFolder kFolder;
-    EXPECT_EQ(SoundChoiceFile::Read((kFolder.Path() / "music.dat").c_str()), "");
-    std::filesystem::path kFile = kFolder.Write("music.dat", SoundChoiceFile::Compose("x.mid"));
+    std::filesystem::path kFile = kFolder.Path() / "music.dat";
+    EXPECT_EQ(SoundChoiceFile::Read(kFile.c_str()), "") << "a missing file";
+    for (HostileFile eKind : ALL_HOSTILE_FILES)
+    {
+        MakeHostileFile(kFile, eKind, SoundChoiceFile::MAX_FILE_SIZE,
+            SoundChoiceFile::Compose("x.mid"));
+        EXPECT_EQ(SoundChoiceFile::Read(kFile.c_str()), "") << Describe(eKind);
+    }
+
+    std::filesystem::remove(kFile);
+    kFolder.Write("music.dat", SoundChoiceFile::Compose("x.mid"));
     EXPECT_EQ(SoundChoiceFile::Read(kFile.c_str()), ".\\data\\sound\\x.mid");
 }
