@@ -67,6 +67,9 @@ int MidiMusicPlayer::LoadMidiFile (const char* acPath, bool)
 {
     if (!m_pkOutput)
         return RESULT_NOT_READY;
+    // Repeats belong to the loaded music: the next file plays once until
+    // SetLooping says otherwise.
+    m_bLooping = false;
     if (m_bSegment)
     {
         m_pkOutput->Unload();

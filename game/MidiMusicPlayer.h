@@ -44,8 +44,8 @@ public:
     // Opens the port whose identifier the info holds.
     int OpenPort (const MusicPortInfo& rkInfo);
     // Replaces the loaded music by the file; a file that cannot be loaded
-    // leaves none. The flag is kept for the callers: every file is read as
-    // a standard MIDI file.
+    // leaves none. The new music plays once until SetLooping. The flag is
+    // kept for the callers: every file is read as a standard MIDI file.
     int LoadMidiFile (const char* acPath, bool bStandardMidi);
     // 1: the music repeats until stopped; anything else: it plays once.
     int SetLooping (int iN);
