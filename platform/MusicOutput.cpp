@@ -1,7 +1,7 @@
 #include "MusicOutput.h"
+#include "MidiFileCheck.h"
 #include "ZylPath.h"
 #include <SDL2/SDL_mixer.h>
-#include <cstring>
 
 namespace Zyl
 {
@@ -44,16 +44,6 @@ int SDLCALL IsReadableFile (const char* acPath, void*)
 bool HasSoundFont ()
 {
     return Mix_EachSoundFont(IsReadableFile, nullptr) != 0;
-}
-
-// Standard MIDI files start with their header chunk; the synthesiser would
-// accept anything and play nothing.
-bool IsStandardMidi (SDL_RWops* pkFile)
-{
-    char acMark[4] = {};
-    bool bMidi = SDL_RWread(pkFile, acMark, 1, 4) == 4 && std::memcmp(acMark, "MThd", 4) == 0;
-    SDL_RWseek(pkFile, 0, RW_SEEK_SET);
-    return bMidi;
 }
 
 }
@@ -115,16 +105,19 @@ bool MixerMusicOutput::Load (const std::string& rkPath)
     Unload();
     if (rkPath.empty() || !AudioDevice::Open() || !HasSoundFont())
         return false;
-    SDL_RWops* pkFile = SDL_RWFromFile(Path::ToNative(rkPath.c_str()).c_str(), "rb");
-    if (!pkFile)
-        return false;
-    if (!IsStandardMidi(pkFile))
+    std::string kFile;
+    if (!Path::ReadRegularFile(rkPath.c_str(), MAX_FILE_SIZE, kFile)
+        || !MidiFileCheck::IsPlayable(kFile))
     {
-        SDL_RWclose(pkFile);
         return false;
     }
-    // Read as MIDI whatever the file's name; the music closes the file.
-    m_pkMusic = Mix_LoadMUSType_RW(pkFile, MUS_MID, 1);
+    // Read as MIDI whatever the file's name. The bytes stay with the music
+    // for as long as the synthesiser may read them.
+    m_kFile = std::move(kFile);
+    m_pkMusic = Mix_LoadMUSType_RW(SDL_RWFromConstMem(m_kFile.data(), (int)m_kFile.size()),
+        MUS_MID, 1);
+    if (!m_pkMusic)
+        m_kFile = std::string();
     return m_pkMusic != nullptr;
 }
 
@@ -135,6 +128,7 @@ void MixerMusicOutput::Unload ()
     // Freeing music halts it first.
     Mix_FreeMusic(m_pkMusic);
     m_pkMusic = nullptr;
+    m_kFile = std::string();
 }
 
 bool MixerMusicOutput::Play (bool bLoop)

@@ -2,6 +2,7 @@
 #define MUSICOUTPUT_H
 
 #include "AudioDevice.h"
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,7 +51,8 @@ public:
 
     // Replaces the loaded music by the MIDI file (a path text with Windows
     // separators allowed); false when nothing could be loaded, and then no
-    // music is loaded.
+    // music is loaded. Only a regular file that plays as a standard MIDI
+    // file is loaded: damaged music is refused, not played.
     virtual bool Load (const std::string& rkPath) = 0;
     // Stops and forgets the loaded music.
     virtual void Unload () = 0;
@@ -75,6 +77,9 @@ public:
     // The SoundFont the synthesiser is given unless SDL_SOUNDFONTS names
     // others.
     static constexpr const char* SOUNDFONT_PATH = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    // Music files run to tens of kilobytes; a larger file is refused
+    // unread.
+    static constexpr std::size_t MAX_FILE_SIZE = 1 << 20;
 
     MixerMusicOutput ();
     virtual ~MixerMusicOutput ();
@@ -97,6 +102,8 @@ private:
     virtual void ReleaseAudio () override;
 
     Mix_Music* m_pkMusic;
+    // The loaded file's bytes, which the music reads from.
+    std::string m_kFile;
     bool m_bPortOpen;
 };
 

@@ -55,6 +55,17 @@ void MixerSoundChannel::Stop ()
         Mix_HaltChannel(CHANNEL);
 }
 
+int MixerSoundChannel::GetCachedQuantity () const
+{
+    int iQuantity = 0;
+    for (const auto& rkEntry : m_kCache)
+    {
+        if (rkEntry.second)
+            iQuantity++;
+    }
+    return iQuantity;
+}
+
 bool MixerSoundChannel::IsPlaying () const
 {
     return AudioDevice::IsOpen() && Mix_Playing(CHANNEL) != 0;
@@ -66,7 +77,10 @@ void MixerSoundChannel::Release ()
         return;
     Stop();
     for (auto& rkEntry : m_kCache)
-        Mix_FreeChunk(rkEntry.second);
+    {
+        if (rkEntry.second)
+            Mix_FreeChunk(rkEntry.second);
+    }
     m_kCache.clear();
 }
 
@@ -77,16 +91,17 @@ void MixerSoundChannel::ReleaseAudio ()
 
 Mix_Chunk* MixerSoundChannel::Find (const std::string& rkPath)
 {
+    if (rkPath.empty())
+        return nullptr;
     auto kEntry = m_kCache.find(rkPath);
     if (kEntry != m_kCache.end())
         return kEntry->second;
-    if (rkPath.empty())
-        return nullptr;
 
-    // A file that cannot be read is not remembered: it may appear later.
-    Mix_Chunk* pkSound = Mix_LoadWAV(Path::ToNative(rkPath.c_str()).c_str());
-    if (pkSound)
-        m_kCache.emplace(rkPath, pkSound);
+    std::string kFile;
+    Mix_Chunk* pkSound = nullptr;
+    if (Path::ReadRegularFile(rkPath.c_str(), MAX_FILE_SIZE, kFile))
+        pkSound = Mix_LoadWAV_RW(SDL_RWFromConstMem(kFile.data(), (int)kFile.size()), 1);
+    m_kCache.emplace(rkPath, pkSound);
     return pkSound;
 }
 

@@ -2,6 +2,7 @@
 #define SOUNDCHANNEL_H
 
 #include "AudioDevice.h"
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -32,11 +33,16 @@ public:
 };
 
 // The default: one mixer channel of SDL_mixer. Decoded sounds stay cached by
-// their path text until the audio device closes. Without an audio device
-// every request is silence.
+// their path text until the audio device closes, and so does the failure of
+// a file that could not be played: a sound asked for many times a second is
+// not looked for on disk each time. Without an audio device every request is
+// silence.
 class MixerSoundChannel : public SoundChannel, private AudioDevice::User
 {
 public:
+    // Sound files are a few seconds long; a larger file is refused unread.
+    static constexpr std::size_t MAX_FILE_SIZE = 16 << 20;
+
     MixerSoundChannel ();
     virtual ~MixerSoundChannel ();
     MixerSoundChannel (const MixerSoundChannel&) = delete;
@@ -46,7 +52,7 @@ public:
     virtual void Stop () override;
 
     // The decoded sounds held, one per path text that was played.
-    int GetCachedQuantity () const { return (int)m_kCache.size(); }
+    int GetCachedQuantity () const;
     // True while a sound plays on the channel.
     bool IsPlaying () const;
     // Stops and frees every cached sound.
@@ -56,9 +62,11 @@ private:
     virtual void ReleaseAudio () override;
 
     // The cached sound of the path, decoding the file on first use; null
-    // when it cannot be read.
+    // when it cannot be played.
     Mix_Chunk* Find (const std::string& rkPath);
 
+    // By path text: the decoded sound, or null for a file that could not
+    // be played.
     std::map<std::string, Mix_Chunk*> m_kCache;
 };
 

@@ -1,6 +1,16 @@
+#include "AudioDevice.h"
 #include "MidiMusicPlayer.h"
+#include "Music.h"
 #include "MusicOutput.h"
+#include "SoundChannel.h"
+#include "SoundEffects.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
+#include "WavFile.h"
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -298,4 +308,151 @@ TEST_F(MidiMusicPlayerTest, APlayerThatIsDeletedWithoutShutDownReleasesItsMusic)
     }
     EXPECT_EQ(1, m_kOutput.m_iUnloaded);
     EXPECT_EQ(1, m_kOutput.m_iClosed);
+}
+
+TEST_F(MidiMusicPlayerTest, LoadingNewMusicDropsTheRepeatsOfTheOld)
+{
+    MidiMusicPlayer kPlayer;
+    StartMusic(kPlayer);
+    ASSERT_TRUE(kPlayer.IsLooping());
+
+    ASSERT_EQ(MidiMusicPlayer::RESULT_OK, kPlayer.LoadMidiFile("other.mid", true));
+    EXPECT_FALSE(kPlayer.IsLooping());
+    kPlayer.PlayMusic();
+    EXPECT_FALSE(m_kOutput.m_kPlays.back()) << "the new music plays once";
+
+    kPlayer.SetLooping(1);
+    EXPECT_LT(kPlayer.LoadMidiFile("missing.mid", true), 0);
+    EXPECT_FALSE(kPlayer.IsLooping());
+}
+
+namespace
+{
+
+// The game's music on the real mixer and synthesiser, on SDL's dummy audio
+// driver (no sound card needed, nothing heard), in a temporary working
+// folder.
+class RealMusicTest : public ::testing::Test
+{
+protected:
+    void SetUp () override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_SOUNDFONTS");
+        MusicOutput::Set(nullptr);
+        SoundChannel::Set(nullptr);
+        m_kPreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_kFolder.Path());
+        const std::vector<std::uint8_t> kHose = EncodeWav(ToPcm(HoseSwish(), 0.5), SAMPLE_RATE);
+        m_kFolder.Write("data/sound/hose.wav", std::string(kHose.begin(), kHose.end()));
+    }
+
+    void TearDown () override
+    {
+        AudioDevice::Close();
+        std::filesystem::current_path(m_kPreviousFolder);
+    }
+
+    TemporaryFolder m_kFolder;
+    std::filesystem::path m_kPreviousFolder;
+};
+
+std::atomic<int> gs_iMixedBuffers{0};
+
+void CountMixedBuffers (void*, Uint8*, int)
+{
+    gs_iMixedBuffers++;
+}
+
+// Gives the audio thread time to mix a few buffers, so the synthesiser
+// reads the music it was given (two seconds at most).
+void LetTheAudioThreadRun ()
+{
+    Mix_SetPostMix(CountMixedBuffers, nullptr);
+    int iStart = gs_iMixedBuffers;
+    for (int i = 0; i < 200 && gs_iMixedBuffers < iStart + 3; i++)
+        SDL_Delay(10);
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+struct DamagedSong
+{
+    const char* m_acName;
+    std::string m_kFile;
+    bool m_bPlayable;
+};
+
+// One of the generated songs and copies of it damaged as files are: cut
+// short or with one bit flipped. It starts with a header of one track,
+// the track's header at byte 14, a tempo event at 22 and a program change
+// at 29.
+std::vector<DamagedSong> DamagedCopies (const std::string& rkSong)
+{
+    auto Flip = [&rkSong](std::size_t uiOffset, int iBit)
+    {
+        std::string kCopy = rkSong;
+        kCopy[uiOffset] = (char)(kCopy[uiOffset] ^ (1 << iBit));
+        return kCopy;
+    };
+    return {
+        { "the song", rkSong, true },
+        { "a program number flipped", Flip(31, 0), true },
+        { "cut to 700 bytes", rkSong.substr(0, 700), false },
+        { "the header alone", rkSong.substr(0, 14), false },
+        { "cut by its last byte", rkSong.substr(0, rkSong.size() - 1), false },
+        { "the format flipped to 4", Flip(9, 2), false },
+        { "the track count flipped to 3", Flip(11, 1), false },
+        { "the timing flipped to SMPTE frames", Flip(12, 7), false },
+        { "the track's mark flipped", Flip(17, 0), false },
+        { "the track's length flipped in its lowest bit", Flip(21, 0), false },
+        { "the tempo's length flipped", Flip(25, 0), false },
+        { "a status byte flipped into a data byte", Flip(30, 7), false },
+    };
+}
+
+}
+
+// The synthesiser reads a file only as it plays, in the audio thread. A file
+// it could not read sent its repeating player into loading the file again
+// and again while it held the audio device: the first spray's sound waited
+// forever, and so did shutting the game down.
+TEST_F(RealMusicTest, DamagedMusicIsRefusedAndTheGamePlaysOnSilent)
+{
+    ASSERT_TRUE(std::filesystem::exists(MixerMusicOutput::SOUNDFONT_PATH))
+        << "the General MIDI SoundFont (timgm6mb-soundfont) is needed";
+    const std::vector<std::uint8_t> kSong = ComposeSong(ForestChase());
+    const std::string kSongText(kSong.begin(), kSong.end());
+    ASSERT_EQ(0, kSongText.compare(14, 4, "MTrk"));
+    ASSERT_EQ(0, kSongText.compare(22, 4, "\x00\xff\x51\x03", 4));
+    ASSERT_EQ('\xc0', kSongText[30]);
+
+    const char* const acMusic = ".\\data\\sound\\music.mid";
+    const std::string kHose = ".\\data\\sound\\hose.wav";
+    for (const DamagedSong& rkCase : DamagedCopies(kSongText))
+    {
+        SCOPED_TRACE(rkCase.m_acName);
+        m_kFolder.Write("data/sound/music.mid", rkCase.m_kFile);
+        Watchdog kWatchdog(std::string("the game's music and sound with ") + rkCase.m_acName,
+            std::chrono::seconds(30));
+
+        // As the game starts, sprays once and shuts down.
+        MidiMusicPlayer kPlayer;
+        kPlayer.InitPerformance(false);
+        MusicPortInfo kInfo;
+        ASSERT_EQ(MidiMusicPlayer::RESULT_OK, kPlayer.GetPortInfo(0, kInfo));
+        ASSERT_EQ(MidiMusicPlayer::RESULT_OK, kPlayer.OpenPort(kInfo));
+        int iLoaded = kPlayer.LoadMidiFile(acMusic, true);
+        kPlayer.SetLooping(1);
+        kPlayer.PlayMusic();
+        EXPECT_EQ(rkCase.m_bPlayable, iLoaded == MidiMusicPlayer::RESULT_OK);
+        EXPECT_EQ(rkCase.m_bPlayable, Mix_PlayingMusic() != 0);
+        LetTheAudioThreadRun();
+
+        SoundChannel::Get().Play(kHose, true);
+        EXPECT_EQ(1, Mix_Playing(-1)) << "the hose sounds";
+        SoundChannel::Get().Stop();
+        kPlayer.StopMusic();
+        kPlayer.ShutDownMusic();
+        AudioDevice::Close();
+    }
 }

@@ -2,7 +2,9 @@
 #include "AudioFiles.h"
 #include "MusicOutput.h"
 #include "SoundChannel.h"
+#include "../game/HostileFile.h"
 #include "../game/TemporaryFolder.h"
+#include "../game/Watchdog.h"
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -123,10 +125,34 @@ TEST_F(AudioTest, AFileThatCannotBePlayedLeavesTheChannelSilent)
     }
     EXPECT_EQ(1, kChannel.GetCachedQuantity());
 
-    // A file that appears later plays then.
+    // The failure is remembered, not looked for on disk at every request,
+    // until the device closes.
     m_kFolder.Write("sound/missing.wav", MakeWav(1.0));
     kChannel.Play(".\\sound\\missing.wav", false);
+    EXPECT_FALSE(kChannel.IsPlaying());
+    AudioDevice::Close();
+    kChannel.Play(".\\sound\\missing.wav", false);
     EXPECT_TRUE(kChannel.IsPlaying());
+}
+
+TEST_F(AudioTest, SoundsAndMusicAreReadOnlyFromSmallRegularFiles)
+{
+    ASSERT_TRUE(std::filesystem::exists(MixerMusicOutput::SOUNDFONT_PATH))
+        << "the General MIDI SoundFont (timgm6mb-soundfont) is needed";
+    Watchdog kWatchdog("playing pipes, devices, folders and large files", std::chrono::seconds(30));
+    MixerMusicOutput kOutput;
+    ASSERT_TRUE(kOutput.OpenPort(0));
+    for (HostileFile eKind : ALL_HOSTILE_FILES)
+    {
+        MakeHostileFile("sound/hostile.wav", eKind, MixerSoundChannel::MAX_FILE_SIZE, MakeWav(1.0));
+        MakeHostileFile("sound/hostile.mid", eKind, MixerMusicOutput::MAX_FILE_SIZE, MakeMidi());
+
+        MixerSoundChannel kChannel;
+        kChannel.Play(".\\sound\\hostile.wav", true);
+        EXPECT_FALSE(kChannel.IsPlaying()) << Describe(eKind);
+        EXPECT_FALSE(kOutput.Load(".\\sound\\hostile.mid")) << Describe(eKind);
+        EXPECT_FALSE(kOutput.Play(true)) << Describe(eKind);
+    }
 }
 
 TEST_F(AudioTest, ClosingTheDeviceFreesTheCachedSoundsAndPlayOpensItAgain)
