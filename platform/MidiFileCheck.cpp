@@ -119,8 +119,7 @@ bool ReadHeader (Cursor& rkFile, std::uint32_t& ruiTracks)
     return rkFile.ReadMark("MThd")
         && rkFile.ReadBigEndian(4, uiLength) && uiLength == HEADER_LENGTH
         && rkFile.ReadBigEndian(2, uiFormat) && uiFormat <= 2
-        && rkFile.ReadBigEndian(2, ruiTracks)
-        && ruiTracks >= 1 && ruiTracks <= MidiFileCheck::MAX_TRACKS
+        && rkFile.ReadBigEndian(2, ruiTracks) && ruiTracks <= MidiFileCheck::MAX_TRACKS
         && rkFile.ReadBigEndian(2, uiDivision) && !(uiDivision & SMPTE_TIMING);
 }
 

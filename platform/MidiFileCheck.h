@@ -19,7 +19,7 @@ public:
     // The synthesiser gives up loading a file of more tracks.
     static constexpr unsigned MAX_TRACKS = 127;
 
-    // True for a header chunk of format 0, 1 or 2 with 1 to MAX_TRACKS
+    // True for a header chunk of format 0, 1 or 2 with at most MAX_TRACKS
     // tracks timed in ticks a quarter note, followed at once by that many
     // track chunks lying within the file, each a sequence of complete
     // events of the kinds the synthesiser knows, the song lasting at least
