@@ -1,4 +1,5 @@
 #include "AudioDevice.h"
+#include "MidiFileCheck.h"
 #include "MidiMusicPlayer.h"
 #include "Music.h"
 #include "MusicOutput.h"
@@ -454,5 +455,15 @@ TEST_F(RealMusicTest, DamagedMusicIsRefusedAndTheGamePlaysOnSilent)
         kPlayer.StopMusic();
         kPlayer.ShutDownMusic();
         AudioDevice::Close();
+    }
+}
+
+// Music the check refused would leave the game silent.
+TEST(GeneratedMusic, EverySongOfTheAudioSchemesPassesTheMusicCheck)
+{
+    for (SongPlan (*pfnPiece)() : { ForestChase, WoodlandWalk, EmberBattle })
+    {
+        const std::vector<std::uint8_t> kSong = ComposeSong(pfnPiece());
+        EXPECT_TRUE(MidiFileCheck::IsPlayable(std::string(kSong.begin(), kSong.end())));
     }
 }
