@@ -34,11 +34,14 @@ float Controller::MapTime (float fAppTime) const
     // period parity cannot overflow an integer.
     double dTime = (double)m_fFrequency * (double)fAppTime + (double)m_fPhase;
     double dMin = m_fMinTime, dMax = m_fMaxTime;
-    if (!std::isfinite(dTime))
+    if (std::isnan(dTime))
         return m_fMinTime;
 
+    // An infinite time clamps like any other; it has no place in a period.
     if (m_eRepeat == CLAMP)
         return (float)(dTime < dMin ? dMin : (dTime > dMax ? dMax : dTime));
+    if (std::isinf(dTime))
+        return m_fMinTime;
 
     double dRange = dMax - dMin;
     if (!(dRange > 0.0) || !std::isfinite(dRange))

@@ -34,6 +34,8 @@ TEST(Controller, MapTime)
         { Controller::WRAP, 0, 10, 2, 1, 1.0f, 3.0f },
         { Controller::CLAMP, 0, 10, 2, 1, 1.0f, 3.0f },
         { Controller::WRAP, 0, 2, 1, 0, fInf, 0.0f },
+        { Controller::CLAMP, 0, 2, 1, 0, fInf, 2.0f },
+        { Controller::CLAMP, 0, 2, 1, 0, -fInf, 0.0f },
         { Controller::CLAMP, 0, 2, 1, 0, std::nanf(""), 0.0f },
     };
     for (const Case& rkCase : akCases)
