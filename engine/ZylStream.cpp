@@ -1,6 +1,7 @@
 #include "ZylStream.h"
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
+#include <algorithm>
 #include <cstdio>
 
 namespace Zyl
@@ -172,11 +173,15 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
     RemoveAll();
     m_kVersion = kVersion;
 
-    for (Object* pkObject : rkTopLevel)
+    // A load refuses a top-level link to no object, so a save must not
+    // write one.
+    if (std::find(rkTopLevel.begin(), rkTopLevel.end(), nullptr) != rkTopLevel.end())
     {
-        if (pkObject)
-            pkObject->StreamRegister(*this);
+        SetError("top-level entry that is no object");
+        return false;
     }
+    for (Object* pkObject : rkTopLevel)
+        pkObject->StreamRegister(*this);
 
     long long lSize = HEADER_SIZE + (long long)sizeof(int) * (2 + (long long)rkTopLevel.size());
     for (const Object* pkObject : m_kOrdered)

@@ -211,6 +211,14 @@ TEST(Stream, MalformedInputFailsCleanly)
     }
 }
 
+TEST(Stream, SaveRefusesANullTopLevelEntry)
+{
+    SmartPointer<Object> spkObject = new TestObject;
+    Stream kStream;
+    EXPECT_FALSE(kStream.Save({ spkObject, nullptr }));
+    EXPECT_FALSE(kStream.GetError().empty());
+}
+
 TEST(Stream, AControllerOutlivingItsObjectForgetsIt)
 {
     // Only the stream holds the object: it dies with the load, while the
