@@ -3,6 +3,8 @@
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace Zyl
 {
@@ -40,6 +42,8 @@ void Node::GrowToHold (int i)
 {
     // A step of 0 or less still makes room for slot i.
     size_t uiQuantity = (size_t)i + (size_t)std::max(m_iGrowBy, 1);
+    if (uiQuantity > (size_t)std::numeric_limits<int>::max())
+        throw std::length_error("node slots beyond what an int counts");
     m_kChildren.resize(uiQuantity);
 }
 
@@ -47,21 +51,17 @@ int Node::AddChild (Spatial* pkChild)
 {
     if (!pkChild)
         return -1;
+    int iSlot = 0;
+    while (iSlot < GetQuantity() && m_kChildren[(size_t)iSlot])
+        iSlot++;
+    // The child is linked only once it is stored: a growth that throws
+    // leaves the node and the child as they were.
+    if (iSlot == GetQuantity())
+        GrowToHold(iSlot);
+    m_kChildren[(size_t)iSlot] = pkChild;
     pkChild->m_pkParent = this;
     m_iUsed++;
-
-    int iQuantity = GetQuantity();
-    for (int i = 0; i < iQuantity; i++)
-    {
-        if (!m_kChildren[(size_t)i])
-        {
-            m_kChildren[(size_t)i] = pkChild;
-            return i;
-        }
-    }
-    GrowToHold(iQuantity);
-    m_kChildren[(size_t)iQuantity] = pkChild;
-    return iQuantity;
+    return iSlot;
 }
 
 int Node::RemoveChild (Spatial* pkChild)
@@ -96,9 +96,9 @@ SmartPointer<Spatial> Node::SetChildAt (int i, Spatial* pkChild)
         // leaves the slots as they are.
         if (pkChild)
         {
-            pkChild->m_pkParent = this;
             GrowToHold(i);
             m_kChildren[(size_t)i] = pkChild;
+            pkChild->m_pkParent = this;
             m_iUsed++;
         }
         return nullptr;
@@ -213,8 +213,8 @@ void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 {
     Spatial::StreamLoad(rkStream, pkLink);
     rkStream.Read(m_iGrowBy);
-    if (m_iGrowBy < 0)
-        rkStream.SetError("node with a negative grow step");
+    if (m_iGrowBy < 0 || m_iGrowBy > MAX_STREAM_GROW_BY)
+        rkStream.SetError("node grow step outside what a stream may give");
     if (rkStream.GetVersion() < FormatVersion(1, 1))
     {
         int iOldUsed = 0;

@@ -19,6 +19,12 @@ public:
     // The deepest tree a stream may build: the passes and destruction
     // recurse through the levels, so a stream must not choose the depth.
     static constexpr int MAX_STREAM_DEPTH = 1000;
+    // The largest grow step a stream may give. A stream pays 4 bytes for
+    // each slot it stores but nothing for the step, which sizes the next
+    // growth (8 bytes a slot): 1024 slots is far beyond the steps scenes use
+    // (1 for the stream's own nodes, 0 for the BSP node) and keeps a growth
+    // at 8 KiB.
+    static constexpr int MAX_STREAM_GROW_BY = 1024;
 
     // That many empty slots; the array grows by iGrowBy slots when full (by
     // one at least, so a node built with step 0 or less still takes a child).
@@ -59,7 +65,9 @@ public:
 protected:
     // Children updated after the node's own world transform.
     void UpdateChildren (float fTime);
-    // Grows the slot array so that index i exists.
+    // Grows the slot array so that index i exists. Slots are counted and
+    // indexed by ints: a growth past what an int counts throws
+    // std::length_error, as the array itself does past its own limit.
     void GrowToHold (int i);
     // Levels of the subtree below and including the element, as linked so far.
     static int SubtreeHeight (Spatial* pkRoot);

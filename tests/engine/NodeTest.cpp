@@ -6,7 +6,9 @@
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace Zyl;
@@ -160,6 +162,41 @@ TEST(Node, DestroyingANodeDetachesItsChildren)
     spkNode = nullptr;
     EXPECT_EQ(nullptr, spkChild->Parent());
     EXPECT_EQ(1, spkChild->GetReferences());
+}
+
+TEST(Node, AGrowthThatThrowsLeavesTheNodeAndTheChildAsTheyWere)
+{
+    // Slots are counted by ints, so these growths throw before allocating,
+    // as a growth the memory cannot hold would.
+    const int iMaxInt = std::numeric_limits<int>::max();
+    struct Case
+    {
+        const char* acLabel;
+        int iGrowBy;
+        std::function<void(Node&, Spatial*)> oPut;
+    };
+    const Case akCases[] = {
+        { "AddChild on a full node", iMaxInt,
+          [] (Node& rkNode, Spatial* pkChild) { rkNode.AddChild(pkChild); } },
+        { "SetChildAt far past the end", 2,
+          [iMaxInt] (Node& rkNode, Spatial* pkChild) { rkNode.SetChildAt(iMaxInt - 1, pkChild); } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<Node> spkNode = new Node(1, rkCase.iGrowBy);
+        spkNode->AddChild(MakeTriangleMesh());
+        SmartPointer<TriMesh> spkChild = MakeTriangleMesh();
+        EXPECT_THROW(rkCase.oPut(*spkNode, spkChild), std::length_error);
+        EXPECT_EQ(1, spkNode->GetQuantity());
+        EXPECT_EQ(1, spkNode->Used());
+        EXPECT_EQ(nullptr, spkChild->Parent());
+        EXPECT_EQ(1, spkChild->GetReferences());
+
+        // Without a parent to read, the child updates after the node dies.
+        spkNode = nullptr;
+        spkChild->UpdateSpatial(0.0f, true);
+    }
 }
 
 TEST(Node, BoundOfTheOnlyChildInSlotThree)
@@ -320,6 +357,24 @@ TEST(NodeStream, MalformedGraphsFailCleanly)
         kBytes.Header();
         rkCase.oWrite(kBytes);
         EXPECT_FALSE(LoadsCleanly(kBytes)) << rkCase.acLabel;
+    }
+}
+
+TEST(NodeStream, GrowStepsBeyondTheBoundAreRefused)
+{
+    struct Case { int iGrowBy; bool bLoads; };
+    const Case akCases[] = {
+        { 0, true },
+        { Node::MAX_STREAM_GROW_BY, true },
+        { Node::MAX_STREAM_GROW_BY + 1, false },
+        { std::numeric_limits<int>::max(), false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        StreamBytes kBytes;
+        kBytes.Header().Top({ 1 }, 1);
+        NodeRecord(kBytes, 1, rkCase.iGrowBy, {});
+        EXPECT_EQ(rkCase.bLoads, LoadsCleanly(kBytes)) << rkCase.iGrowBy;
     }
 }
 
