@@ -3,7 +3,6 @@
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <cmath>
-#include <set>
 #include <vector>
 
 namespace Zyl
@@ -20,7 +19,17 @@ Controller::Controller ()
 
 Controller::~Controller ()
 {
+    // Let go of the rest of the list one controller at a time: releasing the
+    // next one as it stands would release its successor from inside its
+    // destructor, one nested call per controller of a list of any length.
+    SmartPointer<Controller> spkRest = m_spkNext;
     m_spkNext = nullptr;
+    while (spkRest && spkRest->GetReferences() == 1)
+    {
+        SmartPointer<Controller> spkAfter = spkRest->m_spkNext;
+        spkRest->m_spkNext = nullptr;
+        spkRest = spkAfter;
+    }
 }
 
 void Controller::SetObject (Object* pkObject)
@@ -54,27 +63,6 @@ float Controller::MapTime (float fAppTime) const
 
     bool bOdd = std::fmod(std::fabs(dPeriod), 2.0) == 1.0;
     return (float)(bOdd ? dMax - dFraction * dRange : dMin + dFraction * dRange);
-}
-
-bool Controller::Reaches (const Object* pkObject) const
-{
-    std::vector<const Controller*> kPending = { this };
-    std::set<const Controller*> kSeen;
-    while (!kPending.empty())
-    {
-        const Controller* pkAt = kPending.back();
-        kPending.pop_back();
-        if (pkAt == pkObject)
-            return true;
-        if (!kSeen.insert(pkAt).second)
-            continue;
-        for (const Controller* pkNext : { pkAt->GetNext(), pkAt->GetFirstController() })
-        {
-            if (pkNext)
-                kPending.push_back(pkNext);
-        }
-    }
-    return false;
 }
 
 Object* Controller::FindByName (const char* acName)
@@ -112,26 +100,28 @@ void Controller::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Object::StreamLink(rkStream, pkLink);
     m_pkObject = rkStream.ResolveLink<Object>(pkLink);
-    Controller* pkNext = rkStream.ResolveLink<Controller>(pkLink);
-    // The links made so far never form a cycle, so only the one made here
-    // could close one.
-    if (pkNext && pkNext->Reaches(this))
-    {
-        rkStream.SetError("controller list that closes on itself");
-        return;
-    }
-    m_spkNext = pkNext;
+    rkStream.DeferNextController(this, rkStream.ResolveLink<Controller>(pkLink));
 }
 
 bool Controller::StreamRegister (Stream& rkStream) const
 {
-    if (!Object::StreamRegister(rkStream))
-        return false;
-    if (m_pkObject)
-        m_pkObject->StreamRegister(rkStream);
-    if (m_spkNext)
-        m_spkNext->StreamRegister(rkStream);
-    return true;
+    // Down the list in a loop, so that a long list cannot overflow the
+    // stack; it stops at a controller that is registered already.
+    std::vector<const Controller*> kEntered;
+    for (const Controller* pkAt = this; pkAt && pkAt->Object::StreamRegister(rkStream);
+         pkAt = pkAt->m_spkNext)
+    {
+        if (pkAt->m_pkObject)
+            pkAt->m_pkObject->StreamRegister(rkStream);
+        kEntered.push_back(pkAt);
+    }
+    for (size_t i = kEntered.size(); i > 0; i--)
+        kEntered[i - 1]->RegisterOwnLinks(rkStream);
+    return !kEntered.empty();
+}
+
+void Controller::RegisterOwnLinks (Stream&) const
+{
 }
 
 void Controller::StreamSave (Stream& rkStream) const

@@ -150,8 +150,11 @@ void IKController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 
 bool IKController::StreamRegister (Stream& rkStream) const
 {
-    if (!Controller::StreamRegister(rkStream))
-        return false;
+    return Controller::StreamRegister(rkStream);
+}
+
+void IKController::RegisterOwnLinks (Stream& rkStream) const
+{
     for (int k = 0; k < m_iJointQuantity; k++)
     {
         if (m_aspkJoint[k])
@@ -162,7 +165,6 @@ bool IKController::StreamRegister (Stream& rkStream) const
         if (m_aspkGoal[g])
             m_aspkGoal[g]->StreamRegister(rkStream);
     }
-    return true;
 }
 
 void IKController::StreamSave (Stream& rkStream) const

@@ -58,12 +58,12 @@ void IKGoal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
 void IKGoal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
-    Object::StreamLink(rkStream, pkLink);
-    // A goal's only counted links are its controllers; without them no
-    // cycle can pass through the controller that owns the goal.
-    if (m_spkFirstController)
+    // In place of Object's link step, which would hand the goal's
+    // controllers to the stream: a goal's only counted links would be its
+    // controllers, and without them no cycle can pass through the
+    // controller that owns the goal.
+    if (rkStream.ResolveLink<Controller>(pkLink))
     {
-        m_spkFirstController = nullptr;
         rkStream.SetError("inverse kinematics goal with controllers");
         return;
     }

@@ -219,12 +219,12 @@ void IKJoint::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
 void IKJoint::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
-    Object::StreamLink(rkStream, pkLink);
-    // A joint's only counted links are its controllers; without them no
-    // cycle can pass through the controller that owns the joint.
-    if (m_spkFirstController)
+    // In place of Object's link step, which would hand the joint's
+    // controllers to the stream: a joint's only counted links would be its
+    // controllers, and without them no cycle can pass through the
+    // controller that owns the joint.
+    if (rkStream.ResolveLink<Controller>(pkLink))
     {
-        m_spkFirstController = nullptr;
         rkStream.SetError("inverse kinematics joint with controllers");
         return;
     }

@@ -415,7 +415,7 @@ void Image::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     // stream's controller check.
     Controller* pkFirst = rkStream.ResolveLink<Controller>(pkLink);
     if (!m_spkFirstController)
-        m_spkFirstController = pkFirst;
+        rkStream.DeferFirstController(this, pkFirst);
 }
 
 bool Image::StreamRegister (Stream& rkStream) const

@@ -83,16 +83,6 @@ Controller* Object::GetFirstController () const
     return m_spkFirstController;
 }
 
-bool Object::HasController (const Controller* pkController) const
-{
-    for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
-    {
-        if (pkAt == pkController)
-            return true;
-    }
-    return false;
-}
-
 bool Object::NameMatches (const char* acName) const
 {
     return m_acName && acName && std::strcmp(m_acName, acName) == 0;
@@ -127,14 +117,7 @@ void Object::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
 void Object::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
-    Controller* pkFirst = rkStream.ResolveLink<Controller>(pkLink);
-    // A controller's own list may not lead back to it.
-    if (pkFirst && pkFirst->Reaches(this))
-    {
-        rkStream.SetError("controller list that leads back to its owner");
-        return;
-    }
-    m_spkFirstController = pkFirst;
+    rkStream.DeferFirstController(this, rkStream.ResolveLink<Controller>(pkLink));
 }
 
 bool Object::StreamRegister (Stream& rkStream) const

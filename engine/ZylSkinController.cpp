@@ -165,14 +165,16 @@ void SkinController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 
 bool SkinController::StreamRegister (Stream& rkStream) const
 {
-    if (!Controller::StreamRegister(rkStream))
-        return false;
+    return Controller::StreamRegister(rkStream);
+}
+
+void SkinController::RegisterOwnLinks (Stream& rkStream) const
+{
     for (int b = 0; b < m_iBoneQuantity; b++)
     {
         if (m_apkBone[b])
             m_apkBone[b]->StreamRegister(rkStream);
     }
-    return true;
 }
 
 void SkinController::StreamSave (Stream& rkStream) const

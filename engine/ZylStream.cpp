@@ -3,6 +3,7 @@
 #include "ZylFactoryMap.h"
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace Zyl
 {
@@ -28,6 +29,7 @@ void Stream::ClearMaps ()
 {
     m_kLinkMap.clear();
     m_kRecords.clear();
+    m_kControllerLinks.clear();
     m_kLoaded.clear();
     m_kOrdered.clear();
     m_kSaveIDs.clear();
@@ -145,6 +147,18 @@ Object* Stream::LoadObject (Object* pkObject)
     return pkObject;
 }
 
+void Stream::DeferFirstController (Object* pkObject, Controller* pkFirst)
+{
+    if (pkFirst)
+        m_kControllerLinks[pkObject].pkFirst = pkFirst;
+}
+
+void Stream::DeferNextController (Controller* pkController, Controller* pkNext)
+{
+    if (pkNext)
+        m_kControllerLinks[pkController].pkNext = pkNext;
+}
+
 bool Stream::RegisterObject (const Object* pkObject)
 {
     // Link IDs are issued in registration order, so the saved bytes depend
@@ -257,7 +271,7 @@ bool Stream::Load (const char* acBuffer, int iSize)
     if (!HasError())
         LinkRecords();
     if (!HasError())
-        CheckControllers();
+        LinkControllers();
     for (int iLinkID : kTopIDs)
     {
         Object* pkObject = HasError() ? nullptr : GetFromMap(iLinkID);
@@ -305,23 +319,112 @@ void Stream::LinkRecords ()
     }
 }
 
-void Stream::CheckControllers ()
+void Stream::LinkControllers ()
+{
+    CheckControllerChains();
+    if (HasError())
+        return;
+    for (const std::unique_ptr<LinkRecord>& rkRecord : m_kRecords)
+    {
+        Object* pkObject = rkRecord->GetObject();
+        auto kFound = m_kControllerLinks.find(pkObject);
+        if (kFound == m_kControllerLinks.end())
+            continue;
+        pkObject->m_spkFirstController = kFound->second.pkFirst;
+        if (kFound->second.pkNext)
+            static_cast<Controller*>(pkObject)->SetNext(kFound->second.pkNext);
+    }
+    CheckControllerLists();
+}
+
+Stream::ControllerLinks Stream::GetDeferredLinks (const Object* pkObject) const
+{
+    auto kFound = m_kControllerLinks.find(pkObject);
+    return kFound == m_kControllerLinks.end() ? ControllerLinks() : kFound->second;
+}
+
+void Stream::CheckControllerChains ()
+{
+    // Depth first over the deferred links, in a loop so that a long chain
+    // cannot overflow the stack. kRun keeps for each object the longest run
+    // of controllers from it, or OPEN while the walk below it is under way:
+    // meeting such an object again closes a cycle. A pending entry is an
+    // object and whether its links have been pushed.
+    const int OPEN = -1;
+    std::unordered_map<const Object*, int> kRun;
+    std::vector<std::pair<const Object*, bool>> kPending;
+    for (const SmartPointer<Object>& rspkRoot : m_kLoaded)
+    {
+        kPending.push_back({ rspkRoot, false });
+        while (!kPending.empty())
+        {
+            const Object* pkAt = kPending.back().first;
+            bool bPushed = kPending.back().second;
+            ControllerLinks kLinks = GetDeferredLinks(pkAt);
+            std::unordered_map<const Object*, int>::iterator kSeen = kRun.find(pkAt);
+            if (bPushed)
+            {
+                kPending.pop_back();
+                int iRun = 0;
+                for (const Controller* pkNext : { kLinks.pkFirst, kLinks.pkNext })
+                    iRun = std::max(iRun, pkNext ? kRun.at(pkNext) : 0);
+                kSeen->second = iRun + (pkAt->IsDerivedFrom(Controller::ms_kTypeRecord) ? 1 : 0);
+                if (kSeen->second > Controller::MAX_STREAM_CHAIN)
+                {
+                    SetError("controllers chained longer than a stream may build");
+                    return;
+                }
+            }
+            else if (kSeen == kRun.end())
+            {
+                kRun[pkAt] = OPEN;
+                kPending.back().second = true;
+                for (const Controller* pkNext : { kLinks.pkFirst, kLinks.pkNext })
+                {
+                    if (pkNext)
+                        kPending.push_back({ pkNext, false });
+                }
+            }
+            else if (kSeen->second == OPEN)
+            {
+                SetError("controller links that close a cycle");
+                return;
+            }
+            else
+            {
+                kPending.pop_back();
+            }
+        }
+    }
+}
+
+void Stream::CheckControllerLists ()
 {
     // A controller's object is a plain pointer: it must be the object whose
-    // list holds the controller, or the controller could outlive it.
-    for (const SmartPointer<Object>& rkObject : m_kLoaded)
+    // list holds the controller, or the controller could outlive it. A
+    // controller passes one list walk at most (a second walk reaching it
+    // stops there with an error), so the check is linear.
+    std::unordered_set<const Controller*> kListed;
+    for (const SmartPointer<Object>& rspkObject : m_kLoaded)
     {
-        for (Controller* pkController = rkObject->GetFirstController();
+        for (Controller* pkController = rspkObject->GetFirstController();
              pkController; pkController = pkController->GetNext())
         {
-            if (pkController->GetObject() != rkObject)
+            if (pkController->GetObject() != rspkObject)
+            {
                 SetError("controller in the list of an object it does not control");
+                return;
+            }
+            kListed.insert(pkController);
         }
-        Controller* pkController = DynamicCast<Controller>(rkObject);
-        if (pkController && pkController->GetObject()
-            && !pkController->GetObject()->HasController(pkController))
+    }
+    for (const SmartPointer<Object>& rspkObject : m_kLoaded)
+    {
+        Controller* pkController = DynamicCast<Controller>(rspkObject);
+        if (pkController && pkController->GetObject() && !kListed.count(pkController))
         {
             SetError("controller missing from the list of its object");
+            return;
         }
     }
 }

@@ -15,6 +15,14 @@ class Controller : public Object
     ZYL_DECLARE_STREAM
 
 public:
+    // The longest run of controllers a stream may link from one object,
+    // through its list and the lists of its controllers' own controllers.
+    // Searches recurse down a list and release and registration down those
+    // nested lists, so a stream must not choose the length; as with node
+    // depth, a thousand is far beyond what any scene holds (a few
+    // controllers an object) and well inside the stack.
+    static constexpr int MAX_STREAM_CHAIN = 1000;
+
     // Any value other than CLAMP and WRAP behaves as BOUNCE.
     enum RepeatMode
     {
@@ -41,9 +49,6 @@ public:
     // The controlled object is dying: the controller, which may outlive it,
     // no longer refers to it.
     void ForgetObject () { m_pkObject = nullptr; }
-    // Whether the counted links among controllers (each controller's next
-    // and the head of its own list) lead from this controller to the object.
-    bool Reaches (const Object* pkObject) const;
     Controller* GetNext () const { return m_spkNext; }
     void SetNext (Controller* pkNext) { m_spkNext = pkNext; }
 
@@ -55,6 +60,12 @@ public:
     bool& Active () { return m_bActive; }
 
 protected:
+    // Registers what the class links to beyond the Controller part. A class
+    // with such links overrides this, not StreamRegister, which walks the
+    // rest of the list in a loop and calls this for each controller after
+    // the whole list, last first, as a call down the list would.
+    virtual void RegisterOwnLinks (Stream& rkStream) const;
+
     RepeatMode m_eRepeat;
     float m_fMinTime;
     float m_fMaxTime;

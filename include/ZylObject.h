@@ -56,12 +56,15 @@ public:
     // the newest controller heads the list.
     bool AttachController (Controller* pkController);
     Controller* GetFirstController () const;
-    bool HasController (const Controller* pkController) const;
 
     static unsigned int ms_uiNextObjectID;
     static int ms_iLiveObjects;
 
 protected:
+    // A stream links the controller lists of what it loads only once it has
+    // checked them all.
+    friend class Stream;
+
     // True when the name is set and equal to the given one.
     bool NameMatches (const char* acName) const;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace Zyl
@@ -100,6 +101,13 @@ public:
     // The object a factory has just built: held for the load, given a link
     // record and loaded.
     Object* LoadObject (Object* pkObject);
+    // The counted links among controllers (an object's first controller, a
+    // controller's next) of the objects being linked. The stream makes them
+    // only after every record is linked and the chains they form are known
+    // to be short and free of cycles, so that no walk of a list, and no
+    // release of the objects of a failed load, can run away on them.
+    void DeferFirstController (Object* pkObject, Controller* pkFirst);
+    void DeferNextController (Controller* pkController, Controller* pkNext);
 
     // Save registration: false when the object is already registered.
     bool RegisterObject (const Object* pkObject);
@@ -117,7 +125,18 @@ private:
     bool ReadHeader ();
     void ReadRecords ();
     void LinkRecords ();
-    void CheckControllers ();
+    struct ControllerLinks
+    {
+        Controller* pkFirst = nullptr;
+        Controller* pkNext = nullptr;
+    };
+    ControllerLinks GetDeferredLinks (const Object* pkObject) const;
+    void LinkControllers ();
+    // No cycle and no run of controllers longer than a stream may build.
+    void CheckControllerChains ();
+    // Every listed controller controls the object whose list holds it, and
+    // every controller of an object is in that object's list.
+    void CheckControllerLists ();
 
     FormatVersion m_kVersion;
     std::vector<SmartPointer<Object>> m_kTopLevel;
@@ -130,6 +149,7 @@ private:
     std::map<const Object*, int> m_kSaveIDs;
     std::vector<std::unique_ptr<LinkRecord>> m_kRecords;
     std::vector<SmartPointer<Object>> m_kLoaded;
+    std::unordered_map<const Object*, ControllerLinks> m_kControllerLinks;
     std::string m_kError;
 };
 

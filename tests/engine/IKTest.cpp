@@ -435,6 +435,25 @@ TEST(IKStream, ALoadedArmStillReaches)
     EXPECT_EQ(pkController->GetGoal(0)->Effector(), pkController->GetJoint(2)->GetObject());
 }
 
+TEST(IKStream, JointsAreSavedAfterTheRestOfTheControllerList)
+{
+    // Each controller of the list in order, then what each holds, from the
+    // last controller back to the first.
+    SmartPointer<Node> spkNode = new Node(1, 1);
+    IKController* apkController[2] = { new IKController, new IKController };
+    IKJoint* apkJoint[2] = { new IKJoint(nullptr), new IKJoint(nullptr) };
+    for (int i : { 1, 0 })
+    {
+        apkController[i]->SetJoints(1, new SmartPointer<IKJoint>[1] { apkJoint[i] });
+        ASSERT_TRUE(spkNode->AttachController(apkController[i]));
+    }
+    Stream kStream;
+    ASSERT_TRUE(kStream.Save({ spkNode })) << kStream.GetError();
+    std::vector<const Object*> kExpected = { spkNode, apkController[0], apkController[1],
+        apkJoint[1], apkJoint[0] };
+    EXPECT_EQ(kExpected, kStream.GetOrdered());
+}
+
 TEST(IKStream, AControllerLoadedWithoutItsSceneUpdatesAsAnIncompleteChain)
 {
     // The stream alone holds the arm's nodes, so they die when it lets them

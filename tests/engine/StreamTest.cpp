@@ -1,6 +1,8 @@
 #include "TestObjects.h"
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <cstdlib>
+#include <functional>
 
 using namespace Zyl;
 
@@ -23,6 +25,49 @@ struct ControlledObject
     }
     SmartPointer<Object> spkObject;
 };
+
+// An object (link ID 1) and a run of controllers (IDs 2, 3, ...) from it:
+// one list of the object's, or nested, each controller controlling the one
+// before and heading that one's list. The records come from the object
+// down, or from the far end up.
+StreamBytes ControllerChain (int iLength, bool bNested, bool bFarEndFirst)
+{
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, iLength + 1);
+    for (int i = 0; i <= iLength; i++)
+    {
+        int iID = bFarEndFirst ? iLength + 1 - i : i + 1;
+        int iAfter = iID <= iLength ? iID + 1 : 0;
+        if (iID == 1)
+        {
+            kBytes.ObjectPart("TavTestObject", 1, "", 2);
+            continue;
+        }
+        kBytes.ObjectPart("TavTestController", iID, "", bNested ? iAfter : 0);
+        kBytes.Int(0).Float(0.0f).Float(1.0f).Float(0.0f).Float(1.0f);
+        kBytes.Int(bNested ? iID - 1 : 1).Int(bNested ? 0 : iAfter);
+    }
+    return kBytes;
+}
+
+// Runs the function on a thread with a stack far smaller than the
+// program's, so that a call nested once per list entry shows at a modest
+// length.
+void OnSmallStack (const std::function<void()>& rkFunction)
+{
+    pthread_attr_t kAttributes;
+    pthread_attr_init(&kAttributes);
+    pthread_attr_setstacksize(&kAttributes, 256 * 1024);
+    pthread_t kThread;
+    auto Run = [] (void* pvFunction) -> void* {
+        (*static_cast<const std::function<void()>*>(pvFunction))();
+        return nullptr;
+    };
+    ASSERT_EQ(0, pthread_create(&kThread, &kAttributes, Run,
+        const_cast<std::function<void()>*>(&rkFunction)));
+    pthread_join(kThread, nullptr);
+    pthread_attr_destroy(&kAttributes);
+}
 
 }
 
@@ -209,6 +254,57 @@ TEST(Stream, MalformedInputFailsCleanly)
         EXPECT_EQ(0, kStream.GetObjectCount()) << rkCase.acWhat;
         EXPECT_EQ(iLive, Object::ms_iLiveObjects) << rkCase.acWhat;
     }
+}
+
+TEST(Stream, ControllerChainsUpToTheBoundLoadAndLongerOnesAreRefused)
+{
+    for (bool bNested : { false, true })
+    {
+        for (bool bFarEndFirst : { false, true })
+        {
+            SCOPED_TRACE(std::string(bNested ? "nested" : "one list")
+                + (bFarEndFirst ? ", far end first" : ", object first"));
+            int iLive = Object::ms_iLiveObjects;
+            StreamBytes kBound = ControllerChain(Controller::MAX_STREAM_CHAIN, bNested,
+                bFarEndFirst);
+            SmartPointer<Object> spkObject;
+            {
+                Stream kStream;
+                ASSERT_TRUE(kStream.Load(kBound.Data(), kBound.Size())) << kStream.GetError();
+                spkObject = kStream.GetObjectAt(0);
+            }
+            // The object alone holds the chain now; it saves as the records
+            // from the object down.
+            EXPECT_EQ(ControllerChain(Controller::MAX_STREAM_CHAIN, bNested, false).Bytes(),
+                SaveToBytes({ spkObject }));
+            spkObject = nullptr;
+            EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+
+            StreamBytes kLonger = ControllerChain(Controller::MAX_STREAM_CHAIN + 1, bNested,
+                bFarEndFirst);
+            Stream kStream;
+            EXPECT_FALSE(kStream.Load(kLonger.Data(), kLonger.Size()));
+            EXPECT_FALSE(kStream.GetError().empty());
+            EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+        }
+    }
+}
+
+TEST(Stream, AListOfAnyLengthSavesAndReleasesWithoutNesting)
+{
+    // Far longer than a stream may load, as a program may build it.
+    const int iLength = 20000;
+    int iLive = Object::ms_iLiveObjects;
+    OnSmallStack([iLength] {
+        SmartPointer<Object> spkObject = new TestObject;
+        for (int i = 0; i < iLength; i++)
+            spkObject->AttachController(new TestController);
+        Stream kStream;
+        EXPECT_TRUE(kStream.Save({ spkObject })) << kStream.GetError();
+        EXPECT_EQ(iLength + 1, (int)kStream.GetOrdered().size());
+        EXPECT_EQ(spkObject->GetFirstController()->GetNext(), kStream.GetOrdered()[2]);
+    });
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
 }
 
 TEST(Stream, SaveRefusesANullTopLevelEntry)
