@@ -61,9 +61,15 @@ SDL_GLContext GameWindow::CreateContext ()
         return nullptr;
     }
     SDL_GL_MakeCurrent(m_pkWindow, pkContext);
-    // Frames run back to back, as the message loop never waits.
+    // A swap does not wait for the display until asked to: a frame measured
+    // on its own shows its own cost.
     SDL_GL_SetSwapInterval(0);
     return pkContext;
+}
+
+bool GameWindow::SyncToDisplay ()
+{
+    return SDL_GL_SetSwapInterval(1) == 0;
 }
 
 void GameWindow::DestroyContext (SDL_GLContext pkContext)

@@ -28,8 +28,12 @@ public:
     bool Create (const char* acTitle, int iX, int iY, int iClientWidth, int iClientHeight);
     void Show ();
 
-    // The GL context on the window, made current; null on failure.
+    // The GL context on the window, made current; null on failure. Its
+    // buffer swaps do not wait for the display.
     SDL_GLContext CreateContext ();
+    // Asks that buffer swaps wait for the display's vertical refresh; false
+    // when the driver refuses (and many, software ones, accept and do not).
+    bool SyncToDisplay ();
     void DestroyContext (SDL_GLContext pkContext);
     void SwapBuffers ();
     static void* GetProcAddress (const char* acName);

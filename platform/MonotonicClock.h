@@ -11,6 +11,7 @@ class MonotonicClock
 {
 public:
     static double Seconds ();
+    static void Sleep (double dSeconds);
 };
 
 }

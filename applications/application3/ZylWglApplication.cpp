@@ -1,6 +1,7 @@
 #include "ZylWglApplication.h"
 #include "GameWindow.h"
 #include "MessageBoxService.h"
+#include "MonotonicClock.h"
 #include "ZylApplication.h"
 #include "ZylCommandLine.h"
 #include "ZylInputDispatch.h"
@@ -21,6 +22,9 @@ const int EXIT_NO_APPLICATION = -1;
 const int EXIT_WINDOW_REFUSED = -2;
 const int EXIT_STARTUP_REFUSED = -3;
 const int EXIT_NO_WINDOW = -4;
+
+FramePacer::Clock gs_oPacingClock = &MonotonicClock::Seconds;
+FramePacer::Sleep gs_oPacingSleep = &MonotonicClock::Sleep;
 
 int Fail (int iExitCode, const std::string& rkMessage)
 {
@@ -52,8 +56,10 @@ void AdoptCommandLine (int iArgc, char** apcArgv)
 }
 
 // Removes and dispatches every waiting event; false once the window was
-// closed or the application asked to quit.
-bool DispatchWaitingEvents (GameWindow& rkWindow, Application& rkApp, bool& rbHadEvent)
+// closed or the application asked to quit. A redraw is a frame like any
+// other and waits for its turn.
+bool DispatchWaitingEvents (GameWindow& rkWindow, Application& rkApp, FramePacer& rkPacer,
+    bool& rbHadEvent)
 {
     SDL_Event kEvent;
     rbHadEvent = false;
@@ -63,6 +69,8 @@ bool DispatchWaitingEvents (GameWindow& rkWindow, Application& rkApp, bool& rbHa
         InputState kState = rkWindow.CurrentInputState();
         for (const InputCall& rkCall : WindowEvents::Translate(kEvent, kState))
         {
+            if (rkCall.eKind == InputCall::REDRAW)
+                rkPacer.AwaitFrame();
             if (!DispatchInput(rkApp, rkCall))
                 return false;
         }
@@ -70,16 +78,17 @@ bool DispatchWaitingEvents (GameWindow& rkWindow, Application& rkApp, bool& rbHa
     return !Application::IsQuitRequested();
 }
 
-void RunLoop (GameWindow& rkWindow, Application& rkApp)
+// A frame runs whenever no event waits, paced to the display.
+void RunLoop (GameWindow& rkWindow, Application& rkApp, FramePacer& rkPacer)
 {
-    // Frames run back to back whenever no event waits; the loop never sleeps.
     for (;;)
     {
         bool bHadEvent = false;
-        if (!DispatchWaitingEvents(rkWindow, rkApp, bHadEvent))
+        if (!DispatchWaitingEvents(rkWindow, rkApp, rkPacer, bHadEvent))
             return;
         if (!bHadEvent)
         {
+            rkPacer.AwaitFrame();
             rkApp.RunFrame();
             if (Application::IsQuitRequested())
                 return;
@@ -104,6 +113,12 @@ char* StripQuotes (const char* acText)
     std::memcpy(acCopy, acStart, uiLength);
     acCopy[uiLength] = 0;
     return acCopy;
+}
+
+void SetFramePacing (FramePacer::Clock oClock, FramePacer::Sleep oSleep)
+{
+    gs_oPacingClock = oClock ? oClock : &MonotonicClock::Seconds;
+    gs_oPacingSleep = oSleep ? oSleep : &MonotonicClock::Sleep;
 }
 
 int RunApplication (int iArgc, char** apcArgv)
@@ -142,6 +157,9 @@ int RunApplication (int iArgc, char** apcArgv)
     else
     {
         Application::SetTheCamera(new OpenGLCamera((float)iWidth, (float)iHeight));
+        // Where the driver waits for the display, the pacing below finds
+        // its wait done; elsewhere it is the only bound on the frame rate.
+        kWindow.SyncToDisplay();
         if (!pkTheApp->StartUp())
         {
             iExitCode = EXIT_STARTUP_REFUSED;
@@ -149,8 +167,10 @@ int RunApplication (int iArgc, char** apcArgv)
         else
         {
             kWindow.Show();
+            FramePacer kPacer(gs_oPacingClock, gs_oPacingSleep);
+            kPacer.AwaitFrame();
             pkTheApp->Redraw();
-            RunLoop(kWindow, *pkTheApp);
+            RunLoop(kWindow, *pkTheApp, kPacer);
             if (!Application::IsShutDownDone())
                 pkTheApp->ShutDown();
             iExitCode = Application::GetExitCode();

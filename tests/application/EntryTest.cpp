@@ -80,6 +80,31 @@ public:
     std::vector<int> m_kSizes;
 };
 
+// A fake clock for the loop's frame pacing: frames and sleeps move it on.
+double gs_dFakeNow = 0.0;
+double FakeNow () { return gs_dFakeNow; }
+void FakeSleep (double dSeconds) { gs_dFakeNow += dSeconds; }
+
+// Its frames take 4 ms of the fake clock; it notes when each one starts and
+// quits after six.
+class PacedApplication : public Application
+{
+public:
+    PacedApplication () : Application("Pacing test", 0, 0, 200, 150, ColorRGB(0, 0, 0), false) {}
+
+    void RunFrame () override
+    {
+        m_kStarts.push_back(gs_dFakeNow);
+        ms_spkTheRenderer->EraseAll();
+        ms_spkTheRenderer->PresentFrame();
+        gs_dFakeNow += 0.004;
+        if (m_kStarts.size() == 6)
+            RequestQuit();
+    }
+
+    std::vector<double> m_kStarts;
+};
+
 class SilentMessages : public MessageBoxService
 {
 public:
@@ -105,6 +130,7 @@ protected:
 
     void TearDown () override
     {
+        SetFramePacing(nullptr, nullptr);
         MessageBoxService::Set(nullptr);
         Application::ClearQuitRequest();
     }
@@ -148,6 +174,19 @@ TEST_F(EntryTest, AProgramThatEndsItselfIsNotShutDownAgainAndGivesItsExitCode)
     }
     EntryApplication kApp(true, true);
     EXPECT_EQ(0, Run()) << "a later run starts from a cleared exit code";
+}
+
+TEST_F(EntryTest, FramesArePacedToTheDisplay)
+{
+    SetFramePacing(&FakeNow, &FakeSleep);
+    PacedApplication kApp;
+    EXPECT_EQ(0, Run());
+    ASSERT_EQ(6u, kApp.m_kStarts.size());
+    for (size_t i = 1; i < kApp.m_kStarts.size(); i++)
+    {
+        EXPECT_NEAR(FramePacer::DISPLAY_PERIOD, kApp.m_kStarts[i] - kApp.m_kStarts[i - 1], 1e-9)
+            << "frame " << i << ", the first paint and redraws included";
+    }
 }
 
 TEST_F(EntryTest, RefusalsEndWithTheirExitCodes)
