@@ -1,9 +1,27 @@
 #include "GameWindow.h"
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace Zyl
 {
+
+namespace
+{
+
+// Drivers that put no window on any screen ("evdev" is the dummy driver
+// with keyboard input): a program on them would run unseen until killed.
+bool ShowsNoWindow (const char* acDriver)
+{
+    for (const char* acBlind : { "offscreen", "dummy", "evdev" })
+    {
+        if (acDriver && std::strcmp(acDriver, acBlind) == 0)
+            return true;
+    }
+    return false;
+}
+
+}
 
 GameWindow::~GameWindow ()
 {
@@ -25,6 +43,12 @@ bool GameWindow::Create (const char* acTitle, int iX, int iY, int iClientWidth,
         return false;
     }
     m_bVideo = true;
+    const char* acDriver = SDL_GetCurrentVideoDriver();
+    if (ShowsNoWindow(acDriver))
+    {
+        m_kError = std::string("no display: the ") + acDriver + " video driver shows no window";
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

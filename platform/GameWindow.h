@@ -24,7 +24,8 @@ public:
     GameWindow& operator= (const GameWindow&) = delete;
 
     // Creates the window, hidden, with the given client size; false with a
-    // message in GetError() when video or the window cannot be had.
+    // message in GetError() when video or the window cannot be had, or when
+    // the video driver shows no window (the offscreen and dummy ones).
     bool Create (const char* acTitle, int iX, int iY, int iClientWidth, int iClientHeight);
     void Show ();
 

@@ -51,3 +51,18 @@ TEST(GameWindow, OpensAClassedWindowWithAGLContext)
     kWindow.SwapBuffers();
     kWindow.DestroyContext(pkContext);
 }
+
+TEST(GameWindow, RefusesVideoDriversThatShowNoWindow)
+{
+    for (const char* acDriver : { "offscreen", "dummy" })
+    {
+        setenv("SDL_VIDEODRIVER", acDriver, 1);
+        {
+            GameWindow kWindow;
+            EXPECT_FALSE(kWindow.Create("Unseen", 0, 0, 320, 200)) << acDriver;
+            EXPECT_NE(std::string::npos, kWindow.GetError().find(acDriver)) << kWindow.GetError();
+            EXPECT_EQ(nullptr, kWindow.GetHandle());
+        }
+        unsetenv("SDL_VIDEODRIVER");
+    }
+}
