@@ -1,7 +1,9 @@
 #include "GameWindow.h"
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Zyl
 {
@@ -21,12 +23,74 @@ bool ShowsNoWindow (const char* acDriver)
     return false;
 }
 
+// A window destroyed by another client (there is no window manager to ask it
+// to close) makes every later request on it fail, and Xlib's default answer
+// to an error is to end the process. Errors on a watched window mark it gone
+// instead; any other error goes to the handler that was there before.
+struct WatchedWindow
+{
+    Window ulId;
+    bool* pbGone;
+};
+
+std::vector<WatchedWindow> gs_kWatched;
+XErrorHandler gs_oPreviousHandler = nullptr;
+
+int OnXError (Display* pkDisplay, XErrorEvent* pkError)
+{
+    if (pkError->error_code == BadWindow || pkError->error_code == BadDrawable)
+    {
+        for (const WatchedWindow& rkWatched : gs_kWatched)
+        {
+            if (rkWatched.ulId == pkError->resourceid)
+            {
+                *rkWatched.pbGone = true;
+                return 0;
+            }
+        }
+    }
+    return gs_oPreviousHandler ? gs_oPreviousHandler(pkDisplay, pkError) : 0;
+}
+
+void Watch (Window ulId, bool* pbGone)
+{
+    if (gs_kWatched.empty())
+        gs_oPreviousHandler = XSetErrorHandler(&OnXError);
+    gs_kWatched.push_back({ ulId, pbGone });
+}
+
+void Unwatch (bool* pbGone)
+{
+    for (size_t i = 0; i < gs_kWatched.size(); i++)
+    {
+        if (gs_kWatched[i].pbGone == pbGone)
+        {
+            gs_kWatched.erase(gs_kWatched.begin() + (long)i);
+            break;
+        }
+    }
+    if (gs_kWatched.empty())
+    {
+        XErrorHandler oCurrent = XSetErrorHandler(gs_oPreviousHandler);
+        if (oCurrent != &OnXError)
+            XSetErrorHandler(oCurrent);
+        gs_oPreviousHandler = nullptr;
+    }
+}
+
 }
 
 GameWindow::~GameWindow ()
 {
     if (m_pkWindow)
         SDL_DestroyWindow(m_pkWindow);
+    if (m_pkXDisplay)
+    {
+        // The errors of the last requests, on a window already gone, are
+        // taken while they are still watched for.
+        XSync(m_pkXDisplay, False);
+        Unwatch(&m_bGone);
+    }
     if (m_bVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -64,6 +128,13 @@ bool GameWindow::Create (const char* acTitle, int iX, int iY, int iClientWidth,
     {
         m_kError = std::string("no window: ") + SDL_GetError();
         return false;
+    }
+    SDL_SysWMinfo kInfo;
+    SDL_VERSION(&kInfo.version);
+    if (SDL_GetWindowWMInfo(m_pkWindow, &kInfo) && kInfo.subsystem == SDL_SYSWM_X11)
+    {
+        m_pkXDisplay = kInfo.info.x11.display;
+        Watch(kInfo.info.x11.window, &m_bGone);
     }
     return true;
 }
@@ -104,7 +175,7 @@ void GameWindow::DestroyContext (SDL_GLContext pkContext)
 
 void GameWindow::SwapBuffers ()
 {
-    if (m_pkWindow)
+    if (m_pkWindow && !m_bGone)
         SDL_GL_SwapWindow(m_pkWindow);
 }
 
@@ -115,7 +186,19 @@ void* GameWindow::GetProcAddress (const char* acName)
 
 bool GameWindow::PollEvent (SDL_Event& rkEvent)
 {
-    return SDL_PollEvent(&rkEvent) != 0;
+    if (SDL_PollEvent(&rkEvent) != 0)
+        return true;
+    if (m_bGone && !m_bGoneReported)
+    {
+        // A window destroyed from outside is as good as closed.
+        m_bGoneReported = true;
+        SDL_zero(rkEvent);
+        rkEvent.type = SDL_WINDOWEVENT;
+        rkEvent.window.event = SDL_WINDOWEVENT_CLOSE;
+        rkEvent.window.windowID = SDL_GetWindowID(m_pkWindow);
+        return true;
+    }
+    return false;
 }
 
 InputState GameWindow::CurrentInputState () const

@@ -5,6 +5,8 @@
 #include <SDL2/SDL_video.h>
 #include <string>
 
+struct _XDisplay;
+
 namespace Zyl
 {
 
@@ -39,6 +41,8 @@ public:
     void SwapBuffers ();
     static void* GetProcAddress (const char* acName);
 
+    // The next waiting event; once the window has been destroyed from
+    // outside, a close event for it.
     bool PollEvent (SDL_Event& rkEvent);
     // Cursor position in client pixels, held buttons and modifier keys.
     InputState CurrentInputState () const;
@@ -50,6 +54,11 @@ private:
     SDL_Window* m_pkWindow = nullptr;
     bool m_bVideo = false;
     std::string m_kError;
+    // The X connection when the window is an X window, watched for its
+    // destruction by another client.
+    _XDisplay* m_pkXDisplay = nullptr;
+    bool m_bGone = false;
+    bool m_bGoneReported = false;
 };
 
 }

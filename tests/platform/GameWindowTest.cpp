@@ -66,3 +66,39 @@ TEST(GameWindow, RefusesVideoDriversThatShowNoWindow)
         unsetenv("SDL_VIDEODRIVER");
     }
 }
+
+TEST(GameWindow, AWindowDestroyedFromOutsideReportsItsCloseInsteadOfEndingTheProcess)
+{
+    GameWindow kWindow;
+    ASSERT_TRUE(kWindow.Create("Destroyed", 0, 0, 320, 200)) << kWindow.GetError();
+    SDL_GLContext pkContext = kWindow.CreateContext();
+    ASSERT_TRUE(pkContext) << kWindow.GetError();
+    kWindow.Show();
+    kWindow.SwapBuffers();
+
+    SDL_SysWMinfo kInfo;
+    SDL_VERSION(&kInfo.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(kWindow.GetHandle(), &kInfo));
+    // Another client destroys it, as a window manager's kill would.
+    Display* pkOther = XOpenDisplay(nullptr);
+    ASSERT_TRUE(pkOther);
+    XDestroyWindow(pkOther, kInfo.info.x11.window);
+    XSync(pkOther, False);
+    XCloseDisplay(pkOther);
+
+    // Drawing on it fails; the failure comes back as a close of the window.
+    bool bClosed = false;
+    for (int iFrame = 0; iFrame < 100 && !bClosed; iFrame++)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        kWindow.SwapBuffers();
+        SDL_Event kEvent;
+        while (kWindow.PollEvent(kEvent))
+        {
+            bClosed = bClosed || (kEvent.type == SDL_WINDOWEVENT
+                && kEvent.window.event == SDL_WINDOWEVENT_CLOSE);
+        }
+    }
+    EXPECT_TRUE(bClosed);
+    kWindow.DestroyContext(pkContext);
+}
