@@ -10,6 +10,10 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libx11-dev xvfb xauth xdotool imagemagick
+  # The X core fonts that SDL's message box draws with on a bare X server.
+  xfonts-base
+  # Reads a message box's text back from its screenshot in a test.
+  tesseract-ocr tesseract-ocr-eng
   timgm6mb-soundfont
   qt6-base-dev qt6-qpa-plugins
 )

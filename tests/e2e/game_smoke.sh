@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Plays the first seconds of the level Delta with the generated data in a run
 # folder like the installed one: checks that the game's window shows the
-# scene and the heads-up display, then closes the window as its close box
-# does and expects exit code 0. The screenshot stays in the output folder.
+# scene and the heads-up display, then ends the window with the given
+# command (followed by the window's id) and expects exit code 0 and no X
+# error. The screenshot stays in the output folder.
+#   game_smoke.sh <game> <dist folder> <output folder> <command> [arguments...]
 set -euo pipefail
 shopt -s nullglob
 source "$(dirname "$0")/game_run_folder.sh"
 game=$1
 dist=$2
-close_window=$3
-out=${4:-.}
+out=$3
+shift 3
+end_window=("$@")
+mkdir -p "$out"
 shot="$out/ashvane.png"
 run="$out/ashvane_run"
 
@@ -17,16 +21,13 @@ make_run_folder "$dist" "$run" '2\r\n250\r\n250\r\n520\r\n250\r\n'
 ln -s "$dist/Ranklet" "$run/Ranklet"
 
 cd "$run"
-"$game" &
+"$game" 2> stderr.txt &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-# Other programs of the shell may have windows of the same class open.
-window=$(timeout 60 xdotool search --sync --all --onlyvisible --pid $pid --class "Kestrune Application" | head -n 1)
-[ -n "$window" ] || { echo "no window of class Kestrune Application"; exit 1; }
+window=$("$FIND_WINDOW" --pid $pid --class "Kestrune Application" --timeout 60) ||
+  { echo "no window of class Kestrune Application"; exit 1; }
 [ "$(xdotool getwindowname "$window")" = "Ashvane" ] || { echo "wrong title"; exit 1; }
-# Over the other programs' windows, so the screenshot shows the game's.
-xdotool windowraise "$window"
 sleep 3
 kill -0 $pid 2>/dev/null || { echo "the game ended by itself"; exit 1; }
 import -window "$window" "$shot"
@@ -46,10 +47,11 @@ hud_has () {
 [ "$(hud_has 600x20+0+895 '#00ff00')" = 1 ] || { echo "no tree bar"; exit 1; }
 [ "$(hud_has 600x20+0+920 '#000099')" = 1 ] || { echo "no water bar"; exit 1; }
 
-"$close_window" "$window"
+"${end_window[@]}" "$window"
 status=0
-timeout 30 tail --pid=$pid -f /dev/null || { echo "the game did not end on closing its window"; exit 1; }
+timeout 30 tail --pid=$pid -f /dev/null || { echo "the game did not end with its window"; exit 1; }
 wait $pid || status=$?
 trap - EXIT
 echo "exit code $status"
+! grep "X Error" stderr.txt || { echo "the game met an X error"; exit 1; }
 [ "$status" -eq 0 ]

@@ -12,10 +12,9 @@ shot="$out/shell_demo.png"
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid $pid --class "Kestrune Application" | head -n 1)
-[ -n "$window" ] || { echo "no window of class Kestrune Application"; exit 1; }
+window=$("$FIND_WINDOW" --pid $pid --class "Kestrune Application" --timeout 30) ||
+  { echo "no window of class Kestrune Application"; exit 1; }
 [ "$(xdotool getwindowname "$window")" = "Zyl shell demo" ] || { echo "wrong title"; exit 1; }
-xdotool windowraise "$window"
 sleep 1
 import -window "$window" "$shot"
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# With nothing to show its window on (no DISPLAY, or a video driver that
+# shows no window) the game does not run a playable level on unseen: it ends
+# at once with exit code -4 (252) and the message "Couldn't open the window",
+# which goes to standard error as no message box can be shown either.
+set -euo pipefail
+source "$(dirname "$0")/game_run_folder.sh"
+game=$1
+dist=$2
+out=${3:-.}
+run="$out/ashvane_no_display_run"
+
+make_run_folder "$dist" "$run" '1\r\n250\r\n250\r\n'
+cd "$run"
+
+for setting in "no DISPLAY" "SDL_VIDEODRIVER=offscreen" "SDL_VIDEODRIVER=dummy"; do
+  if [ "$setting" = "no DISPLAY" ]; then
+    start=(env -u DISPLAY -u SDL_VIDEODRIVER)
+  else
+    start=(env "$setting")
+  fi
+  status=0
+  "${start[@]}" timeout 30 "$game" 2> stderr.txt || status=$?
+  echo "$setting: exit code $status, $(grep -v ALSA stderr.txt | tail -n 1)"
+  [ "$status" -eq 252 ] || { echo "expected exit code 252"; exit 1; }
+  grep -q "Couldn't open the window" stderr.txt || { echo "no message"; exit 1; }
+done
