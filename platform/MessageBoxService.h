@@ -21,7 +21,8 @@ public:
 };
 
 // The default: an SDL message box, or standard error when no display can
-// show one.
+// show one. On a bare X server the box is SDL's own, drawn with the server's
+// core fonts (Debian's xfonts-base); without them it cannot be shown.
 class SdlMessageBox : public MessageBoxService
 {
 public:
