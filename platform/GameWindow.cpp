@@ -23,6 +23,11 @@ bool ShowsNoWindow (const char* acDriver)
     return false;
 }
 
+bool NonEmpty (const char* acText)
+{
+    return acText && *acText;
+}
+
 // A window destroyed by another client (there is no window manager to ask it
 // to close) makes every later request on it fail, and Xlib's default answer
 // to an error is to end the process. Errors on a watched window mark it gone
@@ -80,6 +85,39 @@ void Unwatch (bool* pbGone)
 
 }
 
+bool GameWindow::OpenVideo (std::string& rkError)
+{
+    bool bChosen = NonEmpty(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+    bool bDisplayNamed = NonEmpty(std::getenv("DISPLAY"))
+        || NonEmpty(std::getenv("WAYLAND_DISPLAY"));
+    for (int iTry = 1; ; iTry++)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            rkError = std::string("no video: ") + SDL_GetError();
+            return false;
+        }
+        const char* acDriver = SDL_GetCurrentVideoDriver();
+        if (!ShowsNoWindow(acDriver))
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (bChosen || !bDisplayNamed)
+        {
+            rkError = std::string("no display: the ") + acDriver + " video driver shows no window";
+            return false;
+        }
+        // SDL falls back to a blind driver when the named display turns the
+        // connection away, as a loaded X server does now and then when its
+        // queue of new connections is full; a later try gets through.
+        if (iTry == VIDEO_TRIES)
+        {
+            rkError = "no display: couldn't reach the display";
+            return false;
+        }
+        SDL_Delay(VIDEO_RETRY_MILLISECONDS);
+    }
+}
+
 GameWindow::~GameWindow ()
 {
     if (m_pkWindow)
@@ -101,18 +139,9 @@ bool GameWindow::Create (const char* acTitle, int iX, int iY, int iClientWidth,
     // The X11 back end names the window class from this variable.
     setenv("SDL_VIDEO_X11_WMCLASS", CLASS_NAME, 1);
     SDL_SetHint("SDL_VIDEO_X11_WMCLASS", CLASS_NAME);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        m_kError = std::string("no video: ") + SDL_GetError();
+    if (!OpenVideo(m_kError))
         return false;
-    }
     m_bVideo = true;
-    const char* acDriver = SDL_GetCurrentVideoDriver();
-    if (ShowsNoWindow(acDriver))
-    {
-        m_kError = std::string("no display: the ") + acDriver + " video driver shows no window";
-        return false;
-    }
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

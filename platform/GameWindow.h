@@ -25,6 +25,12 @@ public:
     GameWindow (const GameWindow&) = delete;
     GameWindow& operator= (const GameWindow&) = delete;
 
+    // Starts SDL video (once more: each call is undone by one
+    // SDL_QuitSubSystem) on a driver that shows windows, as Create does. A
+    // program that holds video for its whole run opens it with this. False
+    // with the reason in rkError.
+    static bool OpenVideo (std::string& rkError);
+
     // Creates the window, hidden, with the given client size; false with a
     // message in GetError() when video or the window cannot be had, or when
     // the video driver shows no window (the offscreen and dummy ones).
@@ -51,6 +57,9 @@ public:
     const std::string& GetError () const { return m_kError; }
 
 private:
+    static constexpr int VIDEO_TRIES = 40;
+    static constexpr int VIDEO_RETRY_MILLISECONDS = 50;
+
     SDL_Window* m_pkWindow = nullptr;
     bool m_bVideo = false;
     std::string m_kError;

@@ -1,3 +1,4 @@
+#include "GameWindow.h"
 #include "MessageBoxService.h"
 #include "ZylApplication.h"
 #include "ZylCommandLine.h"
@@ -120,7 +121,11 @@ public:
 class EntryTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite () { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+    static void SetUpTestSuite ()
+    {
+        std::string kError;
+        GameWindow::OpenVideo(kError);
+    }
 
     void SetUp () override
     {

@@ -51,8 +51,9 @@ protected:
         // Video stays initialised for the rest of the process, as in the
         // game: shutting it down with the window unloads the GL driver, and
         // the driver's own allocations would then show up as nameless leaks.
-        static const bool s_bVideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        ASSERT_TRUE(s_bVideoHeld) << SDL_GetError();
+        static std::string s_kVideoError;
+        static const bool s_bVideoHeld = Zyl::GameWindow::OpenVideo(s_kVideoError);
+        ASSERT_TRUE(s_bVideoHeld) << s_kVideoError;
         ASSERT_TRUE(m_kWindow.Create("Renderer test", 0, 0, WIDTH, HEIGHT))
             << m_kWindow.GetError();
         m_kWindow.Show();

@@ -39,7 +39,8 @@ protected:
     // subsystem for the rest of the process keeps the driver loaded.
     static void SetUpTestSuite ()
     {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        std::string kError;
+        GameWindow::OpenVideo(kError);
     }
 
     void SetUp () override
