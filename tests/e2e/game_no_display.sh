@@ -13,15 +13,12 @@ run="$out/ashvane_no_display_run"
 make_run_folder "$dist" "$run" '1\r\n250\r\n250\r\n'
 cd "$run"
 
-for setting in "no DISPLAY" "SDL_VIDEODRIVER=offscreen" "SDL_VIDEODRIVER=dummy"; do
-  if [ "$setting" = "no DISPLAY" ]; then
-    start=(env -u DISPLAY -u SDL_VIDEODRIVER)
-  else
-    start=(env "$setting")
-  fi
+# Without DISPLAY SDL picks a blind driver itself; the others are asked for.
+for driver in "" offscreen dummy; do
   status=0
-  "${start[@]}" timeout 30 "$game" 2> stderr.txt || status=$?
-  echo "$setting: exit code $status, $(grep -v ALSA stderr.txt | tail -n 1)"
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" timeout 30 "$game" 2> stderr.txt ||
+    status=$?
+  echo "no DISPLAY, SDL_VIDEODRIVER=$driver: exit code $status, $(grep -v ALSA stderr.txt | tail -n 1)"
   [ "$status" -eq 252 ] || { echo "expected exit code 252"; exit 1; }
   grep -q "Couldn't open the window" stderr.txt || { echo "no message"; exit 1; }
 done
