@@ -31,7 +31,9 @@ bool NonEmpty (const char* acText)
 // A window destroyed by another client (there is no window manager to ask it
 // to close) makes every later request on it fail, and Xlib's default answer
 // to an error is to end the process. Errors on a watched window mark it gone
-// instead; any other error goes to the handler that was there before.
+// instead. Once one is gone, a bad window or drawable elsewhere is taken as a
+// consequence (SDL goes on with values that a failed request on the window
+// left unset); any other error goes to the handler that was there before.
 struct WatchedWindow
 {
     Window ulId;
@@ -45,6 +47,7 @@ int OnXError (Display* pkDisplay, XErrorEvent* pkError)
 {
     if (pkError->error_code == BadWindow || pkError->error_code == BadDrawable)
     {
+        bool bAnyGone = false;
         for (const WatchedWindow& rkWatched : gs_kWatched)
         {
             if (rkWatched.ulId == pkError->resourceid)
@@ -52,7 +55,10 @@ int OnXError (Display* pkDisplay, XErrorEvent* pkError)
                 *rkWatched.pbGone = true;
                 return 0;
             }
+            bAnyGone = bAnyGone || *rkWatched.pbGone;
         }
+        if (bAnyGone)
+            return 0;
     }
     return gs_oPreviousHandler ? gs_oPreviousHandler(pkDisplay, pkError) : 0;
 }
