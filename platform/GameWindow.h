@@ -41,7 +41,7 @@ public:
     // buffer swaps do not wait for the display.
     SDL_GLContext CreateContext ();
     // Asks that buffer swaps wait for the display's vertical refresh; false
-    // when the driver refuses (and many, software ones, accept and do not).
+    // when the driver refuses, as Mesa's software one under Xvfb does.
     bool SyncToDisplay ();
     void DestroyContext (SDL_GLContext pkContext);
     void SwapBuffers ();
