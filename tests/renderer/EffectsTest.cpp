@@ -5,6 +5,8 @@
 #include "ZylDirectionalLight.h"
 #include "ZylGlossMap.h"
 #include "ZylImage.h"
+#include "ZylLightState.h"
+#include "ZylMaterialState.h"
 #include "ZylPlanarReflection.h"
 #include "ZylPlanarShadow.h"
 #include "ZylTexture.h"
@@ -145,24 +147,32 @@ protected:
 };
 
 // The mirror lies in the plane z = x - 33, facing the viewer, over x 28 to
-// 38; the object is a red square edge-on to the viewer at x = 10, facing the
-// mirror, whose reflection faces the viewer over x 25 to 41 and y 20 to 30.
+// 38. The object holds a red square edge-on to the viewer at x = 10, facing
+// the mirror, whose reflection faces the viewer over x 25 to 41 and y 20 to
+// 30, and a green square wholly behind the mirror, seen by the viewer over x
+// 40 to 50 and y 32 to 38, that the mirror must not show: unclipped, its
+// reflection would cover the mirror's pixels at those heights.
 struct MirrorScene
 {
     SmartPointer<PlanarReflection> m_spkReflection;
     SmartPointer<TriMesh> m_spkMirror;
-    SmartPointer<TriMesh> m_spkObject;
+    SmartPointer<Node> m_spkObject;
 };
 
 MirrorScene MakeMirrorScene (std::function<TriMesh*(const Vector3&, const Vector3&,
     const Vector3&, const Vector3&, const ColorRGB*, bool)> oMakeQuad)
 {
-    const ColorRGB kBlue(0.0f, 0.0f, 1.0f), kRed(1.0f, 0.0f, 0.0f);
+    const ColorRGB kBlue(0.0f, 0.0f, 1.0f), kRed(1.0f, 0.0f, 0.0f), kGreen(0.0f, 1.0f, 0.0f);
     MirrorScene kScene;
     kScene.m_spkMirror = oMakeQuad(Vector3(28.0f, 10.0f, -5.0f), Vector3(38.0f, 10.0f, 5.0f),
         Vector3(38.0f, 40.0f, 5.0f), Vector3(28.0f, 40.0f, -5.0f), &kBlue, false);
-    kScene.m_spkObject = oMakeQuad(Vector3(10.0f, 20.0f, 8.0f), Vector3(10.0f, 20.0f, -8.0f),
-        Vector3(10.0f, 30.0f, -8.0f), Vector3(10.0f, 30.0f, 8.0f), &kRed, false);
+    kScene.m_spkObject = new Node(2, 1);
+    kScene.m_spkObject->AddChild(oMakeQuad(Vector3(10.0f, 20.0f, 8.0f),
+        Vector3(10.0f, 20.0f, -8.0f), Vector3(10.0f, 30.0f, -8.0f), Vector3(10.0f, 30.0f, 8.0f),
+        &kRed, false));
+    kScene.m_spkObject->AddChild(oMakeQuad(Vector3(40.0f, 32.0f, 5.0f),
+        Vector3(50.0f, 32.0f, -5.0f), Vector3(50.0f, 38.0f, -5.0f), Vector3(40.0f, 38.0f, 5.0f),
+        &kGreen, false));
     kScene.m_spkReflection = new PlanarReflection;
     kScene.m_spkReflection->SetObject(kScene.m_spkObject);
     kScene.m_spkReflection->SetPlane(kScene.m_spkMirror);
@@ -185,9 +195,11 @@ TEST_F(Effects, AMirrorBlendsTheReflectionInsideItsPixelsOnly)
     m_spkRenderer->DrawScene(kScene.m_spkReflection);
 
     // 70 percent mirror and 30 percent reflection where the reflection
-    // lies; the whole mirror where it does not; nothing beside the mirror.
-    ExpectPixels({ { 33, 25, 77, 0, 178 }, { 33, 15, 0, 0, 255 }, { 26, 25, 0, 0, 0 },
-        { 40, 25, 0, 0, 0 }, { 10, 25, 0, 0, 0 } });
+    // lies; the whole mirror where it does not, and where only what lies
+    // behind the mirror would be reflected; nothing beside the mirror but
+    // the object itself.
+    ExpectPixels({ { 33, 25, 77, 0, 178 }, { 33, 15, 0, 0, 255 }, { 33, 35, 0, 0, 255 },
+        { 26, 25, 0, 0, 0 }, { 40, 25, 0, 0, 0 }, { 10, 25, 0, 0, 0 }, { 45, 35, 0, 255, 0 } });
 
     ExpectFlagsAtRest();
     EXPECT_FALSE(IsEnabled(GL_STENCIL_TEST));
@@ -215,7 +227,7 @@ TEST_F(Effects, WithoutStencilAMirrorIsDrawnAsAPlainMesh)
 
     m_spkRenderer->DrawScene(kScene.m_spkReflection);
 
-    ExpectPixels({ { 33, 25, 0, 0, 255 }, { 26, 25, 0, 0, 0 } });
+    ExpectPixels({ { 33, 25, 0, 0, 255 }, { 26, 25, 0, 0, 0 }, { 45, 35, 0, 255, 0 } });
     EXPECT_FALSE(IsEnabled(GL_STENCIL_TEST));
     ExpectFlagsAtRest();
 }
@@ -223,9 +235,10 @@ TEST_F(Effects, WithoutStencilAMirrorIsDrawnAsAPlainMesh)
 namespace
 {
 
-// A white receiver over x 5 to 45 in the plane z = 0 and a light shining
-// down and towards +x, so that a point at height h casts its shadow h
-// pixels further along x.
+// A white receiver over x 5 to 45 in the plane z = 0, textured so that a
+// shadow pass that kept the receiver's states would show its texture, and a
+// light shining down and towards +x, so that a point at height h casts its
+// shadow h pixels further along x.
 struct ShadowCase
 {
     const char* acLabel;
@@ -262,6 +275,9 @@ TEST_F(Effects, AShadowDarkensTheReceiverOnceWhereTheCasterHidesItFromTheLight)
         m_spkRenderer->EraseAll();
         const ColorRGB kWhite = ColorRGB::WHITE;
         SmartPointer<TriMesh> spkReceiver = MakeFlatQuad(5.0f, 5.0f, 45.0f, 45.0f, 0.0f, &kWhite);
+        TextureState* pkReceiverTexture = new TextureState;
+        pkReceiverTexture->SetTexture(0, MakeTexture(1, 1, { 255, 255, 255 }));
+        spkReceiver->AttachRenderState(pkReceiverTexture);
         SmartPointer<PlanarShadow> spkShadow = new PlanarShadow;
         spkShadow->SetCaster(rkCase.oMakeCaster());
         spkShadow->SetPlane(spkReceiver);
@@ -385,9 +401,15 @@ TEST_F(Effects, ABumpMapLightsItsObjectsByTheNormalMapOrDrawsThemPlainly)
         spkBumpMap->SetModulatedTextureState(pkBumpTextures);
         spkBumpMap->Modulated() = true;
         spkBumpMap->SetAlphaState(spkAlpha);
+        // The same light lights the scene: the bump passes must draw unlit
+        // for the light vectors in the vertex colours to reach the combiner.
         DirectionalLight* pkLight = new DirectionalLight;
         pkLight->Direction() = rkCase.kLightDirection;
+        pkLight->Diffuse() = ColorRGB::WHITE;
         spkBumpMap->SetLight(pkLight);
+        LightState* pkLighting = new LightState;
+        pkLighting->AttachLight(pkLight);
+        spkBumpMap->AttachRenderState(pkLighting);
         Prepare(spkBumpMap);
 
         m_spkRenderer->DrawScene(spkBumpMap);
@@ -399,33 +421,56 @@ TEST_F(Effects, ABumpMapLightsItsObjectsByTheNormalMapOrDrawsThemPlainly)
     }
 }
 
-TEST_F(Effects, AGlossMapLeavesItsUnitFreeAndItsFlagsAtRest)
+TEST_F(Effects, AGlossMapAddsItsTexturedDiffuseLightOverTheSpecularAndLeavesItsUnitFree)
 {
-    for (bool bUnitHeldElsewhere : { false, true })
+    // Held first: a unit held elsewhere keeps what is on it through the
+    // specular pass, and before the first gloss map nothing is.
+    for (bool bUnitHeldElsewhere : { true, false })
     {
         SCOPED_TRACE(bUnitHeldElsewhere ? "unit held elsewhere" : "unit free");
+        m_spkRenderer->EraseAll();
         if (bUnitHeldElsewhere)
             m_spkRenderer->AllocateTextureUnit(1);
+        // A white light straight along the quad's normal towards the
+        // viewer, so both the diffuse and the specular term are whole; the
+        // material's specular is red and its diffuse blue, so each pass
+        // shows in its own channel.
         SmartPointer<GlossMap> spkGloss = new GlossMap;
         Node* pkObjects = new Node(1, 1);
-        const ColorRGB kWhite = ColorRGB::WHITE;
-        pkObjects->AddChild(MakeFlatQuad(10.0f, 10.0f, 50.0f, 40.0f, 0.0f, &kWhite));
+        pkObjects->AddChild(MakeFlatQuad(10.0f, 10.0f, 50.0f, 40.0f, 0.0f));
+        DirectionalLight* pkLight = new DirectionalLight;
+        pkLight->Direction() = -Vector3::UNIT_Z;
+        pkLight->Diffuse() = ColorRGB::WHITE;
+        pkLight->Specular() = ColorRGB::WHITE;
+        LightState* pkLighting = new LightState;
+        pkLighting->AttachLight(pkLight);
+        pkObjects->AttachRenderState(pkLighting);
+        MaterialState* pkMaterial = new MaterialState;
+        pkMaterial->Diffuse() = ColorRGB(0.0f, 0.0f, 0.5f);
+        pkMaterial->Specular() = ColorRGB(0.5f, 0.0f, 0.0f);
+        pkObjects->AttachRenderState(pkMaterial);
         spkGloss->SetObjects(pkObjects);
         TextureState* pkGlossTexture = new TextureState;
-        pkGlossTexture->SetTexture(1, MakeTexture(1, 1, { 255, 255, 255 }));
+        Texture* pkGrey = MakeTexture(1, 1, { 128, 128, 128 });
+        pkGrey->Apply() = Texture::AM_MODULATE;
+        pkGlossTexture->SetTexture(1, pkGrey);
         spkGloss->SetTextureState(pkGlossTexture);
         SmartPointer<AlphaState> spkAlpha = new AlphaState;
+        spkAlpha->SrcBlendFactor() = AlphaState::SrcBlend::ONE;
+        spkAlpha->DstBlendFactor() = AlphaState::DstBlend::ONE;
         spkGloss->SetAlphaState(spkAlpha);
         spkGloss->TextureUnit() = 1;
         Prepare(spkGloss);
 
         m_spkRenderer->DrawScene(spkGloss);
 
+        // The specular red of the first pass, plus the blue diffuse halved
+        // by the gloss texture in the second.
+        EXPECT_TRUE(PixelNear(30, 25, 128, 0, 64, 3));
         ExpectFlagsAtRest();
         EXPECT_EQ(bUnitHeldElsewhere, m_spkRenderer->IsTextureUnitUsed(1));
         EXPECT_FALSE(spkAlpha->Blend());
         EXPECT_FALSE(IsEnabled(GL_BLEND));
-        EXPECT_TRUE(PixelNear(30, 25, 255, 255, 255));
         m_spkRenderer->ReleaseTextureUnit(1);
     }
 }
