@@ -5,6 +5,7 @@
 #include "ZylVertexShader.h"
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace Zyl;
@@ -320,6 +321,72 @@ TEST_F(ShaderPrograms, StateConstantsAreRefilledBeforeEachDraw)
             << "register " << rkExpected.iRegister;
     }
     EXPECT_TRUE(PixelNear(25, 26, 0, 255, 0));
+}
+
+namespace
+{
+
+// A vertex program that carries the vertex through the matrix bound to
+// acFirst and then through the one bound to acSecond, each given by its
+// rows, and colours it by local parameter 0.
+std::string TwoMatrixProgram (const char* acFirst, const char* acSecond)
+{
+    std::string kProgram = std::string("!!ARBvp1.0\n")
+        + "PARAM a[4] = { " + acFirst + " };\n"
+        + "PARAM b[4] = { " + acSecond + " };\n"
+        + "TEMP p;\n";
+    for (const char* acRow : { "x, a[0]", "y, a[1]", "z, a[2]", "w, a[3]" })
+        kProgram += std::string("DP4 p.") + acRow + ", vertex.position;\n";
+    for (const char* acRow : { "x, b[0]", "y, b[1]", "z, b[2]", "w, b[3]" })
+        kProgram += std::string("DP4 result.position.") + acRow + ", p;\n";
+    return kProgram + "MOV result.color, program.local[0];\nEND\n";
+}
+
+}
+
+TEST_F(ShaderPrograms, MatrixConstantsPlaceTheSquareAsGLsOwnMatricesDo)
+{
+    // The matrix constant fills local parameters 1 to 4; the programs read
+    // them as rows. The square is moved by (5, 6, 7) in the pixel view, so
+    // it covers (15, 16) to (35, 36) when the constant is right; undoing
+    // the move puts it back at (10, 10) to (30, 30).
+    const char* const LOCAL = "program.local[1..4]";
+    const char* const IDENTITY = "{ 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 }";
+    struct Case
+    {
+        const char* acLabel;
+        std::string kProgram;
+        int iKind, iOption;
+        int iLitX, iLitY, iDarkX, iDarkY;
+    };
+    const Case akCases[] = {
+        { "projection times modelview, transposed", TwoMatrixProgram(LOCAL, IDENTITY), 4, 0,
+            33, 34, 12, 12 },
+        { "projection, transposed, after GL's modelview",
+            TwoMatrixProgram("state.matrix.modelview", LOCAL), 7, 0, 33, 34, 12, 12 },
+        { "modelview inverted and transposed, before GL's own transform",
+            TwoMatrixProgram(LOCAL, "state.matrix.mvp"), 5, 2, 12, 12, 33, 34 },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        m_spkRenderer->EraseAll();
+        ShaderConstants* pkConstants = MakeConstants({
+            MakeConstant(0, 1, ShaderConst::USER_VALUES, 0, { 0.0f, 1.0f, 0.0f, 1.0f }),
+            MakeConstant(1, 4, rkCase.iKind, rkCase.iOption) });
+        SmartPointer<VertexShader> spkShader = new VertexShader(rkCase.kProgram.c_str(), 1,
+            nullptr, 0, pkConstants);
+        SmartPointer<TriMesh> spkSquare = MakeSquare(spkShader, nullptr);
+        spkSquare->WorldTranslate() = Vector3(5.0f, 6.0f, 7.0f);
+        ASSERT_TRUE(m_spkRenderer->BindVertexShader(spkShader))
+            << m_spkRenderer->GetProgramError();
+
+        m_spkRenderer->DrawTriMesh(spkSquare);
+
+        EXPECT_TRUE(PixelNear(rkCase.iLitX, rkCase.iLitY, 0, 255, 0));
+        EXPECT_TRUE(PixelNear(rkCase.iDarkX, rkCase.iDarkY, 0, 0, 0));
+        m_spkRenderer->SetShaders(nullptr);
+    }
 }
 
 TEST_F(ShaderPrograms, ReleasingTheBoundShaderUnbindsIt)
