@@ -1,13 +1,40 @@
 # Shared by the README's commands: install what is missing and build.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
-# build <dir> [cmake options...]
-build() {
+# configure <dir> [cmake options...]
+configure() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@"
-  cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+# build <dir> [cmake options...]: configure, then build everything.
+build() {
+  configure "$@"
+  cmake --build "$ROOT/$1" -j "$JOBS"
+}
+
+# The libFuzzer targets alone, built with clang into build-fuzz.
+build_fuzzers() {
+  configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DZYL_FUZZ=ON -DZYL_TESTS=OFF -DZYL_SANITIZE=OFF
+  cmake --build "$ROOT/build-fuzz" -j "$JOBS" -t fuzzers
+}
+
+# fuzz <fuzz program> [libFuzzer arguments...]: the first finding, undefined
+# behaviour included, stops the program with an error, and the input that
+# caused it is kept in build-fuzz/findings/.
+fuzz() {
+  local findings="$ROOT/build-fuzz/findings" scratch=${TMPDIR:-/tmp}
+  mkdir -p "$findings"
+  # Some targets hand each input to the code under test as a temporary
+  # file: on a memory file system they run many times faster.
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    scratch=/dev/shm
+  fi
+  TMPDIR=$scratch UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$1" -artifact_prefix="$findings/" "${@:2}"
 }
 
 # Runs a command on the display, or under a virtual one when there is none.

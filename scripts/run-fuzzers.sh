@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target of a fuzz build for a bounded number of inputs,
-# starting from its seed corpus (copied, so the committed seeds stay as they are).
-set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-out=$1
-for fuzzer in "$out"/tests/fuzz/fuzz_*; do
+# Runs each libFuzzer target of build-fuzz briefly, starting from its seeds
+# (copied, so the committed seeds stay as they are). Any finding fails the
+# run and its whole report is shown. Long campaigns: scripts/fuzz-campaign.sh.
+source "$(dirname "$0")/common.sh"
+count=0
+for fuzzer in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
   corpus=$(mktemp -d)
-  cp -r "$ROOT/tests/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
+  log=$(mktemp)
+  cp -r "$ROOT/tests/fuzz/corpus/${name#fuzz_}/." "$corpus/"
   echo "== $name"
-  "$fuzzer" -runs=20000 -max_len=4096 "$corpus" 2>&1 | tail -n 3
-  rm -rf "$corpus"
+  if fuzz "$fuzzer" -runs=20000 -max_len=4096 "$corpus" >"$log" 2>&1; then
+    tail -n 3 "$log"
+  else
+    cat "$log"
+    echo "$name: finding kept in $ROOT/build-fuzz/findings/" >&2
+    exit 1
+  fi
+  rm -rf "$corpus" "$log"
+  count=$((count + 1))
 done
+if [ "$count" -eq 0 ]; then
+  echo "No fuzz targets in $ROOT/build-fuzz/tests/fuzz" >&2
+  exit 1
+fi
