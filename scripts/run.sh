@@ -2,7 +2,11 @@
 # Installs what is missing, builds, and starts the launcher from the program folder.
 source "$(dirname "$0")/common.sh"
 "$ROOT/scripts/install-deps.sh"
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYL_TESTS=OFF
+# The programs need no test suites, so a new build folder leaves them out;
+# a folder that scripts/test.sh set up keeps its suites.
+suites=()
+[ -f "$ROOT/build/CMakeCache.txt" ] || suites=(-DZYL_TESTS=OFF)
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYL_SANITIZE=OFF -DZYL_FUZZ=OFF "${suites[@]}"
 cd "$ROOT/build/dist"
 if [ -x ./Mapfold ]; then
   exec ./Mapfold
