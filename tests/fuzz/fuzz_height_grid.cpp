@@ -2,43 +2,26 @@
 // exactly the samples its header promises, as the file gives them; a file
 // that fails leaves the grid as it was.
 #include "HeightGrid.h"
-#include <unistd.h>
+#include "ZylFuzzSupport.h"
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+
+using ZylFuzz::Check;
 
 namespace
 {
-
-bool WriteBytes (const std::string& rkPath, const uint8_t* pucData, size_t uiSize)
-{
-    FILE* pkFile = std::fopen(rkPath.c_str(), "wb");
-    if (!pkFile)
-        return false;
-    bool bWritten = std::fwrite(pucData, 1, uiSize, pkFile) == uiSize;
-    return std::fclose(pkFile) == 0 && bWritten;
-}
 
 unsigned short U16At (const uint8_t* pucData, size_t uiOffset)
 {
     return (unsigned short)(pucData[uiOffset] | (pucData[uiOffset + 1] << 8));
 }
 
-void Check (bool bCondition)
-{
-    if (!bCondition)
-        std::abort();
-}
-
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* pucData, size_t uiSize)
 {
-    static const std::string s_kPath = (std::filesystem::temp_directory_path()
-        / ("zyl_fuzz_height_grid_" + std::to_string(getpid()) + ".raw")).string();
-    if (uiSize > 1 << 20 || !WriteBytes(s_kPath, pucData, uiSize))
+    static const std::string s_kPath = ZylFuzz::TempPath("height_grid.raw");
+    if (uiSize > 1 << 20 || !ZylFuzz::WriteBytes(s_kPath, pucData, uiSize))
         return 0;
 
     Zyl::HeightGrid kGrid(2, 1);

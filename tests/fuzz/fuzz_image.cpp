@@ -3,31 +3,16 @@
 // same type, size and pixels; no engine object may stay alive.
 #include "ZylImage.h"
 #include "ZylImageCache.h"
-#include <unistd.h>
+#include "ZylFuzzSupport.h"
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
+
+using ZylFuzz::Check;
 
 namespace
 {
-
-std::string TempPath (const char* acSuffix)
-{
-    return (std::filesystem::temp_directory_path()
-        / ("zyl_fuzz_image_" + std::to_string(getpid()) + acSuffix)).string();
-}
-
-bool WriteBytes (const std::string& rkPath, const uint8_t* pucData, size_t uiSize)
-{
-    FILE* pkFile = std::fopen(rkPath.c_str(), "wb");
-    if (!pkFile)
-        return false;
-    bool bWritten = std::fwrite(pucData, 1, uiSize, pkFile) == uiSize;
-    return std::fclose(pkFile) == 0 && bWritten;
-}
 
 bool SameImage (const Zyl::Image* pkA, const Zyl::Image* pkB)
 {
@@ -37,19 +22,13 @@ bool SameImage (const Zyl::Image* pkA, const Zyl::Image* pkB)
                (size_t)(pkA->BytesPerPixel() * pkA->Quantity())) == 0;
 }
 
-void Check (bool bCondition)
-{
-    if (!bCondition)
-        std::abort();
-}
-
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* pucData, size_t uiSize)
 {
-    static const std::string s_kInput = TempPath(".tvi");
-    static const std::string s_kSaved = TempPath("_saved.tvi");
-    if (uiSize > 1 << 20 || !WriteBytes(s_kInput, pucData, uiSize))
+    static const std::string s_kInput = ZylFuzz::TempPath("image.tvi");
+    static const std::string s_kSaved = ZylFuzz::TempPath("image_saved.tvi");
+    if (uiSize > 1 << 20 || !ZylFuzz::WriteBytes(s_kInput, pucData, uiSize))
         return 0;
     int iLive = Zyl::Object::ms_iLiveObjects;
     {
