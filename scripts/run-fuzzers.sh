@@ -11,14 +11,18 @@ for fuzzer in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   log=$(mktemp)
   cp -r "$ROOT/tests/fuzz/corpus/${name#fuzz_}/." "$corpus/"
   echo "== $name"
-  if fuzz "$fuzzer" -runs=20000 -max_len=4096 "$corpus" >"$log" 2>&1; then
+  status=0
+  fuzz "$fuzzer" -runs=20000 -max_len=4096 "$corpus" >"$log" 2>&1 || status=$?
+  if [ "$status" -eq 0 ]; then
     tail -n 3 "$log"
   else
     cat "$log"
+  fi
+  rm -rf "$corpus" "$log"
+  if [ "$status" -ne 0 ]; then
     echo "$name: finding kept in $ROOT/build-fuzz/findings/" >&2
     exit 1
   fi
-  rm -rf "$corpus" "$log"
   count=$((count + 1))
 done
 if [ "$count" -eq 0 ]; then
