@@ -22,19 +22,24 @@ build_fuzzers() {
   cmake --build "$ROOT/build-fuzz" -j "$JOBS" -t fuzzers
 }
 
-# fuzz <fuzz program> [libFuzzer arguments...]: the first finding, undefined
-# behaviour included, stops the program with an error, and the input that
-# caused it is kept in build-fuzz/findings/.
+# fuzz <fuzz program> [libFuzzer arguments...], paths absolute: the first
+# finding, undefined behaviour included, stops the program with an error,
+# and the input that caused it is kept in build-fuzz/findings/. The program
+# runs in a scratch folder of its own, removed afterwards, which is also its
+# temporary folder: the code under test may leave diagnostic files in its
+# working folder, and some targets hand it each input as a temporary file.
 fuzz() {
-  local findings="$ROOT/build-fuzz/findings" scratch=${TMPDIR:-/tmp}
+  local findings="$ROOT/build-fuzz/findings" scratch=${TMPDIR:-/tmp} work status=0
   mkdir -p "$findings"
-  # Some targets hand each input to the code under test as a temporary
-  # file: on a memory file system they run many times faster.
+  # Files on a memory file system make those targets many times faster.
   if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     scratch=/dev/shm
   fi
-  TMPDIR=$scratch UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$1" -artifact_prefix="$findings/" "${@:2}"
+  work=$(mktemp -d -p "$scratch")
+  (cd "$work" && TMPDIR=$work UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "$1" -artifact_prefix="$findings/" "${@:2}") || status=$?
+  rm -rf "$work"
+  return "$status"
 }
 
 # Runs a command on the display, or under a virtual one when there is none.
