@@ -257,10 +257,10 @@ void TerrainPage::ForEachQueuedBlock (F oFunction)
 
 void TerrainPage::ResetQueuedBlocks ()
 {
-    const unsigned char ucFrameFlags =
+    static constexpr unsigned char ucFrameFlags =
         TerrainBlock::PROCESSED | TerrainBlock::VISIBLE | TerrainBlock::TESTED;
     m_usPendingBlocks = m_usQueuedBlocks;
-    ForEachQueuedBlock([this, ucFrameFlags] (TerrainBlock& rkBlock) {
+    ForEachQueuedBlock([this] (TerrainBlock& rkBlock) {
         if (rkBlock.HasFlag(ucFrameFlags))
         {
             rkBlock.DisableVertices(*this);
@@ -296,7 +296,7 @@ void TerrainPage::ComputeInterval (TerrainBlock& rkBlock, const Vector3& rkEye,
 void TerrainPage::SimplifyBlocks (const Camera& rkCamera, const Vector3& rkEye,
     const Vector3& rkDirection, bool bUseViewDirection)
 {
-    const unsigned char ucFrameFlags =
+    static constexpr unsigned char ucFrameFlags =
         TerrainBlock::PROCESSED | TerrainBlock::VISIBLE | TerrainBlock::TESTED;
     // Whether one of the four blocks from iFirst on needs refinement; the
     // same test decides splits and merges, so a group that caused a split

@@ -13,12 +13,28 @@ namespace ZylFuzz
 {
 
 // A file of this process in the temporary folder, so that parallel fuzzing
-// processes do not share it.
-inline std::string TempPath (const char* acName)
+// processes do not share it; removed when the process ends.
+class TempFile
 {
-    return (std::filesystem::temp_directory_path()
-        / ("zyl_fuzz_" + std::to_string(getpid()) + "_" + acName)).string();
-}
+public:
+    explicit TempFile (const char* acName)
+        :
+        m_kPath((std::filesystem::temp_directory_path()
+            / ("zyl_fuzz_" + std::to_string(getpid()) + "_" + acName)).string())
+    {
+    }
+
+    ~TempFile () { std::remove(m_kPath.c_str()); }
+
+    TempFile (const TempFile&) = delete;
+    TempFile& operator= (const TempFile&) = delete;
+
+    const std::string& Path () const { return m_kPath; }
+    const char* c_str () const { return m_kPath.c_str(); }
+
+private:
+    std::string m_kPath;
+};
 
 inline bool WriteBytes (const std::string& rkPath, const uint8_t* pucData, size_t uiSize)
 {

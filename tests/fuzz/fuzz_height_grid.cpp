@@ -20,8 +20,8 @@ unsigned short U16At (const uint8_t* pucData, size_t uiOffset)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* pucData, size_t uiSize)
 {
-    static const std::string s_kPath = ZylFuzz::TempPath("height_grid.raw");
-    if (uiSize > 1 << 20 || !ZylFuzz::WriteBytes(s_kPath, pucData, uiSize))
+    static const ZylFuzz::TempFile s_kPath("height_grid.raw");
+    if (uiSize > 1 << 20 || !ZylFuzz::WriteBytes(s_kPath.Path(), pucData, uiSize))
         return 0;
 
     Zyl::HeightGrid kGrid(2, 1);

@@ -26,9 +26,9 @@ bool SameImage (const Zyl::Image* pkA, const Zyl::Image* pkB)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* pucData, size_t uiSize)
 {
-    static const std::string s_kInput = ZylFuzz::TempPath("image.tvi");
-    static const std::string s_kSaved = ZylFuzz::TempPath("image_saved.tvi");
-    if (uiSize > 1 << 20 || !ZylFuzz::WriteBytes(s_kInput, pucData, uiSize))
+    static const ZylFuzz::TempFile s_kInput("image.tvi");
+    static const ZylFuzz::TempFile s_kSaved("image_saved.tvi");
+    if (uiSize > 1 << 20 || !ZylFuzz::WriteBytes(s_kInput.Path(), pucData, uiSize))
         return 0;
     int iLive = Zyl::Object::ms_iLiveObjects;
     {
