@@ -13,7 +13,8 @@ ZYL_IMPLEMENT_RTTI(Node, Spatial)
 ZYL_IMPLEMENT_FACTORY(Node, 1, 1)
 
 Node::Node (int iQuantity, int iGrowBy)
-    : m_kChildren((size_t)std::max(iQuantity, 0)), m_iGrowBy(iGrowBy), m_iUsed(0)
+    : m_kChildren((size_t)std::max(iQuantity, 0)), m_iGrowBy(iGrowBy), m_iUsed(0),
+      m_iFirstFree(0)
 {
 }
 
@@ -34,6 +35,7 @@ SmartPointer<Spatial> Node::ReleaseSlot (int i)
             spkChild->m_pkParent = nullptr;
         m_kChildren[(size_t)i] = nullptr;
         m_iUsed--;
+        m_iFirstFree = std::min(m_iFirstFree, i);
     }
     return spkChild;
 }
@@ -51,7 +53,7 @@ int Node::AddChild (Spatial* pkChild)
 {
     if (!pkChild)
         return -1;
-    int iSlot = 0;
+    int iSlot = m_iFirstFree;
     while (iSlot < GetQuantity() && m_kChildren[(size_t)iSlot])
         iSlot++;
     // The child is linked only once it is stored: a growth that throws
@@ -61,6 +63,7 @@ int Node::AddChild (Spatial* pkChild)
     m_kChildren[(size_t)iSlot] = pkChild;
     pkChild->m_pkParent = this;
     m_iUsed++;
+    m_iFirstFree = iSlot + 1;
     return iSlot;
 }
 
@@ -227,6 +230,7 @@ void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
         rkStream.ReadLink(pkLink);
     m_kChildren.assign((size_t)iQuantity, nullptr);
     m_iUsed = 0;
+    m_iFirstFree = 0;
 }
 
 void Node::StreamLink (Stream& rkStream, LinkRecord* pkLink)

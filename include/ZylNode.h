@@ -80,6 +80,9 @@ protected:
     std::vector<SmartPointer<Spatial>> m_kChildren;
     int m_iGrowBy;
     int m_iUsed;
+    // Every slot below this index holds a child, so the search for the
+    // lowest empty slot starts here rather than at 0.
+    int m_iFirstFree;
 };
 
 }
