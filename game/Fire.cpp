@@ -68,7 +68,7 @@ void Fire::Update (double dDt)
 void Fire::Detach (SmartPointer<Node> spkParent)
 {
     if (m_spkCurrentFrame)
-        spkParent->RemoveChild(m_spkCurrentFrame);
+        m_kFrameSlot.Remove(*spkParent, m_spkCurrentFrame);
     m_pkSmoke->Detach(spkParent);
     m_spkCurrentFrame = nullptr;
 }
@@ -83,7 +83,7 @@ void Fire::Attach (SmartPointer<Node> spkParent, SmartPointer<Camera> spkCamera)
     BillboardNode* pkFrame = m_aspkFrame[m_iFrameIndex];
     if (m_spkCurrentFrame && m_spkCurrentFrame != pkFrame)
     {
-        spkParent->RemoveChild(m_spkCurrentFrame);
+        m_kFrameSlot.Remove(*spkParent, m_spkCurrentFrame);
         m_spkCurrentFrame = nullptr;
     }
     if (!m_spkCurrentFrame)
@@ -94,7 +94,7 @@ void Fire::Attach (SmartPointer<Node> spkParent, SmartPointer<Camera> spkCamera)
         // The quad is built in the XY plane; a quarter turn about X stands
         // it up in the Z-up world.
         m_spkCurrentFrame->LocalRotate() = Matrix3(Vector3::UNIT_X, Math::HALF_PI);
-        spkParent->AddChild(m_spkCurrentFrame);
+        m_kFrameSlot.Add(*spkParent, m_spkCurrentFrame);
     }
     m_pkSmoke->Attach(spkParent);
 }

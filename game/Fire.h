@@ -1,6 +1,7 @@
 #ifndef FIRE_H
 #define FIRE_H
 
+#include "ChildSlot.h"
 #include "SceneItem.h"
 #include "ZylBillboardNode.h"
 #include <memory>
@@ -71,6 +72,7 @@ private:
     Burnable* ChooseNextTree (Terrain* pkTerrain) const;
 
     SmartPointer<BillboardNode> m_spkCurrentFrame;
+    ChildSlot m_kFrameSlot;
     SmartPointer<BillboardNode> m_aspkFrame[FRAME_QUANTITY];
     Vector3 m_kPosition;
     int m_iFrameIndex;

@@ -106,12 +106,12 @@ void SmokeColumn::Update (double dDt)
 
 void SmokeColumn::Attach (SmartPointer<Node> spkParent)
 {
-    spkParent->AddChild(m_spkPuffs);
+    m_kSlot.Add(*spkParent, m_spkPuffs);
 }
 
 void SmokeColumn::Detach (SmartPointer<Node> spkParent)
 {
-    spkParent->RemoveChild(m_spkPuffs);
+    m_kSlot.Remove(*spkParent, m_spkPuffs);
 }
 
 }

@@ -1,6 +1,7 @@
 #ifndef SMOKECOLUMN_H
 #define SMOKECOLUMN_H
 
+#include "ChildSlot.h"
 #include "ZylAlphaState.h"
 #include "ZylNode.h"
 #include "ZylParticles.h"
@@ -44,6 +45,7 @@ public:
 private:
     Vector3 m_kBase;
     SmartPointer<Particles> m_spkPuffs;
+    ChildSlot m_kSlot;
 };
 
 }
