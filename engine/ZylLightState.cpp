@@ -11,6 +11,7 @@ ZYL_IMPLEMENT_RTTI(LightState, RenderState)
 ZYL_IMPLEMENT_FACTORY(LightState)
 
 LightState::LightState ()
+    : m_bSelection(false)
 {
 }
 
@@ -59,9 +60,10 @@ Light* LightState::GetLight (int i) const
     return 0 <= i && i < MAX_LIGHTS ? (Light*)m_aspkLight[i] : nullptr;
 }
 
-RenderState* LightState::SelectFromStack (int iDepth, RenderState* const* apkEntry) const
+int LightState::CombineRow (int iDepth, RenderState* const* apkEntry,
+    Light* apkLight[MAX_LIGHTS])
 {
-    LightState* pkCombined = new LightState;
+    int iQuantity = 0;
     for (int iEntry = 0; iEntry <= iDepth; iEntry++)
     {
         // A row holds states of this kind only; anything else adds no light.
@@ -69,9 +71,42 @@ RenderState* LightState::SelectFromStack (int iDepth, RenderState* const* apkEnt
         if (!pkEntry)
             continue;
         for (const SmartPointer<Light>& rspkLight : pkEntry->m_aspkLight)
-            pkCombined->AttachLight(rspkLight);
+        {
+            if (!rspkLight || iQuantity == MAX_LIGHTS)
+                continue;
+            bool bHeld = false;
+            for (int i = 0; i < iQuantity && !bHeld; i++)
+                bHeld = apkLight[i]->GetID() == rspkLight->GetID();
+            if (!bHeld)
+                apkLight[iQuantity++] = rspkLight;
+        }
     }
+    return iQuantity;
+}
+
+RenderState* LightState::SelectFromStack (int iDepth, RenderState* const* apkEntry) const
+{
+    Light* apkLight[MAX_LIGHTS];
+    int iQuantity = CombineRow(iDepth, apkEntry, apkLight);
+    LightState* pkCombined = new LightState;
+    for (int i = 0; i < iQuantity; i++)
+        pkCombined->m_aspkLight[i] = apkLight[i];
+    pkCombined->m_bSelection = true;
     return pkCombined;
+}
+
+bool LightState::IsSelectionOf (int iDepth, RenderState* const* apkEntry) const
+{
+    if (!m_bSelection || IsEntryOf(iDepth, apkEntry))
+        return false;
+    Light* apkLight[MAX_LIGHTS];
+    int iQuantity = CombineRow(iDepth, apkEntry, apkLight);
+    for (int i = 0; i < MAX_LIGHTS; i++)
+    {
+        if (m_aspkLight[i] != (i < iQuantity ? apkLight[i] : nullptr))
+            return false;
+    }
+    return true;
 }
 
 Object* LightState::FindByName (const char* acName)

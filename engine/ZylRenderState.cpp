@@ -23,6 +23,21 @@ RenderState* RenderState::SelectFromStack (int iDepth, RenderState* const* apkEn
     return apkEntry[iDepth];
 }
 
+bool RenderState::IsSelectionOf (int, RenderState* const*) const
+{
+    return false;
+}
+
+bool RenderState::IsEntryOf (int iDepth, RenderState* const* apkEntry) const
+{
+    for (int iEntry = 0; iEntry <= iDepth; iEntry++)
+    {
+        if (apkEntry[iEntry] == this)
+            return true;
+    }
+    return false;
+}
+
 char* RenderState::FormatEnum (const char* acLabel, const char* const* aacNames, int iCount,
     int iValue)
 {

@@ -55,6 +55,14 @@ void RenderStateStack::CopyTo (SmartPointer<RenderState> aspkState[RenderState::
         RenderState* pkState = apkRow[0];
         if (iDepth > 0)
         {
+            // A state combined on an earlier pass is kept while the row
+            // would combine into the same again.
+            const RenderState* pkHeld = aspkState[iKind];
+            if (pkHeld && pkHeld->GetStateKind() == iKind
+            &&  pkHeld->IsSelectionOf(iDepth, apkRow))
+            {
+                continue;
+            }
             // Every state of a row is of the row's kind, so the top entry
             // selects as the default would where the kind has no default.
             const RenderState* pkSelector = pkState ? pkState : apkRow[iDepth];

@@ -11,6 +11,7 @@ ZYL_IMPLEMENT_RTTI(TextureState, RenderState)
 ZYL_IMPLEMENT_FACTORY(TextureState)
 
 TextureState::TextureState ()
+    : m_bSelection(false)
 {
 }
 
@@ -49,9 +50,11 @@ int TextureState::GetTextureQuantity () const
     return CountHeld(m_aspkTexture);
 }
 
-RenderState* TextureState::SelectFromStack (int iDepth, RenderState* const* apkEntry) const
+void TextureState::CombineRow (int iDepth, RenderState* const* apkEntry,
+    Texture* apkTexture[MAX_TEXTURES])
 {
-    TextureState* pkCombined = new TextureState;
+    for (int iUnit = 0; iUnit < MAX_TEXTURES; iUnit++)
+        apkTexture[iUnit] = nullptr;
     for (int iEntry = iDepth; iEntry >= 0; iEntry--)
     {
         // A row holds states of this kind only; anything else sets no unit.
@@ -60,11 +63,35 @@ RenderState* TextureState::SelectFromStack (int iDepth, RenderState* const* apkE
             continue;
         for (int iUnit = 0; iUnit < MAX_TEXTURES; iUnit++)
         {
-            if (!pkCombined->m_aspkTexture[iUnit])
-                pkCombined->m_aspkTexture[iUnit] = pkEntry->m_aspkTexture[iUnit];
+            if (!apkTexture[iUnit])
+                apkTexture[iUnit] = pkEntry->m_aspkTexture[iUnit];
         }
     }
+}
+
+RenderState* TextureState::SelectFromStack (int iDepth, RenderState* const* apkEntry) const
+{
+    Texture* apkTexture[MAX_TEXTURES];
+    CombineRow(iDepth, apkEntry, apkTexture);
+    TextureState* pkCombined = new TextureState;
+    for (int iUnit = 0; iUnit < MAX_TEXTURES; iUnit++)
+        pkCombined->m_aspkTexture[iUnit] = apkTexture[iUnit];
+    pkCombined->m_bSelection = true;
     return pkCombined;
+}
+
+bool TextureState::IsSelectionOf (int iDepth, RenderState* const* apkEntry) const
+{
+    if (!m_bSelection || IsEntryOf(iDepth, apkEntry))
+        return false;
+    Texture* apkTexture[MAX_TEXTURES];
+    CombineRow(iDepth, apkEntry, apkTexture);
+    for (int iUnit = 0; iUnit < MAX_TEXTURES; iUnit++)
+    {
+        if (m_aspkTexture[iUnit] != apkTexture[iUnit])
+            return false;
+    }
+    return true;
 }
 
 Object* TextureState::FindByName (const char* acName)

@@ -27,6 +27,7 @@ public:
     // the first eight only.
     virtual RenderState* SelectFromStack (int iDepth,
         RenderState* const* apkEntry) const override;
+    virtual bool IsSelectionOf (int iDepth, RenderState* const* apkEntry) const override;
 
     virtual Object* FindByName (const char* acName) override;
     virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override;
@@ -41,8 +42,13 @@ public:
 
 protected:
     bool HoldsLight (const Light* pkLight) const;
+    // The lights the row combines into, in slot order, as AttachLight takes
+    // them one by one into an empty state; returns how many.
+    static int CombineRow (int iDepth, RenderState* const* apkEntry, Light* apkLight[MAX_LIGHTS]);
 
     SmartPointer<Light> m_aspkLight[MAX_LIGHTS];
+    // Made by SelectFromStack.
+    bool m_bSelection;
 };
 
 }

@@ -47,8 +47,18 @@ public:
     // the row return a new state, which the caller's handle then owns.
     virtual RenderState* SelectFromStack (int iDepth, RenderState* const* apkEntry) const;
 
+    // Whether this state, a geometry's effective state from an earlier
+    // pass, is one that SelectFromStack made and holds exactly what it
+    // would make of the row now; the pass then keeps it instead of making
+    // the same state again. False here: the kinds that select an entry of
+    // the row make nothing.
+    virtual bool IsSelectionOf (int iDepth, RenderState* const* apkEntry) const;
+
 protected:
     RenderState ();
+
+    // Whether the state is one of the row's entries 0 .. iDepth.
+    bool IsEntryOf (int iDepth, RenderState* const* apkEntry) const;
 
     // An enumeration's print line: the label (which carries its own
     // separator, e.g. "src blend = ") followed by the value's name; an empty

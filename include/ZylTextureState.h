@@ -27,6 +27,7 @@ public:
     // of the row that sets it.
     virtual RenderState* SelectFromStack (int iDepth,
         RenderState* const* apkEntry) const override;
+    virtual bool IsSelectionOf (int iDepth, RenderState* const* apkEntry) const override;
 
     virtual Object* FindByName (const char* acName) override;
     virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override;
@@ -42,8 +43,13 @@ public:
 
 protected:
     static bool IsUnit (int iUnit) { return 0 <= iUnit && iUnit < MAX_TEXTURES; }
+    // The texture of each unit that the row combines into.
+    static void CombineRow (int iDepth, RenderState* const* apkEntry,
+        Texture* apkTexture[MAX_TEXTURES]);
 
     SmartPointer<Texture> m_aspkTexture[MAX_TEXTURES];
+    // Made by SelectFromStack.
+    bool m_bSelection;
 };
 
 }

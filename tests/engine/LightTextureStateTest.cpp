@@ -12,6 +12,7 @@
 #include "ZylTextTree.h"
 #include "ZylTextureState.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,4 +388,110 @@ TEST(TextureState, LinkToAnObjectThatIsNotATextureRefusesTheLoad)
     LinkIDs(kBytes, { 0, 0, 2, 0 });
     AmbientLightRecord(kBytes, 2);
     EXPECT_FALSE(LoadsCleanly(kBytes));
+}
+
+// A pass after a change on the path gives what a first pass would; a pass
+// after no change keeps the combined state of the one before.
+TEST(CombinedStates, ARepeatedPassFollowsEveryChangeOfThePath)
+{
+    TextureHandle akT[4] = { new Texture, new Texture, new Texture, new Texture };
+    std::vector<LightHandle> kL = MakeLights(3);
+    struct Scene
+    {
+        SmartPointer<TextureState> m_spkOuterT, m_spkInnerT;
+        SmartPointer<LightState> m_spkOuterL, m_spkInnerL;
+        std::unique_ptr<TwoLevels> m_pkLevels;
+
+        RenderState* Held (RenderState::StateKind eKind) const
+        {
+            return m_pkLevels->m_spkInner->States()[eKind];
+        }
+    };
+    struct Case
+    {
+        const char* acName;
+        std::function<void (Scene&)> oChange;
+        std::vector<Texture*> kUnits;
+        std::vector<Light*> kLights;
+        bool bKept;  // the combined states of the first pass stay
+    };
+    const Case akCases[] = {
+        { "nothing changed", [] (Scene&) {},
+          { akT[0], akT[1], nullptr, nullptr }, { kL[0], kL[1] }, true },
+        { "an ancestor's state gains a texture and a light", [&] (Scene& rkScene) {
+              rkScene.m_spkOuterT->SetTexture(2, akT[2]);
+              rkScene.m_spkOuterL->AttachLight(kL[2]);
+          }, { akT[0], akT[1], akT[2], nullptr }, { kL[0], kL[2], kL[1] }, false },
+        { "the nearest state loses its texture and lights", [] (Scene& rkScene) {
+              rkScene.m_spkInnerT->RemoveTexture(1);
+              rkScene.m_spkInnerL->DetachAllLights();
+          }, { akT[0], nullptr, nullptr, nullptr }, { kL[0] }, false },
+        { "the nearest states replaced by others", [&] (Scene& rkScene) {
+              SmartPointer<TextureState> spkTextures = new TextureState;
+              spkTextures->SetTexture(0, akT[3]);
+              rkScene.m_pkLevels->m_spkChild->AttachRenderState(spkTextures);
+              rkScene.m_pkLevels->m_spkChild->AttachRenderState(MakeLightState({ kL[2] }));
+          }, { akT[3], nullptr, nullptr, nullptr }, { kL[0], kL[2] }, false },
+        { "the combined states changed by their holder", [&] (Scene& rkScene) {
+              DynamicCast<TextureState>(rkScene.Held(RenderState::TEXTURE))->SetTexture(3, akT[3]);
+              DynamicCast<LightState>(rkScene.Held(RenderState::LIGHT))->AttachLight(kL[2]);
+          }, { akT[0], akT[1], nullptr, nullptr }, { kL[0], kL[1] }, false },
+        { "the combined states attached on their own path", [] (Scene& rkScene) {
+              rkScene.m_pkLevels->m_spkChild->AttachRenderState(
+                  rkScene.Held(RenderState::TEXTURE));
+              rkScene.m_pkLevels->m_spkChild->AttachRenderState(
+                  rkScene.Held(RenderState::LIGHT));
+          }, { akT[0], akT[1], nullptr, nullptr }, { kL[0], kL[1] }, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acName);
+        Scene kScene;
+        kScene.m_spkOuterT = new TextureState;
+        kScene.m_spkOuterT->SetTexture(0, akT[0]);
+        kScene.m_spkInnerT = new TextureState;
+        kScene.m_spkInnerT->SetTexture(1, akT[1]);
+        kScene.m_spkOuterL = MakeLightState({ kL[0] });
+        kScene.m_spkInnerL = MakeLightState({ kL[1], kL[0] });
+        kScene.m_pkLevels = std::make_unique<TwoLevels>(kScene.m_spkOuterT, kScene.m_spkInnerT);
+        kScene.m_pkLevels->m_spkRoot->AttachRenderState(kScene.m_spkOuterL);
+        kScene.m_pkLevels->m_spkChild->AttachRenderState(kScene.m_spkInnerL);
+        kScene.m_pkLevels->m_spkRoot->UpdateStates(nullptr);
+        SmartPointer<RenderState> spkFirstT = kScene.Held(RenderState::TEXTURE);
+        SmartPointer<RenderState> spkFirstL = kScene.Held(RenderState::LIGHT);
+
+        rkCase.oChange(kScene);
+        kScene.m_pkLevels->m_spkRoot->UpdateStates(nullptr);
+        RenderState* pkTextures = kScene.Held(RenderState::TEXTURE);
+        RenderState* pkLights = kScene.Held(RenderState::LIGHT);
+        EXPECT_EQ(rkCase.kUnits, UnitsOf(pkTextures));
+        std::vector<Light*> kLights = rkCase.kLights;
+        kLights.resize(LightState::MAX_LIGHTS, nullptr);
+        EXPECT_EQ(kLights, SlotsOf(pkLights));
+        EXPECT_EQ(rkCase.bKept, pkTextures == spkFirstT);
+        EXPECT_EQ(rkCase.bKept, pkLights == spkFirstL);
+        // Never a state attached along the path itself.
+        for (Spatial* pkAt = kScene.m_pkLevels->m_spkInner; pkAt; pkAt = pkAt->Parent())
+        {
+            EXPECT_NE(pkAt->FindRenderState(RenderState::TEXTURE), pkTextures);
+            EXPECT_NE(pkAt->FindRenderState(RenderState::LIGHT), pkLights);
+        }
+    }
+}
+
+TEST(CombinedStates, AFirstStateOnAPathGetsACombinedStateOfItsOwn)
+{
+    SmartPointer<TriMesh> spkMesh = MakeTriangleMesh();
+    SmartPointer<Node> spkNode = new Node(1, 1);
+    spkNode->AddChild(spkMesh);
+    spkNode->UpdateStates(nullptr);
+    ASSERT_EQ(DefaultStates::Get(RenderState::TEXTURE), spkMesh->States()[RenderState::TEXTURE]);
+    ASSERT_EQ(DefaultStates::Get(RenderState::LIGHT), spkMesh->States()[RenderState::LIGHT]);
+
+    // Empty like the defaults, but the geometry must not keep the defaults.
+    spkNode->AttachRenderState(new TextureState);
+    spkNode->AttachRenderState(new LightState);
+    spkNode->UpdateStates(nullptr);
+    EXPECT_NE(DefaultStates::Get(RenderState::TEXTURE), spkMesh->States()[RenderState::TEXTURE]);
+    EXPECT_NE(DefaultStates::Get(RenderState::LIGHT), spkMesh->States()[RenderState::LIGHT]);
 }
