@@ -5,8 +5,10 @@ namespace Zyl
 {
 
 RenderStateStack::RenderStateStack ()
-    : m_aapkEntry{}, m_aiDepth{}, m_aiIgnored{}
+    : m_aiDepth{}, m_aiIgnored{}
 {
+    // Only entry 0 of each row needs a value: nothing reads a row above its
+    // depth.
     for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
         m_aapkEntry[iKind][0] = DefaultStates::Get(iKind);
 }

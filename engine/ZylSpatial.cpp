@@ -6,7 +6,6 @@
 #include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
-#include <memory>
 
 namespace Zyl
 {
@@ -153,11 +152,12 @@ void Spatial::UpdateStates (RenderStateStack* pkStack)
     }
 
     // From outside the tree: one stack for the whole subtree, holding the
-    // states of the path from the root down to this element.
-    std::unique_ptr<RenderStateStack> pkNewStack(new RenderStateStack);
-    PushStatesFromRoot(pkNewStack.get());
-    ApplyStateStack(pkNewStack.get());
-    PopStatesToRoot(pkNewStack.get());
+    // states of the path from the root down to this element. It lives on
+    // the call stack: no heap memory comes and goes with each pass.
+    RenderStateStack kNewStack;
+    PushStatesFromRoot(&kNewStack);
+    ApplyStateStack(&kNewStack);
+    PopStatesToRoot(&kNewStack);
 }
 
 void Spatial::PushStatesFromRoot (RenderStateStack* pkStack)
