@@ -4,6 +4,7 @@
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <cmath>
+#include <cstring>
 
 namespace Zyl
 {
@@ -11,8 +12,20 @@ namespace Zyl
 ZYL_IMPLEMENT_RTTI(BillboardNode, Node)
 ZYL_IMPLEMENT_FACTORY(BillboardNode, nullptr, 1, 1)
 
+namespace
+{
+
+// Equal to the bit, so that a NaN matches itself and 0 does not match -0.
+template <class T>
+bool SameBits (const T& rkA, const T& rkB)
+{
+    return std::memcmp(&rkA, &rkB, sizeof(T)) == 0;
+}
+
+}
+
 BillboardNode::BillboardNode (Camera* pkCamera, int iQuantity, int iGrowBy)
-    : Node(iQuantity, iGrowBy), m_spkCamera(pkCamera)
+    : Node(iQuantity, iGrowBy), m_spkCamera(pkCamera), m_kFacing()
 {
 }
 
@@ -34,15 +47,33 @@ void BillboardNode::UpdateWorldTransform (float fTime)
 {
     Spatial::UpdateWorldTransform(fTime);
     if (m_spkCamera)
-    {
-        // The camera's position in the node's model space; only its
-        // bearing about the model Y axis matters.
-        Vector3 kModel = ((m_spkCamera->GetLocation() - m_kWorldTranslate) * m_kWorldRotate)
-            * (1.0f / m_fWorldScale);
-        float fAngle = std::atan2(kModel.X(), kModel.Z());
-        m_kWorldRotate = m_kWorldRotate * Matrix3(Vector3::UNIT_Y, fAngle);
-    }
+        FaceCamera();
     UpdateChildren(fTime);
+}
+
+void BillboardNode::FaceCamera ()
+{
+    const Vector3& rkEye = m_spkCamera->GetLocation();
+    if (m_kFacing.m_bValid && SameBits(m_kFacing.m_kEye, rkEye)
+    &&  SameBits(m_kFacing.m_kRotate, m_kWorldRotate)
+    &&  SameBits(m_kFacing.m_kTranslate, m_kWorldTranslate)
+    &&  SameBits(m_kFacing.m_fScale, m_fWorldScale))
+    {
+        m_kWorldRotate = m_kFacing.m_kTurned;
+        return;
+    }
+    m_kFacing.m_bValid = true;
+    m_kFacing.m_kEye = rkEye;
+    m_kFacing.m_kRotate = m_kWorldRotate;
+    m_kFacing.m_kTranslate = m_kWorldTranslate;
+    m_kFacing.m_fScale = m_fWorldScale;
+
+    // The camera's position in the node's model space; only its bearing
+    // about the model Y axis matters.
+    Vector3 kModel = ((rkEye - m_kWorldTranslate) * m_kWorldRotate) * (1.0f / m_fWorldScale);
+    float fAngle = std::atan2(kModel.X(), kModel.Z());
+    m_kWorldRotate = m_kWorldRotate * Matrix3(Vector3::UNIT_Y, fAngle);
+    m_kFacing.m_kTurned = m_kWorldRotate;
 }
 
 void BillboardNode::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

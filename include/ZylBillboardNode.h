@@ -25,7 +25,24 @@ public:
     Camera* GetCamera () const;
 
 protected:
+    // Turns the world rotation about the model Y axis towards the camera.
+    void FaceCamera ();
+
+    // The last turn: what it was computed from and what it gave. The turn
+    // depends on these alone, so a pass that finds them as they were (the
+    // game updates its scene twice a frame) takes the rotation it gave.
+    struct Facing
+    {
+        bool m_bValid;
+        Vector3 m_kEye;
+        Matrix3 m_kRotate;
+        Vector3 m_kTranslate;
+        float m_fScale;
+        Matrix3 m_kTurned;
+    };
+
     SmartPointer<Camera> m_spkCamera;
+    Facing m_kFacing;
 };
 
 }

@@ -292,6 +292,60 @@ TEST(BillboardNode, FacesTheCameraAboutItsYAxis)
     }
 }
 
+// A billboard updated again after one of its inputs changed turns exactly as
+// a fresh billboard does in its first update.
+TEST(BillboardNode, ARepeatedUpdateFollowsTheCameraAndItsOwnTransform)
+{
+    struct Scene
+    {
+        SmartPointer<Camera> m_spkCamera = new Camera;
+        SmartPointer<Node> m_spkParent = new Node(1, 1);
+        SmartPointer<BillboardNode> m_spkBillboard;
+
+        explicit Scene (BillboardNode* pkBillboard) : m_spkBillboard(pkBillboard)
+        {
+            m_spkBillboard->SetCamera(m_spkCamera);
+            m_spkCamera->SetLocation(Vector3(10.0f, 1.0f, 3.0f));
+            m_spkParent->LocalTranslate() = Vector3(1.0f, 2.0f, 3.0f);
+            m_spkParent->AddChild(m_spkBillboard);
+        }
+    };
+    const struct
+    {
+        const char* acLabel;
+        std::function<void (Scene&)> oChange;
+    } akCases[] = {
+        { "nothing", [] (Scene&) {} },
+        { "the camera moved", [] (Scene& rkScene) {
+              rkScene.m_spkCamera->SetLocation(Vector3(-4.0f, 1.0f, 7.0f)); } },
+        { "the camera moved along the turn axis only", [] (Scene& rkScene) {
+              rkScene.m_spkCamera->SetLocation(Vector3(10.0f, 5.0f, 3.0f)); } },
+        { "the parent moved", [] (Scene& rkScene) {
+              rkScene.m_spkParent->LocalTranslate() = Vector3(6.0f, 2.0f, -3.0f); } },
+        { "the parent turned", [] (Scene& rkScene) {
+              rkScene.m_spkParent->LocalRotate() = Matrix3(Vector3::UNIT_X, 0.5f); } },
+        { "the billboard was scaled", [] (Scene& rkScene) {
+              rkScene.m_spkBillboard->LocalScale() = 2.0f; } },
+    };
+    for (const auto& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        Scene kUpdated(new BillboardNode(nullptr, 1, 1));
+        kUpdated.m_spkParent->UpdateSpatial(0.0f, true);
+        rkCase.oChange(kUpdated);
+        kUpdated.m_spkParent->UpdateSpatial(0.0f, true);
+
+        Scene kFresh(new BillboardNode(nullptr, 1, 1));
+        rkCase.oChange(kFresh);
+        kFresh.m_spkParent->UpdateSpatial(0.0f, true);
+        for (int i = 0; i < 9; i++)
+        {
+            EXPECT_EQ(kFresh.m_spkBillboard->WorldRotate()[i / 3][i % 3],
+                kUpdated.m_spkBillboard->WorldRotate()[i / 3][i % 3]) << "entry " << i;
+        }
+    }
+}
+
 TEST(BillboardNode, PrintTreeShowsTheCameraWhenSet)
 {
     SmartPointer<BillboardNode> spkBillboard = new BillboardNode(nullptr, 1, 1);
