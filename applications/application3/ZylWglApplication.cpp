@@ -1,5 +1,6 @@
 #include "ZylWglApplication.h"
 #include "GameWindow.h"
+#include "HeapPolicy.h"
 #include "MessageBoxService.h"
 #include "MonotonicClock.h"
 #include "ZylApplication.h"
@@ -130,6 +131,7 @@ int RunApplication (int iArgc, char** apcArgv)
         return EXIT_NO_APPLICATION;
     }
     AdoptCommandLine(iArgc, apcArgv);
+    HeapPolicy::KeepFreedMemory();
     if (!pkTheApp->PrepareWindow())
         return EXIT_WINDOW_REFUSED;
 

@@ -18,6 +18,7 @@
 #include "Ashvane.h"
 #include "BenchFigures.h"
 #include "BenchLevel.h"
+#include "HeapPolicy.h"
 #include "MessageBoxService.h"
 #include "MusicOutput.h"
 #include "NullRenderer.h"
@@ -344,6 +345,8 @@ int main (int iArgc, char** apcArgv)
             "[--data FOLDER] [--capture FOLDER]\n");
         return 2;
     }
+    // As the shell's entry does for the game.
+    HeapPolicy::KeepFreedMemory();
     SilentSoundChannel kSound;
     SilentMusicOutput kMusic;
     NoProcessStarter kStarter;

@@ -10,6 +10,7 @@
 #include "Ashvane.h"
 #include "BenchFigures.h"
 #include "BenchLevel.h"
+#include "HeapPolicy.h"
 #include "MusicOutput.h"
 #include "ZylOpenGLCamera.h"
 #include "ZylWglRenderer.h"
@@ -216,6 +217,8 @@ int main (int iArgc, char** apcArgv)
 
     if (!kOnceOutput.empty())
     {
+        // As the shell's entry does for the game.
+        HeapPolicy::KeepFreedMemory();
         double adPhase[PHASE_QUANTITY] = {};
         if (!MeasureOnce(kData, adPhase))
             return 1;
