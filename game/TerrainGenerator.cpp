@@ -1,7 +1,10 @@
 #include "TerrainGenerator.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "ImprovedNoise.h"
 #include "PixelFunctions.h"
@@ -14,6 +17,8 @@ namespace
 {
 
 constexpr int GRID_SAMPLES = TERRAIN_GRID_SIZE * TERRAIN_GRID_SIZE;
+// The most threads that paint the texture at once.
+constexpr int MAX_PAINTERS = 8;
 
 void CheckClassTables (const TerrainGenParams& rkParams)
 {
@@ -119,6 +124,28 @@ bool CurveTakesLowSide (int iCurve)
     return iCurve == 0 || iCurve == 1 || iCurve == 4;
 }
 
+// Paints the texels of the map-cell columns iFirst, iFirst + iStep, ...
+void PaintCellColumns (const std::vector<int>& rkClassMap, Image* pkTexture, int iFirst,
+    int iStep)
+{
+    // Cells 128 lie outside the texture and are not painted.
+    for (int iCX = iFirst; iCX < TERRAIN_MAP_SIZE; iCX += iStep)
+    {
+        for (int iCY = 0; iCY < TERRAIN_MAP_SIZE; ++iCY)
+        {
+            for (int iPX = TERRAIN_CELL_TEXELS * iCX; iPX < TERRAIN_CELL_TEXELS * (iCX + 1); ++iPX)
+            {
+                for (int iPY = TERRAIN_CELL_TEXELS * iCY;
+                    iPY < TERRAIN_CELL_TEXELS * (iCY + 1); ++iPY)
+                {
+                    SetPixelColor(pkTexture, iPX, iPY,
+                        PixelColour(rkClassMap, iPX, iPY, iCX, iCY));
+                }
+            }
+        }
+    }
+}
+
 }
 
 void GenerateTerrain (std::vector<int>& rkClassMap, TerrainGenParams& rkParams)
@@ -148,23 +175,31 @@ void SynthesizeTexture (const std::vector<int>& rkClassMap, TerrainGenParams& rk
     constexpr int iBytes = TERRAIN_TEXTURE_SIZE * TERRAIN_TEXTURE_SIZE * 3;
     SmartPointer<Image> spkTexture = new Image(Image::RGB888, TERRAIN_TEXTURE_SIZE,
         TERRAIN_TEXTURE_SIZE, new unsigned char[iBytes]());
+    Image* pkTexture = spkTexture;
 
-    // Cells 128 lie outside the texture and are not painted.
-    for (int iCX = 0; iCX < TERRAIN_MAP_SIZE; ++iCX)
+    // Every texel depends on the class map alone and each painter writes
+    // texels of its own, so the picture is the same however the columns
+    // are shared out. Columns of painters that could not be started are
+    // painted here.
+    const int iPainters = std::clamp((int)std::thread::hardware_concurrency(), 1, MAX_PAINTERS);
+    std::vector<std::thread> kPainters;
+    int iStarted = 1;
+    try
     {
-        for (int iCY = 0; iCY < TERRAIN_MAP_SIZE; ++iCY)
+        for (; iStarted < iPainters; iStarted++)
         {
-            for (int iPX = TERRAIN_CELL_TEXELS * iCX; iPX < TERRAIN_CELL_TEXELS * (iCX + 1); ++iPX)
-            {
-                for (int iPY = TERRAIN_CELL_TEXELS * iCY;
-                    iPY < TERRAIN_CELL_TEXELS * (iCY + 1); ++iPY)
-                {
-                    SetPixelColor(spkTexture, iPX, iPY,
-                        PixelColour(rkClassMap, iPX, iPY, iCX, iCY));
-                }
-            }
+            kPainters.emplace_back(PaintCellColumns, std::cref(rkClassMap), pkTexture, iStarted,
+                iPainters);
         }
     }
+    catch (const std::system_error&)
+    {
+    }
+    PaintCellColumns(rkClassMap, pkTexture, 0, iPainters);
+    for (int iPainter = iStarted; iPainter < iPainters; iPainter++)
+        PaintCellColumns(rkClassMap, pkTexture, iPainter, iPainters);
+    for (std::thread& rkPainter : kPainters)
+        rkPainter.join();
     rkParams.m_spkTexture = spkTexture;
 }
 

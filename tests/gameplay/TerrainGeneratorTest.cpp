@@ -1,5 +1,6 @@
 #include "TerrainGenerator.h"
 
+#include "PixelFunctions.h"
 #include "RawPictureFile.h"
 #include "TemporaryFolder.h"
 #include "ZylRandom.h"
@@ -404,4 +405,32 @@ TEST_F(TerrainGeneratorTest, PaintingRefusesAClassMapOfAnotherSize)
     EXPECT_THROW(SynthesizeTexture(std::vector<int>(128 * 128, 0), kParams),
         std::invalid_argument);
     EXPECT_EQ(kParams.m_spkTexture, nullptr);
+}
+
+TEST_F(TerrainGeneratorTest, EveryTexelIsPaintedWithTheColourOfItsCell)
+{
+    // Classes in stripes of varied widths, so that every column of cells
+    // holds borders, whichever painter takes it.
+    std::vector<int> kClassMap(129 * 129);
+    for (int iX = 0; iX < 129; iX++)
+    {
+        for (int iY = 0; iY < 129; iY++)
+            kClassMap[Index(iX, iY)] = (iX * 7 + iY * 3) / 11 % 5;
+    }
+    TerrainGenParams kParams;
+    SynthesizeTexture(kClassMap, kParams);
+    ASSERT_NE(kParams.m_spkTexture, nullptr);
+
+    SmartPointer<Image> spkTexel = new Image(Image::RGB888, 1, 1, new unsigned char[3]());
+    int iWrong = 0;
+    for (int iPX = 0; iPX < 1024; iPX++)
+    {
+        for (int iPY = 0; iPY < 1024; iPY++)
+        {
+            SetPixelColor(spkTexel, 0, 0, PixelColour(kClassMap, iPX, iPY, iPX / 8, iPY / 8));
+            const unsigned char* pucTexel = kParams.m_spkTexture->Data() + 3 * (iPX + 1024 * iPY);
+            iWrong += !std::equal(pucTexel, pucTexel + 3, spkTexel->Data());
+        }
+    }
+    EXPECT_EQ(iWrong, 0);
 }
