@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 namespace Zyl
 {
@@ -77,10 +79,25 @@ bool Ashvane::StartUp ()
     {
         if (!Application::StartUp())
             return false;
-        if (LoadLevel())
+        // The music's device and synthesiser are made ready while the level
+        // is built; only the start of the music waits for the level.
+        ReadSoundChoices();
+        std::future<void> kMusic;
+        try
         {
-            ReadSoundChoices();
-            StartMusic();
+            kMusic = std::async(std::launch::async, [this] { PrepareMusic(); });
+        }
+        catch (const std::system_error&)
+        {
+        }
+        bool bLoaded = LoadLevel();
+        if (kMusic.valid())
+            kMusic.get();
+        else
+            PrepareMusic();
+        if (bLoaded)
+        {
+            m_pkMusic->PlayMusic();
             return true;
         }
     }
@@ -170,7 +187,7 @@ void Ashvane::ReadSoundChoices ()
     m_kMusicFile = SoundChoiceFile::Read(SoundChoiceFile::ms_acMusicPath);
 }
 
-void Ashvane::StartMusic ()
+void Ashvane::PrepareMusic ()
 {
     // The music is a pleasure, not a need: no result of the player matters.
     m_pkMusic = new MidiMusicPlayer;
@@ -187,7 +204,6 @@ void Ashvane::StartMusic ()
     }
     m_pkMusic->LoadMidiFile(m_kMusicFile.c_str(), true);
     m_pkMusic->SetLooping(1);
-    m_pkMusic->PlayMusic();
 }
 
 void Ashvane::ShutDown ()

@@ -82,7 +82,10 @@ private:
     // to, lands on walkable ground.
     bool CanStepFrom (double dX, double dY) const;
     void ReadSoundChoices ();
-    void StartMusic ();
+    // Everything of the music but its start: the player, the port, the
+    // file. It touches nothing that loading the level does, so it may run
+    // on another thread meanwhile.
+    void PrepareMusic ();
     // Applies the tank rules for a frame of dDt seconds.
     void UpdateWater (double dDt);
     // True when the level ended in this frame (and the game shut down).

@@ -97,6 +97,7 @@ public:
 
     bool Play (bool bLoop) override
     {
+        m_iPlays++;
         m_bPlaying = true;
         m_bLooping = bLoop;
         return true;
@@ -109,6 +110,7 @@ public:
     std::string m_kLoaded;
     bool m_bPlaying = false;
     bool m_bLooping = false;
+    int m_iPlays = 0;
 };
 
 class FakeProcessStarter : public ProcessStarter
@@ -392,6 +394,7 @@ TEST_F(AshvaneTest, AFailedStartUpShowsTheErrorAndLeavesNothingBehind)
         EXPECT_FALSE(m_pkApp->StartUp()) << rkCase.acRemove;
         EXPECT_EQ(std::vector<std::string>{ rkCase.acMessage }, m_kMessages.m_kShown);
         EXPECT_EQ(nullptr, m_pkApp->GetWorld());
+        EXPECT_EQ(0, m_kMusic.m_iPlays) << "no music for a level that did not start";
         EXPECT_EQ(0, TextureCache::GetQuantity());
         m_kFolder.Write(rkCase.acRemove, kKept);
     }
