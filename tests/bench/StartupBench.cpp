@@ -1,8 +1,10 @@
 // The game's start-up on a level of the build's generated data, phase by
 // phase, as the shell's entry runs it: the window (window, GL context,
-// renderer, camera), the world build (the game's StartUp less its music),
-// the audio device and the music (every call the game makes to the music
-// output, with the real synthesiser), and the first frame (drawn and
+// renderer, camera), the world build (the game's StartUp less the music
+// calls it makes on its own thread), the audio device and the music (every
+// call the game makes to the music output, with the real synthesiser, on
+// whichever thread: the game prepares the music while it builds the world,
+// so this phase overlaps that one), and the first frame (drawn and
 // presented, with the first texture uploads). Each run is a fresh process;
 // the figures of every run are printed, then their medians.
 //
@@ -42,13 +44,14 @@ enum Phase { BEFORE_MAIN, WINDOW, WORLD, MUSIC, FIRST_FRAME, TOTAL, PHASE_QUANTI
 const char* const gs_aacPhaseName[PHASE_QUANTITY] = { "process start to main",
     "window", "world build", "audio and music", "first frame", "total" };
 
-// The real music output, with the time its calls take on the thread that
-// runs start-up.
+// The real music output, with the time its calls take: on any thread, and
+// on the thread that runs start-up.
 class TimedMusicOutput : public MusicOutput
 {
 public:
     explicit TimedMusicOutput (MusicOutput& rkReal)
-        : m_rkReal(rkReal), m_kMainThread(std::this_thread::get_id()), m_dMilliseconds(0.0)
+        : m_rkReal(rkReal), m_kMainThread(std::this_thread::get_id()), m_dMilliseconds(0.0),
+          m_dMainMilliseconds(0.0)
     {
     }
 
@@ -71,21 +74,26 @@ public:
     void Stop () override { Timed([&] { m_rkReal.Stop(); return 0; }); }
 
     double Milliseconds () const { return m_dMilliseconds; }
+    double MainMilliseconds () const { return m_dMainMilliseconds; }
 
 private:
+    // The game makes its music calls from one thread at a time.
     template <class Call>
     auto Timed (Call oCall) const -> decltype(oCall())
     {
         double dStart = WallMilliseconds();
         auto kResult = oCall();
+        double dTaken = WallMilliseconds() - dStart;
+        m_dMilliseconds += dTaken;
         if (std::this_thread::get_id() == m_kMainThread)
-            m_dMilliseconds += WallMilliseconds() - dStart;
+            m_dMainMilliseconds += dTaken;
         return kResult;
     }
 
     MusicOutput& m_rkReal;
     std::thread::id m_kMainThread;
     mutable double m_dMilliseconds;
+    mutable double m_dMainMilliseconds;
 };
 
 // Milliseconds from the start of this process to now, at the resolution of
@@ -147,7 +155,7 @@ bool MeasureOnce (const std::string& rkData, double adPhase[PHASE_QUANTITY])
         bStarted = pkRenderer->HasContext() && kGame.StartUp();
         double dStartUp = WallMilliseconds() - dAt;
         adPhase[MUSIC] = kMusic.Milliseconds();
-        adPhase[WORLD] = dStartUp - adPhase[MUSIC];
+        adPhase[WORLD] = dStartUp - kMusic.MainMilliseconds();
 
         if (bStarted)
         {
