@@ -1,6 +1,7 @@
 #include "ZylBezierMesh.h"
 #include "ZylBezierMeshPickRecord.h"
 #include "ZylFactoryMap.h"
+#include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include "ZylTriMeshPickRecord.h"
@@ -199,6 +200,8 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         rkStream.SetError("Bezier mesh whose mesh does not hold its patches");
         return;
     }
+    // The render-state pass reaches the new mesh through this geometry.
+    RenderStateStack::CountInputChange();
     m_spkMesh = pkMesh;
 }
 

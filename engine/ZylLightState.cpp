@@ -1,6 +1,7 @@
 #include "ZylLightState.h"
 #include "ZylFactoryMap.h"
 #include "ZylHeldObjects.h"
+#include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 
@@ -17,7 +18,8 @@ LightState::LightState ()
 
 LightState::~LightState ()
 {
-    DetachAllLights();
+    // A dying state is on no path: its lights go without a change count.
+    ReleaseHeld(m_aspkLight);
 }
 
 bool LightState::HoldsLight (const Light* pkLight) const
@@ -38,6 +40,7 @@ int LightState::AttachLight (Light* pkLight)
     {
         if (!m_aspkLight[i])
         {
+            RenderStateStack::CountInputChange();
             m_aspkLight[i] = pkLight;
             return i;
         }
@@ -47,6 +50,7 @@ int LightState::AttachLight (Light* pkLight)
 
 void LightState::DetachAllLights ()
 {
+    RenderStateStack::CountInputChange();
     ReleaseHeld(m_aspkLight);
 }
 

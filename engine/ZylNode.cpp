@@ -1,5 +1,6 @@
 #include "ZylNode.h"
 #include "ZylFactoryMap.h"
+#include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <algorithm>
@@ -36,6 +37,7 @@ SmartPointer<Spatial> Node::ReleaseSlot (int i)
         m_kChildren[(size_t)i] = nullptr;
         m_iUsed--;
         m_iFirstFree = std::min(m_iFirstFree, i);
+        RenderStateStack::CountInputChange();
     }
     return spkChild;
 }
@@ -63,6 +65,7 @@ int Node::AddChild (Spatial* pkChild)
     m_kChildren[(size_t)iSlot] = pkChild;
     pkChild->m_pkParent = this;
     m_iUsed++;
+    RenderStateStack::CountInputChange();
     m_iFirstFree = iSlot + 1;
     return iSlot;
 }
@@ -93,6 +96,7 @@ SmartPointer<Spatial> Node::SetChildAt (int i, Spatial* pkChild)
 {
     if (i < 0)
         return nullptr;
+    RenderStateStack::CountInputChange();
     if (i >= GetQuantity())
     {
         // Past the end there is nothing to replace; a null child there
@@ -231,6 +235,7 @@ void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     m_kChildren.assign((size_t)iQuantity, nullptr);
     m_iUsed = 0;
     m_iFirstFree = 0;
+    RenderStateStack::CountInputChange();
 }
 
 void Node::StreamLink (Stream& rkStream, LinkRecord* pkLink)

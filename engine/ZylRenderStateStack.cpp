@@ -4,6 +4,8 @@
 namespace Zyl
 {
 
+unsigned long long RenderStateStack::ms_ulInputChanges = 0;
+
 RenderStateStack::RenderStateStack ()
     : m_aiDepth{}, m_aiIgnored{}
 {

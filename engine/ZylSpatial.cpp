@@ -17,7 +17,7 @@ Spatial::Spatial ()
     : m_pkParent(nullptr), m_kLocalRotate(Matrix3::IDENTITY),
       m_kLocalTranslate(Vector3::ZERO), m_fLocalScale(1.0f),
       m_kWorldRotate(Matrix3::IDENTITY), m_kWorldTranslate(Vector3::ZERO),
-      m_fWorldScale(1.0f), m_bForceCull(false), m_pkStateList(nullptr)
+      m_fWorldScale(1.0f), m_bForceCull(false), m_pkStateList(nullptr), m_ulStatesPassed(0)
 {
 }
 
@@ -30,6 +30,7 @@ SmartPointer<RenderState> Spatial::AttachRenderState (RenderState* pkState)
 {
     if (!pkState)
         return nullptr;
+    RenderStateStack::CountInputChange();
     for (StateNode* pkNode = m_pkStateList; pkNode; pkNode = pkNode->m_pkNext)
     {
         if (pkNode->m_spkState->GetStateKind() == pkState->GetStateKind())
@@ -55,6 +56,7 @@ SmartPointer<RenderState> Spatial::FindRenderState (RenderState::StateKind eKind
 
 void Spatial::DetachAllRenderStates ()
 {
+    RenderStateStack::CountInputChange();
     while (m_pkStateList)
     {
         StateNode* pkNode = m_pkStateList;
@@ -151,6 +153,15 @@ void Spatial::UpdateStates (RenderStateStack* pkStack)
         return;
     }
 
+    // Nothing the pass reads has changed since this element's last pass,
+    // and no other pass has run since: every geometry below holds what the
+    // pass would give it.
+    if (m_ulStatesPassed != 0 && m_ulStatesPassed == RenderStateStack::InputChanges())
+        return;
+    // Passes from other elements no longer know what this one gives.
+    RenderStateStack::CountInputChange();
+    unsigned long long ulPassing = RenderStateStack::InputChanges();
+
     // From outside the tree: one stack for the whole subtree, holding the
     // states of the path from the root down to this element. It lives on
     // the call stack: no heap memory comes and goes with each pass.
@@ -158,6 +169,8 @@ void Spatial::UpdateStates (RenderStateStack* pkStack)
     PushStatesFromRoot(&kNewStack);
     ApplyStateStack(&kNewStack);
     PopStatesToRoot(&kNewStack);
+    // A change made while the pass ran may not have reached every geometry.
+    m_ulStatesPassed = RenderStateStack::InputChanges() == ulPassing ? ulPassing : 0;
 }
 
 void Spatial::PushStatesFromRoot (RenderStateStack* pkStack)
@@ -216,6 +229,7 @@ void Spatial::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     // order of the link IDs.
     int iQuantity = 0;
     rkStream.ReadCount(iQuantity, (int)sizeof(int));
+    RenderStateStack::CountInputChange();
     for (int i = 0; i < iQuantity; i++)
     {
         rkStream.ReadLink(pkLink);
@@ -226,6 +240,7 @@ void Spatial::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 void Spatial::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Object::StreamLink(rkStream, pkLink);
+    RenderStateStack::CountInputChange();
     for (StateNode* pkNode = m_pkStateList; pkNode; pkNode = pkNode->m_pkNext)
     {
         RenderState* pkState = rkStream.ResolveLink<RenderState>(pkLink);

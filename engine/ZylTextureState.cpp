@@ -1,6 +1,7 @@
 #include "ZylTextureState.h"
 #include "ZylFactoryMap.h"
 #include "ZylHeldObjects.h"
+#include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 
@@ -17,13 +18,16 @@ TextureState::TextureState ()
 
 TextureState::~TextureState ()
 {
-    RemoveAllTextures();
+    // A dying state is on no path: its textures go without a change count.
+    ReleaseHeld(m_aspkTexture);
 }
 
 void TextureState::SetTexture (int iUnit, Texture* pkTexture)
 {
-    if (IsUnit(iUnit))
-        m_aspkTexture[iUnit] = pkTexture;
+    if (!IsUnit(iUnit))
+        return;
+    RenderStateStack::CountInputChange();
+    m_aspkTexture[iUnit] = pkTexture;
 }
 
 Texture* TextureState::GetTexture (int iUnit) const
@@ -35,6 +39,7 @@ SmartPointer<Texture> TextureState::RemoveTexture (int iUnit)
 {
     if (!IsUnit(iUnit))
         return nullptr;
+    RenderStateStack::CountInputChange();
     SmartPointer<Texture> spkRemoved = m_aspkTexture[iUnit];
     m_aspkTexture[iUnit] = nullptr;
     return spkRemoved;
@@ -42,6 +47,7 @@ SmartPointer<Texture> TextureState::RemoveTexture (int iUnit)
 
 void TextureState::RemoveAllTextures ()
 {
+    RenderStateStack::CountInputChange();
     ReleaseHeld(m_aspkTexture);
 }
 
@@ -116,6 +122,7 @@ void TextureState::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 void TextureState::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     RenderState::StreamLink(rkStream, pkLink);
+    RenderStateStack::CountInputChange();
     for (SmartPointer<Texture>& rspkTexture : m_aspkTexture)
         rspkTexture = rkStream.ResolveLink<Texture>(pkLink);
 }

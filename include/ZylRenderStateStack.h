@@ -31,6 +31,14 @@ public:
     // with neither a default nor a pushed state gets null.
     void CopyTo (SmartPointer<RenderState> aspkState[RenderState::MAX_STATE]) const;
 
+    // Counts every change of what the render-state pass reads: the slots
+    // and parents of the trees, the states attached to their elements, and
+    // what the light and texture states hold. A pass that finds the count
+    // as the same element's last pass left it would give every geometry
+    // the states it already holds.
+    static void CountInputChange () { ms_ulInputChanges++; }
+    static unsigned long long InputChanges () { return ms_ulInputChanges; }
+
 private:
     // The state's kind, or -1 for a null state or a kind outside the table.
     static int KindOf (const RenderState* pkState);
@@ -38,6 +46,9 @@ private:
     RenderState* m_aapkEntry[RenderState::MAX_STATE][MAX_DEPTH + 1];
     int m_aiDepth[RenderState::MAX_STATE];
     int m_aiIgnored[RenderState::MAX_STATE];
+
+    // Constant-initialised.
+    static unsigned long long ms_ulInputChanges;
 };
 
 }

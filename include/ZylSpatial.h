@@ -109,6 +109,9 @@ protected:
     BoundingSphere m_kWorldBound;
     bool m_bForceCull;
     StateNode* m_pkStateList;
+    // RenderStateStack::InputChanges as this element's last render-state
+    // pass from outside the tree left it; 0 before the first.
+    unsigned long long m_ulStatesPassed;
 };
 
 }

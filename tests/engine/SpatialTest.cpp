@@ -1,11 +1,15 @@
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "ZylAlphaState.h"
+#include "ZylAmbientLight.h"
 #include "ZylDefaultStates.h"
+#include "ZylLightState.h"
 #include "ZylNode.h"
 #include "ZylRenderStateStack.h"
 #include "ZylTextTree.h"
+#include "ZylTextureState.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace Zyl;
@@ -207,6 +211,110 @@ TEST(Spatial, StatesFromADeepLeafEqualStatesFromTheRoot)
     EXPECT_EQ(kFromRoot, kFromLeaf);
     EXPECT_EQ(spkA, spkNearLeaf->States()[RenderState::ALPHA]);
     EXPECT_EQ(DefaultStates::Get(RenderState::FOG), spkNearLeaf->States()[RenderState::FOG]);
+}
+
+// A second pass from the root after a change of anything the pass reads
+// gives what a first pass would.
+TEST(Spatial, ARepeatedStatePassFollowsEveryChangeOfWhatItReads)
+{
+    SmartPointer<Texture> spkTexture = new Texture, spkOther = new Texture;
+    SmartPointer<Light> spkLight = new AmbientLight;
+    // root (alpha A, lights L) -> textured (textures T) -> mesh; root -> plain
+    // (alpha B) -> other mesh.
+    struct Scene
+    {
+        SmartPointer<Node> m_spkRoot = new Node(1, 1);
+        SmartPointer<Node> m_spkTextured = new Node(1, 1);
+        SmartPointer<Node> m_spkPlain = new Node(1, 1);
+        SmartPointer<TriMesh> m_spkMesh = MakeTriangleMesh();
+        SmartPointer<TriMesh> m_spkOther = MakeTriangleMesh();
+        // A node outside the tree, for a child shared with it.
+        SmartPointer<Node> m_spkElsewhere = new Node(1, 1);
+        SmartPointer<AlphaState> m_spkA = new AlphaState, m_spkB = new AlphaState;
+        SmartPointer<TextureState> m_spkT = new TextureState;
+        SmartPointer<LightState> m_spkL = new LightState;
+
+        explicit Scene (Texture* pkTexture)
+        {
+            m_spkRoot->AddChild(m_spkTextured);
+            m_spkRoot->AddChild(m_spkPlain);
+            m_spkTextured->AddChild(m_spkMesh);
+            m_spkPlain->AddChild(m_spkOther);
+            m_spkRoot->AttachRenderState(m_spkA);
+            m_spkRoot->AttachRenderState(m_spkL);
+            m_spkPlain->AttachRenderState(m_spkB);
+            m_spkT->SetTexture(0, pkTexture);
+            m_spkTextured->AttachRenderState(m_spkT);
+        }
+    };
+    struct Expected
+    {
+        AlphaState* pkAlpha;
+        Texture* pkUnit0;
+        Light* pkLight0;
+    };
+    const struct
+    {
+        const char* acLabel;
+        std::function<void (Scene&)> oChange;
+        // What the first mesh then holds.
+        std::function<Expected (const Scene&)> oExpected;
+    } akCases[] = {
+        { "nothing", [] (Scene&) {},
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkA, spkTexture, nullptr }; } },
+        { "a state attached on the path", [] (Scene& rkScene) {
+              rkScene.m_spkTextured->AttachRenderState(rkScene.m_spkB); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkB, spkTexture, nullptr }; } },
+        { "the root's states detached", [] (Scene& rkScene) {
+              rkScene.m_spkRoot->DetachAllRenderStates(); },
+          [&] (const Scene&) {
+              return Expected{ DynamicCast<AlphaState>(DefaultStates::Get(RenderState::ALPHA)),
+                  spkTexture, nullptr }; } },
+        { "the mesh moved under another node", [] (Scene& rkScene) {
+              rkScene.m_spkTextured->RemoveChild(rkScene.m_spkMesh);
+              rkScene.m_spkPlain->AddChild(rkScene.m_spkMesh); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkB, nullptr, nullptr }; } },
+        { "the mesh put into a slot of another node", [] (Scene& rkScene) {
+              rkScene.m_spkTextured->RemoveChildAt(0);
+              rkScene.m_spkPlain->SetChildAt(3, rkScene.m_spkMesh); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkB, nullptr, nullptr }; } },
+        { "a unit of a texture state set", [&] (Scene& rkScene) {
+              rkScene.m_spkT->SetTexture(0, spkOther); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkA, spkOther, nullptr }; } },
+        { "a unit of a texture state emptied", [] (Scene& rkScene) {
+              rkScene.m_spkT->RemoveTexture(0); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkA, nullptr, nullptr }; } },
+        { "a light attached", [&] (Scene& rkScene) { rkScene.m_spkL->AttachLight(spkLight); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkA, spkTexture, spkLight }; } },
+        { "a pass from the textured node between", [] (Scene& rkScene) {
+              rkScene.m_spkTextured->UpdateStates(nullptr);
+              rkScene.m_spkRoot->AttachRenderState(rkScene.m_spkB); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkB, spkTexture, nullptr }; } },
+        { "a pass from another tree that holds the mesh too", [] (Scene& rkScene) {
+              rkScene.m_spkElsewhere->AttachRenderState(rkScene.m_spkB);
+              rkScene.m_spkElsewhere->AddChild(rkScene.m_spkMesh);
+              rkScene.m_spkRoot->UpdateStates(nullptr);
+              rkScene.m_spkElsewhere->UpdateStates(nullptr); },
+          [&] (const Scene& rkScene) { return Expected{ rkScene.m_spkA, spkTexture, nullptr }; } },
+    };
+    for (const auto& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        Scene kScene(spkTexture);
+        kScene.m_spkRoot->UpdateStates(nullptr);
+        rkCase.oChange(kScene);
+        kScene.m_spkRoot->UpdateStates(nullptr);
+
+        Expected kExpected = rkCase.oExpected(kScene);
+        const SmartPointer<RenderState>* aspkState = kScene.m_spkMesh->States();
+        EXPECT_EQ(kExpected.pkAlpha, aspkState[RenderState::ALPHA]);
+        TextureState* pkTextures = DynamicCast<TextureState>(aspkState[RenderState::TEXTURE]);
+        ASSERT_NE(pkTextures, nullptr);
+        EXPECT_EQ(kExpected.pkUnit0, pkTextures->GetTexture(0));
+        LightState* pkLights = DynamicCast<LightState>(aspkState[RenderState::LIGHT]);
+        ASSERT_NE(pkLights, nullptr);
+        EXPECT_EQ(kExpected.pkLight0, pkLights->GetLight(0));
+    }
 }
 
 namespace
