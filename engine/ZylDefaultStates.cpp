@@ -47,10 +47,7 @@ struct DefaultTable
     DefaultTable ()
     {
         for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
-        {
-            if (gs_aoMaker[iKind])
-                m_aspkState[iKind] = gs_aoMaker[iKind]();
-        }
+            m_aspkState[iKind] = gs_aoMaker[iKind]();
     }
 
     SmartPointer<RenderState> m_aspkState[RenderState::MAX_STATE];

@@ -67,10 +67,7 @@ void RenderStateStack::CopyTo (SmartPointer<RenderState> aspkState[RenderState::
             {
                 continue;
             }
-            // Every state of a row is of the row's kind, so the top entry
-            // selects as the default would where the kind has no default.
-            const RenderState* pkSelector = pkState ? pkState : apkRow[iDepth];
-            pkState = pkSelector->SelectFromStack(iDepth, apkRow);
+            pkState = pkState->SelectFromStack(iDepth, apkRow);
         }
         aspkState[iKind] = pkState;
     }

@@ -13,14 +13,11 @@ namespace Zyl
 // The table is built on first use from a constant table of makers, one per
 // StateKind (see ZylDefaultStates.cpp), so no order of static initialisers
 // matters; it is also touched during static initialisation, so every entry
-// exists before main. A kind whose state class has no maker has a null
-// default, and every reader copes with null. The defaults are released at
-// process exit.
+// exists before main. The defaults are released at process exit.
 class DefaultStates
 {
 public:
-    // The default of the kind; null for a kind outside 0 .. MAX_STATE - 1
-    // or one without a maker.
+    // The default of the kind; null for a kind outside 0 .. MAX_STATE - 1.
     static RenderState* Get (int iKind);
 };
 

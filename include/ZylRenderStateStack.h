@@ -7,8 +7,7 @@ namespace Zyl
 {
 
 // The states pushed along the current path of one render-state pass, one
-// fixed row per kind; entry 0 of each row is the kind's default (null for a
-// kind that has none). The entries do not count references: the elements of
+// fixed row per kind; entry 0 of each row is the kind's default. The entries do not count references: the elements of
 // the tree hold the states during the pass.
 class RenderStateStack
 {
@@ -27,8 +26,7 @@ public:
     void Pop (RenderState* pkState);
 
     // The effective state of every kind: the default where nothing is
-    // pushed, else what the kind's SelectFromStack makes of its row. A kind
-    // with neither a default nor a pushed state gets null.
+    // pushed, else what the kind's SelectFromStack makes of its row.
     void CopyTo (SmartPointer<RenderState> aspkState[RenderState::MAX_STATE]) const;
 
     // Counts every change of what the render-state pass reads: the slots
