@@ -1,15 +1,26 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "ZylPath.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 
 namespace Zyl
 {
+
+namespace
+{
+
+// Only the name's own absence: a link that leads nowhere is not a missing
+// list, and is refused like anything else that cannot be read.
+bool IsMissing (const std::string& rkPath)
+{
+    std::error_code kError;
+    return std::filesystem::symlink_status(rkPath, kError).type()
+        == std::filesystem::file_type::not_found;
+}
+
+}
 
 std::string ScoreListFile::PathFor (const std::string& rkFolder,
     const std::string& rkLevelName)
@@ -19,24 +30,17 @@ std::string ScoreListFile::PathFor (const std::string& rkFolder,
 
 ScoreList ScoreListFile::Load (const std::string& rkPath)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> kFile(std::fopen(rkPath.c_str(), "rb"),
-        std::fclose);
-    if (!kFile)
+    std::string kText;
+    if (!Path::ReadNativeRegularFile(rkPath, MAX_FILE_SIZE, kText))
     {
-        if (errno == ENOENT)
+        if (IsMissing(rkPath))
             return ScoreList();
-        throw std::runtime_error("Couldn't read " + rkPath + ": "
-            + std::strerror(errno));
+        throw std::runtime_error("Couldn't read " + rkPath
+            + ": it is not a readable file of at most "
+            + std::to_string((int)MAX_FILE_SIZE) + " bytes; it has been left as it is.");
     }
-
-    std::string kText(MAX_FILE_SIZE + 1, '\0');
-    kText.resize(std::fread(kText.data(), 1, kText.size(), kFile.get()));
-    if (std::ferror(kFile.get()))
-        throw std::runtime_error("Couldn't read " + rkPath);
     try
     {
-        if (kText.size() > MAX_FILE_SIZE)
-            throw std::runtime_error("it is too long");
         return ScoreList::Parse(kText);
     }
     catch (const std::runtime_error& rkError)

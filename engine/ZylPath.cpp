@@ -53,10 +53,16 @@ FILE* Path::Open (const char* acPath, const char* acMode)
 bool Path::ReadRegularFile (const char* acPath, std::size_t uiMaxBytes,
     std::string& rkBytes)
 {
+    return ReadNativeRegularFile(ToNative(acPath), uiMaxBytes, rkBytes);
+}
+
+bool Path::ReadNativeRegularFile (const std::string& rkPath, std::size_t uiMaxBytes,
+    std::string& rkBytes)
+{
     rkBytes.clear();
     // Not blocking: opening a named pipe that nobody writes would wait
     // forever, before the file's kind could be asked.
-    int iFile = ::open(ToNative(acPath).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int iFile = ::open(rkPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (iFile < 0)
         return false;
     struct stat kStatus;

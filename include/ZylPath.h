@@ -25,6 +25,11 @@ public:
     // files are read with it, so that no such name can stall the program.
     static bool ReadRegularFile (const char* acPath, std::size_t uiMaxBytes,
         std::string& rkBytes);
+
+    // The same for a path this system gave (a program's folder, say), taken
+    // as it is: a backslash in it is part of a name.
+    static bool ReadNativeRegularFile (const std::string& rkPath,
+        std::size_t uiMaxBytes, std::string& rkBytes);
 };
 
 }

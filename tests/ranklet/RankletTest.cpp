@@ -1,5 +1,8 @@
 #include "Ranklet.h"
+#include "ScoreListFile.h"
+#include "../game/HostileFile.h"
 #include "../game/TemporaryFolder.h"
+#include "../game/Watchdog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -143,6 +146,27 @@ TEST_F(RankletTest, RefusedCommandLinesAndMalformedListsEndWithAnError)
     EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
     EXPECT_EQ(m_kFolder.Read("Delta.dat"), "\"A\",90,broken\r\n");
     EXPECT_EQ(FileCount(), 2);
+}
+
+TEST_F(RankletTest, AListThatIsNoRegularFileEndsWithAnErrorAndIsLeftAlone)
+{
+    Watchdog kWatchdog("Ranklet on score lists that are pipes, devices, folders "
+        "and large files", std::chrono::seconds(20));
+    std::filesystem::path kPath = m_kFolder.Path() / "Delta.dat";
+    for (HostileFile eKind : ALL_HOSTILE_FILES)
+    {
+        MakeHostileFile(kPath, eKind, ScoreListFile::MAX_FILE_SIZE, ScoreList().Compose());
+        std::filesystem::file_type eType = std::filesystem::symlink_status(kPath).type();
+        m_kDialogs.m_kMessages.clear();
+        EXPECT_EQ(m_kForm.Load({ "Delta", "87" }), Ranklet::END_FAILED) << Describe(eKind);
+        ASSERT_EQ(m_kDialogs.m_kMessages.size(), 1) << Describe(eKind);
+        EXPECT_TRUE(m_kDialogs.m_kMessages[0].startsWith("Ranklet|"));
+        EXPECT_TRUE(m_kDialogs.m_kMessages[0].contains(QString::fromStdString(kPath.string())))
+            << m_kDialogs.m_kMessages[0].toStdString();
+        EXPECT_EQ(std::filesystem::symlink_status(kPath).type(), eType) << Describe(eKind);
+        EXPECT_EQ(FileCount(), 2) << Describe(eKind);
+    }
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
 }
 
 TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)

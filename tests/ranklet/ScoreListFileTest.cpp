@@ -1,8 +1,12 @@
 #include "ScoreListFile.h"
+#include "../game/HostileFile.h"
 #include "../game/TemporaryFolder.h"
+#include "../game/Watchdog.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <tuple>
 
 using namespace Zyl;
 
@@ -49,4 +53,54 @@ TEST(ScoreListFile, AMalformedOrOversizedFileIsReportedAndLeftAlone)
         }
         EXPECT_EQ(kFolder.Read("Delta.dat"), rkText);
     }
+}
+
+namespace
+{
+
+// The kind, the file and the size under a name (the link itself for a
+// link): a save in its place, or a write into it, changes one of them.
+std::tuple<unsigned, unsigned long, long> Identity (const std::filesystem::path& rkPath)
+{
+    struct stat kStatus {};
+    lstat(rkPath.c_str(), &kStatus);
+    return { kStatus.st_mode, kStatus.st_ino, kStatus.st_size };
+}
+
+}
+
+TEST(ScoreListFile, AnythingButASmallRegularFileIsRefusedWithoutBlockingAndLeftAlone)
+{
+    Watchdog kWatchdog("reading score lists that are pipes, devices, "
+        "folders and large files", std::chrono::seconds(20));
+    TemporaryFolder kFolder;
+    std::filesystem::path kPath = kFolder.Path() / "Delta.dat";
+    for (HostileFile eKind : ALL_HOSTILE_FILES)
+    {
+        MakeHostileFile(kPath, eKind, ScoreListFile::MAX_FILE_SIZE, ScoreList().Compose());
+        auto kBefore = Identity(kPath);
+        try
+        {
+            ScoreListFile::Load(kPath.string());
+            ADD_FAILURE() << "read from " << Describe(eKind);
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            EXPECT_NE(std::string(rkError.what()).find(kPath.string()), std::string::npos)
+                << rkError.what();
+        }
+        EXPECT_EQ(Identity(kPath), kBefore) << Describe(eKind);
+    }
+}
+
+TEST(ScoreListFile, AFolderWhoseNameHoldsABackslashIsTakenAsItIs)
+{
+    TemporaryFolder kFolder;
+    std::string kPath = ScoreListFile::PathFor((kFolder.Path() / "a\\b").string(), "Delta");
+    kFolder.Write("a\\b/Delta.dat", "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n");
+    ScoreList kList = ScoreListFile::Load(kPath);
+    kList.Insert("Z", 95);
+    ScoreListFile::Save(kPath, kList);
+    EXPECT_EQ(kFolder.Read("a\\b/Delta.dat"),
+        "\"Z\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n");
 }
