@@ -51,11 +51,15 @@ bool WriteAll (int iFile, const std::string& rkText)
     return true;
 }
 
-void LockWhole (int iFile)
+bool LockWhole (int iFile)
 {
-    while (flock(iFile, LOCK_EX) != 0 && errno == EINTR)
+    int iResult;
+    do
     {
+        iResult = flock(iFile, LOCK_EX);
     }
+    while (iResult != 0 && errno == EINTR);
+    return iResult == 0;
 }
 
 // A new temporary file beside the target, locked for as long as it stays
@@ -79,6 +83,11 @@ int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
     }
 }
 
+bool IsSameFile (const struct stat& rkOne, const struct stat& rkOther)
+{
+    return rkOne.st_dev == rkOther.st_dev && rkOne.st_ino == rkOther.st_ino;
+}
+
 // Removes the temporary when it is a regular file that no save holds (the
 // same file under the name, locked by nobody).
 void RemoveIfAbandoned (const std::filesystem::path& rkPath)
@@ -90,8 +99,8 @@ void RemoveIfAbandoned (const std::filesystem::path& rkPath)
     if (iFile < 0)
         return;
     struct stat kOpened;
-    if (fstat(iFile, &kOpened) == 0 && kOpened.st_dev == kNamed.st_dev
-        && kOpened.st_ino == kNamed.st_ino && flock(iFile, LOCK_EX | LOCK_NB) == 0)
+    if (fstat(iFile, &kOpened) == 0 && IsSameFile(kOpened, kNamed)
+        && flock(iFile, LOCK_EX | LOCK_NB) == 0)
     {
         unlink(rkPath.c_str());
     }
@@ -156,6 +165,11 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
         Fail(rkPath, iError);
 }
 
+[[noreturn]] void FailToLock (const std::string& rkLockPath, const std::string& rkReason)
+{
+    throw std::runtime_error("Couldn't lock " + rkLockPath + ": " + rkReason);
+}
+
 }
 
 void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
@@ -180,6 +194,53 @@ void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
     if (!bWritten)
         Fail(rkPath, iError);
     FlushFolder(rkPath, kFolder);
+}
+
+AtomicFile::Lock::Lock (const std::string& rkPath)
+    :
+    // Four letters, so never taken for a save's temporary.
+    m_kPath(rkPath + ".lock"),
+    m_iFile(-1)
+{
+    for (;;)
+    {
+        // Neither following a link nor waiting for a named pipe's writer:
+        // whatever else stands under the name is refused, never written to.
+        int iFile = open(m_kPath.c_str(),
+            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (iFile < 0)
+            FailToLock(m_kPath, std::strerror(errno));
+        struct stat kOpened;
+        if (fstat(iFile, &kOpened) != 0 || !S_ISREG(kOpened.st_mode))
+        {
+            close(iFile);
+            FailToLock(m_kPath, "it is not a regular file");
+        }
+        if (!LockWhole(iFile))
+        {
+            int iError = errno;
+            close(iFile);
+            FailToLock(m_kPath, std::strerror(iError));
+        }
+        // The holder this Lock waited for may have removed the file on
+        // release, and another Lock made a new one: then this one starts
+        // again on the file that the name now leads to.
+        struct stat kNamed;
+        if (lstat(m_kPath.c_str(), &kNamed) == 0 && IsSameFile(kNamed, kOpened))
+        {
+            m_iFile = iFile;
+            return;
+        }
+        close(iFile);
+    }
+}
+
+AtomicFile::Lock::~Lock ()
+{
+    // Removed while still held, so that no other Lock can take this file
+    // once its name is gone.
+    unlink(m_kPath.c_str());
+    close(m_iFile);
 }
 
 }

@@ -21,6 +21,29 @@ public:
     // (When only the flush of the folder fails, the new file is in place
     // but its name may not outlast a power cut; that is reported too.)
     static void Replace (const std::string& rkPath, const std::string& rkText);
+
+    // Keeps other programs from changing a file while one reads it, changes
+    // the text and replaces it: a second Lock of the same file waits until
+    // the first is released. The file itself cannot carry the lock, since
+    // each Replace puts a new file under its name; the lock is taken on
+    // "<name>.lock" beside it, which is made when needed and removed on
+    // release, so nothing stays behind. One left by a killed program holds
+    // no lock; the next Lock takes it over and removes it.
+    class Lock
+    {
+    public:
+        // Throws std::runtime_error naming the lock file when it cannot be
+        // made or opened, or is not a regular file (it is then left as it is).
+        explicit Lock (const std::string& rkPath);
+        ~Lock ();
+
+        Lock (const Lock&) = delete;
+        Lock& operator= (const Lock&) = delete;
+
+    private:
+        std::string m_kPath;
+        int m_iFile;
+    };
 };
 
 }

@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
+#include "HostileFile.h"
 #include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -105,4 +107,38 @@ TEST(AtomicFile, ASaveClearsTheTemporariesThatKilledSavesOfTheSameFileLeft)
     // The others, the file, the folder, the link, its target's folder and
     // the busy temporary.
     EXPECT_EQ(CountEntries(kFolder.Path()), (int)std::size(aacOthers) + 5);
+}
+
+TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
+{
+    Watchdog kWatchdog("locking beside pipes, devices and folders", std::chrono::seconds(20));
+    TemporaryFolder kFolder;
+    std::string kPath = kFolder.Write("Delta.dat", "the list\r\n").string();
+    std::filesystem::path kLockPath = kFolder.Path() / "Delta.dat.lock";
+
+    // What a program killed while it held the lock leaves behind.
+    kFolder.Write("Delta.dat.lock", "");
+    {
+        AtomicFile::Lock kLock(kPath);
+        AtomicFile::Replace(kPath, "the new list\r\n");
+    }
+    EXPECT_EQ(kFolder.Read("Delta.dat"), "the new list\r\n");
+    EXPECT_EQ(CountEntries(kFolder.Path()), 1);
+
+    for (HostileFile eKind : { HostileFile::PIPE, HostileFile::DEVICE, HostileFile::FOLDER })
+    {
+        MakeHostileFile(kLockPath, eKind, 0);
+        std::filesystem::file_type eType = std::filesystem::symlink_status(kLockPath).type();
+        try
+        {
+            AtomicFile::Lock kLock(kPath);
+            ADD_FAILURE() << "locked " << Describe(eKind);
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            EXPECT_NE(std::string(rkError.what()).find(kLockPath.string()), std::string::npos)
+                << rkError.what();
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(kLockPath).type(), eType) << Describe(eKind);
+    }
 }
