@@ -129,12 +129,22 @@ void Ranklet::EnterScore (const std::string& rkLevelName, int iScore)
     std::string kPath = ScoreListFile::PathFor(
         QFile::encodeName(m_kProgramFolder).toStdString(), rkLevelName);
     ScoreList kList = ScoreListFile::Load(kPath);
-    if (kList.Enters(iScore))
+    bool bEnters = kList.Enters(iScore);
+    if (bEnters)
     {
-        kList.Insert(AskPlayerName(iScore), iScore);
-        ScoreListFile::Save(kPath, kList);
+        // Another score program may save the list while the player types:
+        // the score goes into the list as it is by then, and only when it
+        // still enters.
+        std::string kName = AskPlayerName(iScore);
+        kList = ScoreListFile::Change(kPath, [&] (ScoreList& rkList)
+        {
+            bEnters = rkList.Enters(iScore);
+            if (bEnters)
+                rkList.Insert(kName, iScore);
+            return bEnters;
+        });
     }
-    else
+    if (!bEnters)
     {
         m_rkDialogs.ShowMessage(QStringLiteral("You Win!"),
             QStringLiteral("You saved the forest! Final score: ")

@@ -43,8 +43,9 @@ private:
         int iTwipsY, const QFont& rkFont);
     void CreateScoreLabels ();
 
-    // Reads the level's list, enters the score when it is good enough and
-    // shows the list; a list that cannot be read or written throws
+    // Reads the level's list, enters the score when it is good enough (in
+    // the list as it is once the player has given a name) and shows the
+    // list; a list that cannot be read or written throws
     // std::runtime_error.
     void EnterScore (const std::string& rkLevelName, int iScore);
     void ShowScores (const ScoreList& rkList);

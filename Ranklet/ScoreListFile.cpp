@@ -55,4 +55,14 @@ void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 
+ScoreList ScoreListFile::Change (const std::string& rkPath,
+    const std::function<bool (ScoreList&)>& rkChange)
+{
+    AtomicFile::Lock kLock(rkPath);
+    ScoreList kList = Load(rkPath);
+    if (rkChange(kList))
+        Save(rkPath, kList);
+    return kList;
+}
+
 }

@@ -3,6 +3,7 @@
 
 #include "ScoreList.h"
 
+#include <functional>
 #include <string>
 
 namespace Zyl
@@ -24,6 +25,15 @@ public:
 
     // Replaces the file whole; throws std::runtime_error when it cannot.
     static void Save (const std::string& rkPath, const ScoreList& rkList);
+
+    // Changes the list as it is on disk now, so that programs changing the
+    // same list at once each keep the others' entries: under the list's
+    // lock it loads the list, hands it to rkChange and saves it when
+    // rkChange returns true. Returns the list as it then is on disk. Throws
+    // std::runtime_error as Load and Save do, and when the lock cannot be
+    // taken.
+    static ScoreList Change (const std::string& rkPath,
+        const std::function<bool (ScoreList&)>& rkChange);
 
     // Far more than the longest list the program writes.
     enum { MAX_FILE_SIZE = 4096 };

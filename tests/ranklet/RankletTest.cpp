@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Zyl;
@@ -24,6 +25,8 @@ public:
         const QString& rkMessage, const QString& rkDefault) override
     {
         m_kPrompts.push_back(rkTitle + "|" + rkMessage + "|" + rkDefault);
+        if (m_kWhilePrompting)
+            m_kWhilePrompting();
         return m_kAnswer;
     }
 
@@ -33,6 +36,8 @@ public:
     }
 
     std::optional<QString> m_kAnswer;
+    // What happens while the player types.
+    std::function<void ()> m_kWhilePrompting;
     QStringList m_kPrompts, m_kMessages;
 };
 
@@ -167,6 +172,47 @@ TEST_F(RankletTest, AListThatIsNoRegularFileEndsWithAnErrorAndIsLeftAlone)
         EXPECT_EQ(FileCount(), 2) << Describe(eKind);
     }
     EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+}
+
+// Another score program saves the same level's list while this one's
+// player types a name: the score goes into the list as it is by then, or,
+// when it no longer enters, the player is only congratulated.
+TEST_F(RankletTest, AListSavedWhileThePlayerTypesKeepsTheOtherEntry)
+{
+    struct Case
+    {
+        int m_iScore, m_iOtherScore;
+        const char* m_acList;
+        const char* m_acShownLast;
+        const char* m_acMessages;
+    };
+    const Case akCases[] =
+    {
+        { 65, 75, "\"A\",90,\"B\",80,\"Other\",75,\"C\",70,\"Zed\",65\r\n", "Zed", "" },
+        { 55, 95, "\"Other\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n", "D",
+            "You Win!|You saved the forest! Final score: 55" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        m_kFolder.Write("Hyrule.dat", gs_acHyrule);
+        m_kDialogs.m_kMessages.clear();
+        m_kDialogs.m_kAnswer = QStringLiteral("Zed");
+        m_kDialogs.m_kWhilePrompting = [this, &rkCase] ()
+        {
+            ScriptedDialogs kOtherDialogs;
+            kOtherDialogs.m_kAnswer = QStringLiteral("Other");
+            Ranklet kOther(QString::fromStdString(m_kFolder.Path().string()), kOtherDialogs);
+            EXPECT_EQ(kOther.Load({ "Hyrule", std::to_string(rkCase.m_iOtherScore) }),
+                Ranklet::SHOW_WINDOW);
+        };
+        EXPECT_EQ(m_kForm.Load({ "Hyrule", std::to_string(rkCase.m_iScore) }),
+            Ranklet::SHOW_WINDOW);
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), rkCase.m_acList) << rkCase.m_iScore;
+        EXPECT_EQ(m_kDialogs.m_kMessages.join("\n").toStdString(), rkCase.m_acMessages)
+            << rkCase.m_iScore;
+        EXPECT_EQ(Text("Player5"), rkCase.m_acShownLast) << rkCase.m_iScore;
+        EXPECT_EQ(FileCount(), 1);
+    }
 }
 
 TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)
