@@ -17,8 +17,10 @@ namespace Zyl
 RgbPicture DrawFirePicture (int iNumber);
 constexpr int FIRE_PICTURE_SIZE = 32;
 
-// Tree picture iNumber (1 to 9): a healthy tree, then ever more burnt, to
-// the charred trunk of number 9.
+// Tree picture iNumber (1 to 9): a healthy tree, then ever more scorched,
+// blackened and thinned, to the bare charred trunk of number 9. A tree keeps
+// its picture after its fire is put out, so none shows flames: the fire's
+// own pictures do.
 RgbPicture DrawTreePicture (int iNumber);
 constexpr int TREE_PICTURE_WIDTH = 64;
 constexpr int TREE_PICTURE_HEIGHT = 128;

@@ -3,7 +3,6 @@
 #include "ColorRamp.h"
 #include "LatticeNoise.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -56,7 +55,7 @@ bool IsTrunk (const TreePoint& rkPoint, double dTop)
     return rkPoint.m_dY >= 0.0 && rkPoint.m_dY < dTop && std::abs(rkPoint.m_dX) < dHalfWidth;
 }
 
-// The bare branches left on a burnt-out tree.
+// The bare branches that show once the needles have thinned.
 bool IsCharredBranch (const TreePoint& rkPoint)
 {
     for (int i = 0; i < 5; i++)
@@ -72,7 +71,31 @@ bool IsCharredBranch (const TreePoint& rkPoint)
     return false;
 }
 
-Rgb NeedleColor (const LatticeNoise& rkNoise, const TreePoint& rkPoint, double dBurnt)
+// What is left of the tree, by picture number. The damage only grows from
+// one picture to the next: a needle scorched stays scorched or turns black,
+// one fallen stays fallen, and the char climbs the trunk.
+struct BurnStage
+{
+    double m_dScorched;  // share of the needles scorched brown
+    double m_dCharred;   // share burnt black, all among the scorched ones
+    double m_dLost;      // share of the needles fallen
+    double m_dCharTop;   // height up to which the bark is charred
+};
+
+BurnStage StageOf (int iNumber)
+{
+    static const BurnStage s_akStages[gs_iLastPicture] =
+    {
+        { 0.0, 0.0, 0.0, 0.0 }, { 0.35, 0.0, 0.0, 1.2 }, { 0.5, 0.2, 0.05, 2.5 },
+        { 0.65, 0.4, 0.15, 4.0 }, { 0.8, 0.55, 0.3, 5.5 }, { 1.0, 0.7, 0.45, 7.0 },
+        { 1.0, 0.85, 0.6, 9.0 }, { 1.0, 1.0, 0.78, 9.0 }, { 1.0, 1.0, 1.0, 9.0 },
+    };
+    return s_akStages[iNumber - 1];
+}
+
+// No needle colour comes near a flame's: the scorched ones are a dull brown,
+// the charred ones all but black.
+Rgb NeedleColor (const LatticeNoise& rkNoise, const TreePoint& rkPoint, const BurnStage& rkStage)
 {
     static const ColorRamp s_kHealthy =
     {
@@ -80,54 +103,21 @@ Rgb NeedleColor (const LatticeNoise& rkNoise, const TreePoint& rkPoint, double d
     };
     static const ColorRamp s_kScorched =
     {
-        { 0.0, { 45, 30, 15 } }, { 0.5, { 95, 70, 25 } }, { 1.0, { 130, 95, 35 } },
+        { 0.0, { 50, 36, 20 } }, { 0.5, { 85, 62, 30 } }, { 1.0, { 112, 84, 40 } },
+    };
+    static const ColorRamp s_kCharred =
+    {
+        { 0.0, { 18, 16, 14 } }, { 0.5, { 32, 28, 25 } }, { 1.0, { 58, 52, 46 } },
     };
     // Lighter towards the upper left, where the light comes from.
     double dShade = rkNoise.Fractal(rkPoint.m_dX * 3.0 + 20.0, rkPoint.m_dY * 3.0, 2)
         + 0.06 * (rkPoint.m_dY - 5.0) - 0.08 * rkPoint.m_dX;
-    double dScorch = rkNoise.Sample(rkPoint.m_dX * 1.5 + 60.0, rkPoint.m_dY * 1.5);
-    return dScorch < dBurnt ? Scale(s_kScorched.At(dShade), 1.0 - 0.6 * dBurnt)
-        : s_kHealthy.At(dShade);
-}
-
-// Flames licking up the tree while it burns; 0 where there is none.
-double FlameHeat (const LatticeNoise& rkNoise, const TreePoint& rkPoint, double dFire)
-{
-    double dReach = 1.0 + 8.5 * dFire;
-    double dFlicker = rkNoise.Fractal(rkPoint.m_dX * 1.6 + 100.0, rkPoint.m_dY * 0.9, 3);
-    double dHeat = dFlicker * (1.0 - rkPoint.m_dY / dReach) * 1.6
-        - std::abs(rkPoint.m_dX) / 3.2;
-    return std::max(0.0, dHeat);
-}
-
-Rgb FlameColor (double dHeat)
-{
-    // Blue stays below 100, so no flame colour comes near the white key.
-    static const ColorRamp s_kRamp =
-    {
-        { 0.0, { 170, 30, 0 } }, { 0.3, { 235, 90, 10 } }, { 0.6, { 255, 170, 30 } },
-        { 1.0, { 255, 225, 90 } },
-    };
-    return s_kRamp.At(dHeat);
-}
-
-// What is left of the tree and how much of it burns, by picture number.
-struct BurnStage
-{
-    double m_dBurnt;     // share of the needles scorched
-    double m_dLost;      // share of the needles fallen
-    double m_dFire;      // size of the flames
-};
-
-BurnStage StageOf (int iNumber)
-{
-    static const BurnStage s_akStages[gs_iLastPicture] =
-    {
-        { 0.0, 0.0, 0.0 }, { 0.15, 0.0, 0.25 }, { 0.35, 0.05, 0.5 }, { 0.55, 0.15, 0.75 },
-        { 0.75, 0.3, 1.0 }, { 0.9, 0.5, 0.85 }, { 1.0, 0.7, 0.55 }, { 1.0, 0.88, 0.25 },
-        { 1.0, 1.0, 0.0 },
-    };
-    return s_akStages[iNumber - 1];
+    double dBurn = rkNoise.Sample(rkPoint.m_dX * 1.5 + 60.0, rkPoint.m_dY * 1.5);
+    if (dBurn < rkStage.m_dCharred)
+        return s_kCharred.At(dShade);
+    if (dBurn < rkStage.m_dScorched)
+        return s_kScorched.At(dShade);
+    return s_kHealthy.At(dShade);
 }
 
 Rgb TreeColor (const LatticeNoise& rkNoise, const TreePoint& rkPoint, int iNumber)
@@ -135,16 +125,13 @@ Rgb TreeColor (const LatticeNoise& rkNoise, const TreePoint& rkPoint, int iNumbe
     static const Rgb s_kBark = { 85, 55, 30 };
     static const Rgb s_kCharcoal = { 30, 24, 20 };
     BurnStage kStage = StageOf(iNumber);
-    double dFlame = FlameHeat(rkNoise, rkPoint, kStage.m_dFire);
-    if (kStage.m_dFire > 0.0 && dFlame > 0.35)
-        return FlameColor(dFlame - 0.35);
     bool bLeft = rkNoise.Sample(rkPoint.m_dX * 2.0 + 140.0, rkPoint.m_dY * 2.0) >= kStage.m_dLost;
     if (bLeft && kStage.m_dLost < 1.0 && IsNeedles(rkNoise, rkPoint))
-        return NeedleColor(rkNoise, rkPoint, kStage.m_dBurnt);
+        return NeedleColor(rkNoise, rkPoint, kStage);
+    bool bBare = kStage.m_dLost >= 0.5;
     double dTrunkTop = iNumber == gs_iLastPicture ? 7.5 : 9.0;
-    const Rgb& rkWood = kStage.m_dBurnt >= 1.0 ? s_kCharcoal : s_kBark;
-    if (IsTrunk(rkPoint, dTrunkTop) || (iNumber == gs_iLastPicture && IsCharredBranch(rkPoint)))
-        return rkWood;
+    if (IsTrunk(rkPoint, dTrunkTop) || (bBare && IsCharredBranch(rkPoint)))
+        return rkPoint.m_dY < kStage.m_dCharTop ? s_kCharcoal : s_kBark;
     return gs_kBackground;
 }
 

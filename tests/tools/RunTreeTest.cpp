@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace Zyl;
 
@@ -58,6 +60,36 @@ bool IsKeyedAway (const Rgb& rkColor, int iKey, int iTolerance)
 constexpr int gs_iFireKey = 0, gs_iFireTolerance = 100;
 constexpr int gs_iTreeKey = 255, gs_iTreeTolerance = 150;
 
+// The colours of the picture the game does not key away.
+std::vector<Rgb> Shown (const RgbPicture& rkPicture, int iKey, int iTolerance)
+{
+    std::vector<Rgb> kShown;
+    for (int iY = 0; iY < rkPicture.Height(); iY++)
+    {
+        for (int iX = 0; iX < rkPicture.Width(); iX++)
+        {
+            Rgb kColor = rkPicture.GetPixel(iX, iY);
+            if (!IsKeyedAway(kColor, iKey, iTolerance))
+                kShown.push_back(kColor);
+        }
+    }
+    return kShown;
+}
+
+// A flame's colour: bright and saturated, its hue between a slightly
+// purplish red and yellow (red the largest channel, blue not far above
+// green).
+bool IsFlameColour (const Rgb& rkColor)
+{
+    int iRed = rkColor.m_ucRed, iGreen = rkColor.m_ucGreen, iBlue = rkColor.m_ucBlue;
+    int iLeast = std::min({ iRed, iGreen, iBlue });
+    int iSpread = iRed - iLeast;
+    bool bBright = iRed >= 140;
+    bool bSaturated = iSpread >= 0.6 * iRed;
+    bool bWarm = iRed >= iGreen && iRed >= iBlue && 4 * (iGreen - iBlue) >= -iSpread;
+    return bBright && bSaturated && bWarm;
+}
+
 }
 
 TEST(RunTree, LevelMapsAreClassPicturesAndPreviewsAreBitmapsOfTheirSize)
@@ -100,9 +132,40 @@ TEST(RunTree, FirePicturesAreFlamesOnTheBlackKey)
     }
 }
 
-TEST(RunTree, TreePicturesBurnFromGreenToBareOnTheWhiteKey)
+TEST(RunTree, FlameColoursAreTheFiresOwn)
 {
-    int iGreenBefore = 0;
+    // The flame test below recognises the fire pictures: most of what they
+    // show is flame (the rest is the pale core).
+    for (int i : { 1, 5, 10, 14 })
+    {
+        RgbPicture kPicture = Picture(Data() / "textures" / "fire" / Numbered("fire32_%02d.tvi", i));
+        int iShown = 0, iFlame = 0;
+        for (const Rgb& rkColor : Shown(kPicture, gs_iFireKey, gs_iFireTolerance))
+        {
+            iShown++;
+            iFlame += IsFlameColour(rkColor);
+        }
+        EXPECT_GT(2 * iFlame, iShown) << "fire picture " << i;
+    }
+    struct Case { Rgb m_kColor; bool m_bFlame; };
+    static const Case s_akCases[] =
+    {
+        { { 255, 200, 40 }, true }, { { 230, 90, 10 }, true }, { { 180, 20, 30 }, true },
+        { { 85, 55, 30 }, false }, { { 112, 84, 40 }, false }, { { 255, 250, 230 }, false },
+        { { 80, 150, 55 }, false }, { { 200, 40, 200 }, false }, { { 160, 150, 140 }, false },
+    };
+    for (const Case& rkCase : s_akCases)
+    {
+        EXPECT_EQ(rkCase.m_bFlame, IsFlameColour(rkCase.m_kColor)) << (int)rkCase.m_kColor.m_ucRed
+            << "," << (int)rkCase.m_kColor.m_ucGreen << "," << (int)rkCase.m_kColor.m_ucBlue;
+    }
+}
+
+// A doused tree keeps its picture, so the pictures show only damage; the
+// flames are the fire's own billboard.
+TEST(RunTree, TreePicturesGoFromGreenToABareTrunkOnTheWhiteKeyWithoutFlames)
+{
+    int iGreenBefore = 0, iShownBefore = 0;
     for (int i = 1; i <= 9; i++)
     {
         std::filesystem::path kPath = Data() / "textures" / "trees"
@@ -116,35 +179,47 @@ TEST(RunTree, TreePicturesBurnFromGreenToBareOnTheWhiteKey)
         {
             EXPECT_TRUE(IsKeyedAway(rkCorner, gs_iTreeKey, gs_iTreeTolerance));
         }
-        // The trunk stands a little above the bottom edge, in the middle.
-        EXPECT_FALSE(IsKeyedAway(kPicture.GetPixel(kPicture.Width() / 2, kPicture.Height() / 16),
-            gs_iTreeKey, gs_iTreeTolerance));
-
-        int iGreen = 0;
-        for (int iY = 0; iY < kPicture.Height(); iY++)
+        // The trunk stands from a little above the bottom edge to half way
+        // up, in the middle.
+        for (int iY = kPicture.Height() / 16; iY < kPicture.Height() / 2; iY++)
         {
-            for (int iX = 0; iX < kPicture.Width(); iX++)
-            {
-                Rgb kColor = kPicture.GetPixel(iX, iY);
-                bool bGreen = kColor.m_ucGreen > kColor.m_ucRed + 20
-                    && kColor.m_ucGreen > kColor.m_ucBlue + 20;
-                if (bGreen && !IsKeyedAway(kColor, gs_iTreeKey, gs_iTreeTolerance))
-                {
-                    iGreen++;
-                }
-            }
+            ASSERT_FALSE(IsKeyedAway(kPicture.GetPixel(kPicture.Width() / 2, iY), gs_iTreeKey,
+                gs_iTreeTolerance)) << "no trunk at row " << iY;
         }
+
+        std::vector<Rgb> kShown = Shown(kPicture, gs_iTreeKey, gs_iTreeTolerance);
+        int iGreen = 0, iFlame = 0, iBright = 0;
+        for (const Rgb& rkColor : kShown)
+        {
+            iGreen += rkColor.m_ucGreen > rkColor.m_ucRed + 20
+                && rkColor.m_ucGreen > rkColor.m_ucBlue + 20;
+            iFlame += IsFlameColour(rkColor);
+            iBright += std::max({ rkColor.m_ucRed, rkColor.m_ucGreen, rkColor.m_ucBlue }) > 90;
+        }
+        EXPECT_EQ(0, iFlame) << "flame-coloured pixels";
+        int iShown = (int)kShown.size();
         if (i == 1)
         {
             EXPECT_GT(iGreen, kPicture.Width() * kPicture.Height() / 4);
         }
         else
         {
+            // Each picture shows more damage than the one before: less green
+            // or less left at all, and more of neither.
             EXPECT_LE(iGreen, iGreenBefore);
+            EXPECT_LE(iShown, iShownBefore);
+            EXPECT_TRUE(iGreen < iGreenBefore || iShown < iShownBefore) << "no more damage";
+        }
+        if (i == 9)
+        {
+            EXPECT_EQ(0, iGreen) << "green left on the burnt-out tree";
+            EXPECT_EQ(0, iBright) << "the burnt-out tree is not all dark";
+            EXPECT_LT(iShown, kPicture.Width() * kPicture.Height() / 10)
+                << "more than a bare trunk is left";
         }
         iGreenBefore = iGreen;
+        iShownBefore = iShown;
     }
-    EXPECT_EQ(0, iGreenBefore) << "green left on the burnt-out tree";
 }
 
 TEST(RunTree, WaterIsBlueAndTilesWithoutASeam)
