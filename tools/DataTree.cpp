@@ -10,7 +10,7 @@ void GenerateDataTree (const std::filesystem::path& rkRoot)
     WriteTextures(kData / "textures");
     WriteSounds(kData / "sound");
     WriteMusic(kData / "sound");
-    WriteInitialScores(rkRoot / "Ranklet");
+    WriteInitialScores(rkRoot / SCORE_FOLDER);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "DataTree.h"
 
+#include "FileBytes.h"
 #include "LevelTable.h"
 #include "ScoreListFile.h"
 
@@ -9,18 +10,19 @@ namespace Zyl
 void WriteInitialScores (const std::filesystem::path& rkFolder)
 {
     static const char* const s_aacNames[] = { "Alder", "Birch", "Cedar", "Hazel", "Rowan" };
+    ScoreList kList;
+    int iScore = 70;
+    for (const char* acName : s_aacNames)
+    {
+        kList.Insert(acName, iScore);
+        iScore -= 10;
+    }
+    std::string kText = kList.Compose();
     std::filesystem::create_directories(rkFolder);
     for (int i = 0; i < LevelTable::LEVEL_COUNT; i++)
     {
-        ScoreList kList;
-        int iScore = 70;
-        for (const char* acName : s_aacNames)
-        {
-            kList.Insert(acName, iScore);
-            iScore -= 10;
-        }
-        ScoreListFile::Save(ScoreListFile::PathFor(rkFolder.string(),
-            LevelTable::Get(i).m_acName), kList);
+        WriteNewFile(ScoreListFile::PathFor(rkFolder.string(), LevelTable::Get(i).m_acName),
+            kText);
     }
 }
 
