@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 using namespace Zyl;
@@ -55,6 +56,21 @@ bool IsKeyedAway (const Rgb& rkColor, int iKey, int iTolerance)
             return false;
     }
     return true;
+}
+
+// The bytes of the regular files under a folder, by their paths relative
+// to it.
+typedef std::map<std::filesystem::path, std::vector<std::uint8_t>> TreeFiles;
+
+TreeFiles FilesUnder (const std::filesystem::path& rkRoot)
+{
+    TreeFiles kFiles;
+    for (const auto& rkEntry : std::filesystem::recursive_directory_iterator(rkRoot))
+    {
+        if (rkEntry.is_regular_file())
+            kFiles[std::filesystem::relative(rkEntry.path(), rkRoot)] = ReadBytes(rkEntry.path());
+    }
+    return kFiles;
 }
 
 constexpr int gs_iFireKey = 0, gs_iFireTolerance = 100;
@@ -317,18 +333,22 @@ TEST(RunTree, InitialScoreListsStandInTheScoreProgramsFolder)
     }
 }
 
+// Play writes into the build's run tree (the score lists, the launcher's
+// choices), so the generator is compared with itself, and the run tree only
+// has to hold what it makes.
 TEST(RunTree, EveryRunMakesTheSameBytes)
 {
-    TemporaryFolder kFolder;
-    GenerateDataTree(kFolder.Path());
-    int iFiles = 0;
-    for (const auto& rkEntry : std::filesystem::recursive_directory_iterator(kFolder.Path()))
+    TemporaryFolder kFirst, kSecond;
+    GenerateDataTree(kFirst.Path());
+    GenerateDataTree(kSecond.Path());
+    TreeFiles kFirstFiles = FilesUnder(kFirst.Path());
+    TreeFiles kSecondFiles = FilesUnder(kSecond.Path());
+    EXPECT_GT(kFirstFiles.size(), 0u);
+    EXPECT_EQ(kFirstFiles.size(), kSecondFiles.size());
+    for (const auto& rkFile : kFirstFiles)
     {
-        if (!rkEntry.is_regular_file())
-            continue;
-        std::filesystem::path kRelative = std::filesystem::relative(rkEntry.path(), kFolder.Path());
-        EXPECT_EQ(ReadBytes(DistFolder() / kRelative), ReadBytes(rkEntry.path())) << kRelative;
-        iFiles++;
+        EXPECT_TRUE(rkFile.second == kSecondFiles[rkFile.first]) << rkFile.first;
+        EXPECT_TRUE(std::filesystem::exists(DistFolder() / rkFile.first))
+            << rkFile.first << " is not in the run tree";
     }
-    EXPECT_GT(iFiles, 0);
 }
