@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
