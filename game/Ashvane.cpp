@@ -57,6 +57,7 @@ Ashvane::Ashvane ()
     m_iAimY(0),
     m_dWater(0.0),
     m_dRefillTime(0.0),
+    m_dCameraPeriods(0.0),
     m_iLevelIndex(0),
     m_iPortIndex(0),
     m_kPortInfo(),
@@ -138,6 +139,10 @@ bool Ashvane::LoadLevel ()
     m_bSpraying = false;
     m_bCameraKeysOn = true;
     CaptureCameraAxes();
+    // The first frame steps at once. Counting whole periods from the middle
+    // of one keeps every frame of a 60 Hz display at one step, even when it
+    // reads the clock a little early or late.
+    m_dCameraPeriods = 1.5;
     return true;
 }
 
@@ -236,7 +241,7 @@ void Ashvane::RunFrame ()
         UpdateWater(dDt);
         if (CheckLevelEnd())
             return;
-        ApplyCameraKeys();
+        ApplyCameraSteps(dDt);
         Vector3 kAim = ComputeAim();
         m_pkWorld->Update(dDt, ms_spkTheRenderer, &kAim);
         m_pkWorld->PreRender(ms_spkTheRenderer);
@@ -327,6 +332,17 @@ void Ashvane::EndLevel (const std::string& rkScore)
     ShutDown();
     ProcessStarter::Get().Start(gs_acScoreProgram, { GetLevelName(), rkScore });
     RequestExit(LEVEL_END_EXIT_CODE);
+}
+
+void Ashvane::ApplyCameraSteps (double dDt)
+{
+    m_dCameraPeriods += dDt * CAMERA_STEP_RATE;
+    double dWhole = std::floor(m_dCameraPeriods);
+    m_dCameraPeriods -= dWhole;
+    // Each call is one step with its own ground check, as at 60 Hz.
+    int iSteps = (int)std::min(dWhole, (double)MOST_CAMERA_STEPS);
+    for (int i = 0; i < iSteps; i++)
+        ApplyCameraKeys();
 }
 
 Vector3 Ashvane::ComputeAim () const

@@ -37,6 +37,12 @@ public:
     static constexpr double LOWEST_WALKABLE = 7.0;
     static constexpr double HIGHEST_WALKABLE = 30.0;
     static constexpr int LEVEL_END_EXIT_CODE = 1;
+    // Held camera keys step at the pace of a 60 Hz display whatever the
+    // frame rate. A frame takes no more steps than a tenth of a second
+    // holds: the pace holds down to 10 frames a second, and a stall moves
+    // the player no further than 5.1 units or turns him by 0.9 rad.
+    static constexpr double CAMERA_STEP_RATE = 60.0;
+    static constexpr int MOST_CAMERA_STEPS = 6;
 
     Ashvane ();
     virtual ~Ashvane ();
@@ -92,6 +98,9 @@ private:
     bool CheckLevelEnd ();
     // Shuts the game down, starts the score program and ends the loop.
     void EndLevel (const std::string& rkScore);
+    // One call of ApplyCameraKeys for each whole 1/60 s of a frame of dDt
+    // seconds; the rest of a period is left for the next frame.
+    void ApplyCameraSteps (double dDt);
     // A step of the base class, then the eye put back on the ground (or the
     // water) or the step undone on ground the player cannot walk.
     void WalkStep (bool bForward);
@@ -107,6 +116,7 @@ private:
     int m_iAimX, m_iAimY;
     double m_dWater;
     double m_dRefillTime;
+    double m_dCameraPeriods;
     int m_iLevelIndex;
     int m_iPortIndex;
     MusicPortInfo m_kPortInfo;

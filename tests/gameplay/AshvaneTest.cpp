@@ -19,8 +19,11 @@
 #include "ZylRandom.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -757,4 +760,92 @@ TEST_F(AshvaneTest, AFrameThatFailsIsShownAndSkippedAndTheNextOneRuns)
     EXPECT_EQ(0, m_spkRenderer->Count("PresentFrame")) << "the failed frame is skipped";
     RunFrames(1, 0.25);
     EXPECT_EQ(1, m_spkRenderer->Count("PresentFrame"));
+}
+
+// Held keys walk and turn at the pace of a 60 Hz display: 0.85 units (or
+// 0.15 rad) each 1/60 s.
+class AshvaneWalkTest : public AshvaneTest
+{
+protected:
+    // The steps forward that each of iFrames frames of dDt seconds took.
+    std::vector<int> WalkFrames (int iFrames, double dDt)
+    {
+        std::vector<int> kSteps;
+        for (int i = 0; i < iFrames; i++)
+        {
+            float fBefore = m_spkCamera->GetLocation().X();
+            RunFrames(1, dDt);
+            // The player faces -X.
+            kSteps.push_back((int)std::lround((fBefore - m_spkCamera->GetLocation().X()) / 0.85f));
+        }
+        return kSteps;
+    }
+
+    // East on the grass, a long walk from the deep water west of it.
+    const Vector3 m_kEastGrass = Vector3(230.0f, 150.0f, 0.0f);
+};
+
+TEST_F(AshvaneWalkTest, HeldKeysWalkAtTheSamePaceAtAnyFrameRate)
+{
+    StartLevel();
+    // Where the walk to the shore ends at 60 frames a second.
+    float fShore = 0.0f;
+    const struct { int iRate, iStepsAFrame; } akCases[] = {
+        { 60, 1 }, { 30, 2 }, { 20, 3 }, { 12, 5 }, { 10, 6 },
+    };
+    for (const auto& rkCase : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << rkCase.iRate << " frames a second");
+        PlaceEye(m_kEastGrass);
+        m_pkApp->SpecialDown(Application::KC_UP, 0, 0);
+        std::vector<int> kSteps = WalkFrames(2 * rkCase.iRate, 1.0 / rkCase.iRate);
+        EXPECT_EQ(std::vector<int>(kSteps.size(), rkCase.iStepsAFrame), kSteps);
+        float fWalked = m_kEastGrass.X() - m_spkCamera->GetLocation().X();
+        EXPECT_NEAR(51.0f, fWalked / 2.0f, 1e-3f) << "units a second";
+
+        // Every step has its own ground check: the walk stops at the shore
+        // where single steps stop.
+        WalkFrames(3 * rkCase.iRate, 1.0 / rkCase.iRate);
+        m_pkApp->SpecialUp(Application::KC_UP, 0, 0);
+        if (rkCase.iRate == 60)
+            fShore = m_spkCamera->GetLocation().X();
+        EXPECT_EQ(fShore, m_spkCamera->GetLocation().X());
+        EXPECT_GT(fShore, 40.0f);
+        EXPECT_LT(fShore, 60.0f);
+    }
+}
+
+TEST_F(AshvaneWalkTest, AStallTakesAtMostSixStepsAndPartsOfAPeriodCarryOver)
+{
+    StartLevel();
+    PlaceEye(m_kEastGrass);
+    m_pkApp->SpecialDown(Application::KC_UP, 0, 0);
+    EXPECT_EQ(std::vector<int>{ 6 }, WalkFrames(1, 2.0)) << "a 2 s stall";
+
+    // Frames of 3/128 s (about 43 a second) hold 1.40625 periods each: one
+    // or two steps a frame, 180 in 3 s.
+    std::vector<int> kSteps = WalkFrames(128, 3.0 / 128.0);
+    EXPECT_EQ(180, std::accumulate(kSteps.begin(), kSteps.end(), 0));
+    EXPECT_EQ(1, *std::min_element(kSteps.begin(), kSteps.end()));
+    EXPECT_EQ(2, *std::max_element(kSteps.begin(), kSteps.end()));
+    m_pkApp->SpecialUp(Application::KC_UP, 0, 0);
+
+    // Turning goes by the same clock.
+    m_pkApp->SpecialDown(Application::KC_LEFT, 0, 0);
+    RunFrames(1, 2.0);
+    const Vector3& rkView = m_spkCamera->GetDirection();
+    EXPECT_NEAR(6 * 0.15f, std::acos(-rkView.X()), 1e-5f) << "radians";
+}
+
+TEST_F(AshvaneWalkTest, FramesOfASixtyHertzDisplayStepOnceEachThoughTheyReadTheClockLate)
+{
+    StartLevel();
+    PlaceEye(m_kEastGrass);
+    m_pkApp->SpecialDown(Application::KC_UP, 0, 0);
+    // Frames due every 1/60 s that read the clock up to 6 ms after that.
+    const double adLate[] = { 0.0, 0.004, 0.001, 0.006, 0.0, 0.002 };
+    std::vector<int> kSteps;
+    for (int i = 1; i < 60; i++)
+        kSteps.push_back(WalkFrames(1, 1.0 / 60.0 + adLate[i % 6] - adLate[(i - 1) % 6])[0]);
+    EXPECT_EQ(std::vector<int>(59, 1), kSteps);
 }
