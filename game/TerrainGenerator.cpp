@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -173,8 +174,12 @@ void SynthesizeTexture (const std::vector<int>& rkClassMap, TerrainGenParams& rk
         throw std::invalid_argument("Terrain texture: the class map must hold 129 x 129 classes.");
 
     constexpr int iBytes = TERRAIN_TEXTURE_SIZE * TERRAIN_TEXTURE_SIZE * 3;
+    // Until the image is made the texels are ours to free: one that fails
+    // to be made does not take them.
+    std::unique_ptr<unsigned char[]> aucTexels(new unsigned char[iBytes]());
     SmartPointer<Image> spkTexture = new Image(Image::RGB888, TERRAIN_TEXTURE_SIZE,
-        TERRAIN_TEXTURE_SIZE, new unsigned char[iBytes]());
+        TERRAIN_TEXTURE_SIZE, aucTexels.get());
+    aucTexels.release();
     Image* pkTexture = spkTexture;
 
     // Every texel depends on the class map alone and each painter writes
