@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "ImprovedNoise.h"
@@ -184,8 +183,8 @@ void SynthesizeTexture (const std::vector<int>& rkClassMap, TerrainGenParams& rk
 
     // Every texel depends on the class map alone and each painter writes
     // texels of its own, so the picture is the same however the columns
-    // are shared out. Columns of painters that could not be started are
-    // painted here.
+    // are shared out. Columns of painters that could not be started, for
+    // want of a thread or of the memory to start one, are painted here.
     const int iPainters = std::clamp((int)std::thread::hardware_concurrency(), 1, MAX_PAINTERS);
     std::vector<std::thread> kPainters;
     int iStarted = 1;
@@ -197,7 +196,7 @@ void SynthesizeTexture (const std::vector<int>& rkClassMap, TerrainGenParams& rk
                 iPainters);
         }
     }
-    catch (const std::system_error&)
+    catch (const std::exception&)
     {
     }
     PaintCellColumns(rkClassMap, pkTexture, 0, iPainters);

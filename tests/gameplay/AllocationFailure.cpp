@@ -14,7 +14,7 @@ thread_local int tl_iCount = 0;
 
 bool FailsNow (std::size_t uiSize)
 {
-    if (!tl_bWatching || uiSize != tl_uiSize)
+    if (!tl_bWatching || (tl_uiSize != AllocationFailure::ANY_SIZE && uiSize != tl_uiSize))
         return false;
     return ++tl_iCount == tl_iFailAt;
 }

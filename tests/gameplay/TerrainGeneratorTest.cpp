@@ -1,5 +1,6 @@
 #include "TerrainGenerator.h"
 
+#include "AllocationFailure.h"
 #include "PixelFunctions.h"
 #include "RawPictureFile.h"
 #include "TemporaryFolder.h"
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace Zyl;
@@ -71,6 +74,19 @@ protected:
         kParams.m_iSmoothingPasses = 1;
         kParams.m_kMapImagePath = rkMapPath;
         return kParams;
+    }
+
+    // Classes in stripes of varied widths, so that every column of cells
+    // holds borders, whichever painter takes it.
+    static std::vector<int> StripedClassMap ()
+    {
+        std::vector<int> kClassMap(129 * 129);
+        for (int iX = 0; iX < 129; iX++)
+        {
+            for (int iY = 0; iY < 129; iY++)
+                kClassMap[Index(iX, iY)] = (iX * 7 + iY * 3) / 11 % 5;
+        }
+        return kClassMap;
     }
 
     TemporaryFolder m_kFolder;
@@ -409,14 +425,7 @@ TEST_F(TerrainGeneratorTest, PaintingRefusesAClassMapOfAnotherSize)
 
 TEST_F(TerrainGeneratorTest, EveryTexelIsPaintedWithTheColourOfItsCell)
 {
-    // Classes in stripes of varied widths, so that every column of cells
-    // holds borders, whichever painter takes it.
-    std::vector<int> kClassMap(129 * 129);
-    for (int iX = 0; iX < 129; iX++)
-    {
-        for (int iY = 0; iY < 129; iY++)
-            kClassMap[Index(iX, iY)] = (iX * 7 + iY * 3) / 11 % 5;
-    }
+    const std::vector<int> kClassMap = StripedClassMap();
     TerrainGenParams kParams;
     SynthesizeTexture(kClassMap, kParams);
     ASSERT_NE(kParams.m_spkTexture, nullptr);
@@ -433,4 +442,58 @@ TEST_F(TerrainGeneratorTest, EveryTexelIsPaintedWithTheColourOfItsCell)
         }
     }
     EXPECT_EQ(iWrong, 0);
+}
+
+TEST_F(TerrainGeneratorTest, AnAllocationThatFailsGivesTheErrorOrTheSameTexture)
+{
+    const std::vector<int> kClassMap = StripedClassMap();
+    TerrainGenParams kReference;
+    SynthesizeTexture(kClassMap, kReference);
+    ASSERT_NE(kReference.m_spkTexture, nullptr);
+    const unsigned char* pucReference = kReference.m_spkTexture->Data();
+    const int iBytes = 1024 * 1024 * 3;
+
+    // Paints with the allocation numbered iFailAt failing (none for 0) and
+    // counts the allocations; false when painting threw.
+    auto Paint = [&kClassMap] (int iFailAt, TerrainGenParams& rkParams, int& riCount)
+    {
+        AllocationFailure kFailure(AllocationFailure::ANY_SIZE, iFailAt);
+        try
+        {
+            SynthesizeTexture(kClassMap, rkParams);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        riCount = kFailure.Count();
+        return true;
+    };
+    int iAllocations = 0;
+    {
+        TerrainGenParams kParams;
+        ASSERT_TRUE(Paint(0, kParams, iAllocations));
+    }
+
+    int iSame = 0;
+    for (int iFailAt = 1; iFailAt <= iAllocations; iFailAt++)
+    {
+        SCOPED_TRACE(testing::Message() << "allocation " << iFailAt << " of " << iAllocations);
+        TerrainGenParams kParams;
+        int iCount = 0;
+        if (!Paint(iFailAt, kParams, iCount))
+        {
+            EXPECT_EQ(kParams.m_spkTexture, nullptr);
+            continue;
+        }
+        ASSERT_NE(kParams.m_spkTexture, nullptr);
+        EXPECT_TRUE(std::equal(pucReference, pucReference + iBytes,
+            kParams.m_spkTexture->Data()));
+        iSame++;
+    }
+    // The allocations made to start painter threads fall among these.
+    if (std::thread::hardware_concurrency() > 1)
+    {
+        EXPECT_GT(iSame, 0);
+    }
 }
