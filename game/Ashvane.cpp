@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <new>
 #include <system_error>
 
 namespace Zyl
@@ -105,6 +106,12 @@ bool Ashvane::StartUp ()
     catch (const std::runtime_error& rkError)
     {
         ShowRuntimeError(rkError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A level too large for the memory left fails like a damaged one,
+        // not by ending the process.
+        ShowRuntimeError(std::runtime_error("Error: Not enough memory to build the level."));
     }
     // The shell does not shut down a game whose start-up failed; let go of
     // the half-built level here, while the GL context is current.

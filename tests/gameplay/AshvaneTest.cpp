@@ -2,7 +2,9 @@
 // temporary working folder, a fake clock that runs in binary fractions of a
 // second, a recording renderer, and fakes for the sound channel, the music
 // output, the score program's start and the message box.
+#include "AllocationFailure.h"
 #include "Ashvane.h"
+#include "Fire.h"
 #include "LevelConfigFile.h"
 #include "LevelTable.h"
 #include "MessageBoxService.h"
@@ -401,6 +403,21 @@ TEST_F(AshvaneTest, AFailedStartUpShowsTheErrorAndLeavesNothingBehind)
         EXPECT_EQ(0, TextureCache::GetQuantity());
         m_kFolder.Write(rkCase.acRemove, kKept);
     }
+}
+
+TEST_F(AshvaneTest, MemoryThatRunsOutWhileTheLevelIsBuiltFailsTheStartUpWithTheError)
+{
+    {
+        // The first fire, made once the ground and the trees stand.
+        AllocationFailure kFailure(sizeof(Fire), 1);
+        EXPECT_FALSE(m_pkApp->StartUp());
+        EXPECT_EQ(1, kFailure.Count());
+    }
+    EXPECT_EQ(std::vector<std::string>{
+        "Runtime Error: Error: Not enough memory to build the level." }, m_kMessages.m_kShown);
+    EXPECT_EQ(nullptr, m_pkApp->GetWorld());
+    EXPECT_EQ(0, m_kMusic.m_iPlays);
+    EXPECT_EQ(0, TextureCache::GetQuantity());
 }
 
 TEST_F(AshvaneTest, ALevelThatCannotBePlayedIsRefusedAtStartUpWithTheReason)
