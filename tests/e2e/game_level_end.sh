@@ -3,7 +3,7 @@
 # frame wins it with every tree alive: the game starts the score program
 # ./Ranklet/Ranklet of its working folder with the level name and the score
 # 100 (a stand-in here records its arguments) and ends with exit code 1.
-set -euo pipefail
+source "$(dirname "$0")/harness.sh"
 shopt -s nullglob
 source "$(dirname "$0")/game_run_folder.sh"
 game=$1
@@ -17,14 +17,14 @@ printf '#!/bin/sh\necho "$@" > "$(dirname "$0")/arguments.txt"\n' > "$run/Rankle
 chmod +x "$run/Ranklet/Ranklet"
 
 cd "$run"
-status=0
-timeout 60 "$game" || status=$?
-echo "exit code $status"
-[ "$status" -eq 1 ] || { echo "the level did not end with exit code 1"; exit 1; }
-for _ in $(seq 50); do
-  [ -s Ranklet/arguments.txt ] && break
-  sleep 0.2
-done
-arguments=$(cat Ranklet/arguments.txt 2>/dev/null || true)
+start "$game"
+pid=$!
+finish $pid "the game's end"
+[ "$exit_status" -eq 1 ] || { echo "the level did not end with exit code 1"; exit 1; }
+recorded () {
+  [ -s Ranklet/arguments.txt ]
+}
+wait_for "the score program's arguments" recorded
+arguments=$(cat Ranklet/arguments.txt)
 echo "score program arguments: $arguments"
 [ "$arguments" = "Delta 100" ]

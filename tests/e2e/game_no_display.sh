@@ -3,7 +3,7 @@
 # shows no window) the game does not run a playable level on unseen: it ends
 # at once with exit code -4 (252) and the message "Couldn't open the window",
 # which goes to standard error as no message box can be shown either.
-set -euo pipefail
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/game_run_folder.sh"
 game=$1
 dist=$2
@@ -15,10 +15,9 @@ cd "$run"
 
 # Without DISPLAY SDL picks a blind driver itself; the others are asked for.
 for driver in "" offscreen dummy; do
-  status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" timeout 30 "$game" 2> stderr.txt ||
-    status=$?
-  echo "no DISPLAY, SDL_VIDEODRIVER=$driver: exit code $status, $(grep -v ALSA stderr.txt | tail -n 1)"
-  [ "$status" -eq 252 ] || { echo "expected exit code 252"; exit 1; }
+  start env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER="$driver" "$game" 2> stderr.txt
+  finish $! "the game's end"
+  echo "no DISPLAY, SDL_VIDEODRIVER=$driver: $(grep -v ALSA stderr.txt | tail -n 1)"
+  [ "$exit_status" -eq 252 ] || { echo "expected exit code 252"; exit 1; }
   grep -q "Couldn't open the window" stderr.txt || { echo "no message"; exit 1; }
 done

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Started without config.dat the game cannot load a level: a box titled
 # "Runtime Error" tells the player why (its text is read back from a
-# screenshot), and once the player dismisses it the game ends with exit code
-# -3 (253). The screenshot stays in the output folder.
-set -euo pipefail
+# screenshot), and the game waits for it. Then, by the last argument:
+#   dismiss    the player dismisses the box: the game ends with exit code -3
+#              (253).
+# The screenshot stays in the output folder.
+#   game_runtime_error.sh <game> <dist folder> <output folder> dismiss
+source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/game_run_folder.sh"
 game=$1
 dist=$2
-out=${3:-.}
+out=$3
+how=$4
+mkdir -p "$out"
 shot="$out/runtime_error.png"
 run="$out/ashvane_no_config_run"
 
@@ -15,34 +20,40 @@ make_run_folder "$dist" "$run" '0\r\n'
 rm "$run/data/levels/config.dat"
 
 cd "$run"
-"$game" 2> stderr.txt &
+start "$game" 2> stderr.txt
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
 
-box=$("$FIND_WINDOW" --title "Runtime Error" --timeout 30) || {
-  echo "no window titled Runtime Error"
-  kill -0 $pid 2>/dev/null || { echo "the game ended without a box:"; cat stderr.txt; }
+box_shown () {
+  find_window --title "Runtime Error"
+}
+wait_for --while-running $pid "a window titled Runtime Error" box_shown || {
+  echo "stderr of the game:"
+  cat stderr.txt
   exit 1
 }
 
-# Light text on a dark box: read it dark on light, enlarged. One thread, as
-# the reader's worker threads spin for long on a loaded machine.
+# Light text on a dark box: read it dark on light, enlarged.
 text=""
-for _ in $(seq 50); do
-  if import -window "$box" "$shot" 2>/dev/null; then
-    text=$(convert "$shot" -colorspace gray -negate -scale 400% png:- | OMP_THREAD_LIMIT=1 tesseract stdin stdout 2>/dev/null | tr -d ' \n')
-    [[ "$text" == *"Couldn'tfindconfig.dat"* ]] && break
-  fi
-  sleep 0.2
-done
+message_read () {
+  shoot "$window" "$shot" &&
+    text=$(convert "$shot" -colorspace gray -negate -scale 400% png:- | tesseract stdin stdout 2>/dev/null |
+      tr -d ' \n') &&
+    [[ "$text" == *"Couldn'tfindconfig.dat"* ]]
+}
+read_it=0
+wait_for --while-running $pid "the message in the box" message_read || read_it=$?
 echo "the box reads: $text"
-[[ "$text" == *"Couldn'tfindconfig.dat"* ]] || { echo "the box does not show the message"; exit 1; }
-kill -0 $pid 2>/dev/null || { echo "the game did not wait for the box"; exit 1; }
+[ "$read_it" -eq 0 ] || exit 1
+running $pid || { echo "the game did not wait for the box"; exit 1; }
 
-xdotool key --window "$box" Return 2>/dev/null
-status=0
-timeout 30 tail --pid=$pid -f /dev/null || { echo "the game did not end when the box was dismissed"; exit 1; }
-wait $pid || status=$?
-trap - EXIT
-echo "exit code $status"
-[ "$status" -eq 253 ]
+case $how in
+  dismiss)
+    bounded xdotool key --window "$window" Return
+    finish $pid "the game's end when the box is dismissed"
+    [ "$exit_status" -eq 253 ]
+    ;;
+  *)
+    echo "unknown way to end the box: $how"
+    exit 2
+    ;;
+esac
