@@ -22,7 +22,8 @@ public:
 
 // The default: an SDL message box, or standard error when no display can
 // show one. On a bare X server the box is SDL's own, drawn with the server's
-// core fonts (Debian's xfonts-base); without them it cannot be shown.
+// core fonts (Debian's xfonts-base); without them it cannot be shown. While
+// the box is open, SIGTERM and SIGINT end the process, and the box with it.
 class SdlMessageBox : public MessageBoxService
 {
 public:

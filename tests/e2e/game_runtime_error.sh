@@ -3,9 +3,10 @@
 # "Runtime Error" tells the player why (its text is read back from a
 # screenshot), and the game waits for it. Then, by the last argument:
 #   dismiss    the player dismisses the box: the game ends with exit code -3
-#              (253).
+#              (253);
+#   terminate  SIGTERM ends the game, and the box with it.
 # The screenshot stays in the output folder.
-#   game_runtime_error.sh <game> <dist folder> <output folder> dismiss
+#   game_runtime_error.sh <game> <dist folder> <output folder> dismiss|terminate
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/game_run_folder.sh"
 game=$1
@@ -51,6 +52,12 @@ case $how in
     bounded xdotool key --window "$window" Return
     finish $pid "the game's end when the box is dismissed"
     [ "$exit_status" -eq 253 ]
+    ;;
+  terminate)
+    kill -TERM $pid
+    finish $pid "the game's end on SIGTERM"
+    [ "$exit_status" -eq $((128 + 15)) ] || { echo "the game did not end by SIGTERM"; exit 1; }
+    wait_for "the box's end with the game" group_gone $pid
     ;;
   *)
     echo "unknown way to end the box: $how"
