@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the launcher from the program folder.
+# Installs what is missing, builds, and starts the launcher from the program
+# folder; without a display it says so and does nothing.
 source "$(dirname "$0")/common.sh"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "scripts/run.sh: the launcher needs a display, and neither DISPLAY nor WAYLAND_DISPLAY" \
+    "is set; run it in a desktop session." >&2
+  exit 1
+fi
 "$ROOT/scripts/install-deps.sh"
 # The programs need no test suites, so a new build folder leaves them out;
 # a folder that scripts/test.sh set up keeps its suites.
