@@ -7,12 +7,18 @@ namespace Zyl
 unsigned long long RenderStateStack::ms_ulInputChanges = 0;
 
 RenderStateStack::RenderStateStack ()
-    : m_aiDepth{}, m_aiIgnored{}
+    : m_aiDepth{}, m_aiIgnored{}, m_bFromOutside(false)
 {
     // Only entry 0 of each row needs a value: nothing reads a row above its
     // depth.
     for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
         m_aapkEntry[iKind][0] = DefaultStates::Get(iKind);
+}
+
+RenderStateStack::RenderStateStack (PassFromOutside)
+    : RenderStateStack()
+{
+    m_bFromOutside = true;
 }
 
 int RenderStateStack::KindOf (const RenderState* pkState)
@@ -52,6 +58,10 @@ void RenderStateStack::Pop (RenderState* pkState)
 
 void RenderStateStack::CopyTo (SmartPointer<RenderState> aspkState[RenderState::MAX_STATE]) const
 {
+    // A pass from outside the tree that finds nothing changed since its
+    // last run is skipped: it must not miss what another stack gave.
+    if (!m_bFromOutside)
+        CountInputChange();
     for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
     {
         const int iDepth = m_aiDepth[iKind];

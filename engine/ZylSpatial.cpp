@@ -165,7 +165,7 @@ void Spatial::UpdateStates (RenderStateStack* pkStack)
     // From outside the tree: one stack for the whole subtree, holding the
     // states of the path from the root down to this element. It lives on
     // the call stack: no heap memory comes and goes with each pass.
-    RenderStateStack kNewStack;
+    RenderStateStack kNewStack(RenderStateStack::PassFromOutside{});
     PushStatesFromRoot(&kNewStack);
     ApplyStateStack(&kNewStack);
     PopStatesToRoot(&kNewStack);

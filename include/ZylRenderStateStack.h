@@ -15,7 +15,12 @@ public:
     // Pushed states a row holds beyond its default.
     static constexpr int MAX_DEPTH = 127;
 
+    // A stack that a caller builds for a pass from within a tree: what its
+    // copies give counts as a change of what the pass from outside reads.
     RenderStateStack ();
+    // A copy would carry the mark of a pass from outside the tree beyond it.
+    RenderStateStack (const RenderStateStack&) = delete;
+    RenderStateStack& operator= (const RenderStateStack&) = delete;
 
     // A push onto a full row is ignored, and so is the pop that matches it,
     // so pushes and pops stay balanced beyond the limit. Null states and
@@ -26,24 +31,34 @@ public:
     void Pop (RenderState* pkState);
 
     // The effective state of every kind: the default where nothing is
-    // pushed, else what the kind's SelectFromStack makes of its row.
+    // pushed, else what the kind's SelectFromStack makes of its row. Counted
+    // as a change unless the stack is that of a pass from outside the tree.
     void CopyTo (SmartPointer<RenderState> aspkState[RenderState::MAX_STATE]) const;
 
     // Counts every change of what the render-state pass reads: the slots
-    // and parents of the trees, the states attached to their elements, and
-    // what the light and texture states hold. A pass that finds the count
+    // and parents of the trees, the states attached to their elements, what
+    // the light and texture states hold, and what a geometry was given by
+    // any stack but that of a pass from outside. A pass that finds the count
     // as the same element's last pass left it would give every geometry
     // the states it already holds.
     static void CountInputChange () { ms_ulInputChanges++; }
     static unsigned long long InputChanges () { return ms_ulInputChanges; }
 
 private:
+    friend class Spatial;
+
+    // The stack of Spatial's pass from outside the tree, which records
+    // itself what it gave.
+    struct PassFromOutside {};
+    explicit RenderStateStack (PassFromOutside);
+
     // The state's kind, or -1 for a null state or a kind outside the table.
     static int KindOf (const RenderState* pkState);
 
     RenderState* m_aapkEntry[RenderState::MAX_STATE][MAX_DEPTH + 1];
     int m_aiDepth[RenderState::MAX_STATE];
     int m_aiIgnored[RenderState::MAX_STATE];
+    bool m_bFromOutside;
 
     // Constant-initialised.
     static unsigned long long ms_ulInputChanges;

@@ -8,9 +8,12 @@
 #include "ZylRenderStateStack.h"
 #include "ZylTextTree.h"
 #include "ZylTextureState.h"
+#include "ZylWireframeState.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Zyl;
 
@@ -314,6 +317,158 @@ TEST(Spatial, ARepeatedStatePassFollowsEveryChangeOfWhatItReads)
         LightState* pkLights = DynamicCast<LightState>(aspkState[RenderState::LIGHT]);
         ASSERT_NE(pkLights, nullptr);
         EXPECT_EQ(kExpected.pkLight0, pkLights->GetLight(0));
+    }
+}
+
+namespace
+{
+
+// Two of these are built alike: one takes passes before and after a change,
+// the other only the change and one pass, and each geometry must then hold
+// the same states in both. The states, lights and textures are
+// told apart by name.
+struct StatePassScene
+{
+    // root (alpha A, lights L holding L1) -> group (textures T holding X1
+    // in unit 0, a free slot 1) -> mesh; root -> near mesh. The spare mesh
+    // is in no tree until a case puts it into one.
+    SmartPointer<Node> m_spkRoot = new Node(1, 1);
+    SmartPointer<Node> m_spkGroup = new Node(2, 1);
+    SmartPointer<TriMesh> m_spkMesh = MakeTriangleMesh();
+    SmartPointer<TriMesh> m_spkNear = MakeTriangleMesh();
+    SmartPointer<TriMesh> m_spkSpare = MakeTriangleMesh();
+    SmartPointer<AlphaState> m_spkA = Named(new AlphaState, "A");
+    SmartPointer<LightState> m_spkL = Named(new LightState, "L");
+    SmartPointer<TextureState> m_spkT = Named(new TextureState, "T");
+    // What callers push onto stacks of their own.
+    SmartPointer<AlphaState> m_spkC = Named(new AlphaState, "C");
+    SmartPointer<WireframeState> m_spkW = Named(new WireframeState, "W");
+    SmartPointer<LightState> m_spkLC = Named(new LightState, "LC");
+    SmartPointer<TextureState> m_spkTC = Named(new TextureState, "TC");
+
+    StatePassScene ()
+    {
+        m_spkRoot->AddChild(m_spkGroup);
+        m_spkRoot->AddChild(m_spkNear);
+        m_spkGroup->AddChild(m_spkMesh);
+        m_spkL->AttachLight(Named(new AmbientLight, "L1"));
+        m_spkLC->AttachLight(Named(new AmbientLight, "L2"));
+        m_spkT->SetTexture(0, Named(new Texture, "X1"));
+        m_spkTC->SetTexture(0, Named(new Texture, "X2"));
+        m_spkRoot->AttachRenderState(m_spkA);
+        m_spkRoot->AttachRenderState(m_spkL);
+        m_spkGroup->AttachRenderState(m_spkT);
+    }
+
+    template <class T>
+    static T* Named (T* pkObject, const char* acName)
+    {
+        pkObject->SetName(acName);
+        return pkObject;
+    }
+
+    // A pass from within the tree with a stack that holds the one state.
+    static void PassWith (Spatial* pkElement, RenderState* pkState)
+    {
+        RenderStateStack kStack;
+        kStack.Push(pkState);
+        pkElement->UpdateStates(&kStack);
+        kStack.Pop(pkState);
+    }
+
+    // The effective states of the three meshes, kind by kind.
+    std::string Describe () const
+    {
+        std::string kText;
+        for (const TriMesh* pkMesh : { m_spkMesh, m_spkNear, m_spkSpare })
+        {
+            kText += "|";
+            for (int iKind = 0; iKind < RenderState::MAX_STATE; iKind++)
+                kText += " " + Describe(pkMesh->States()[iKind], iKind);
+        }
+        return kText;
+    }
+
+    static std::string Describe (RenderState* pkState, int iKind)
+    {
+        if (!pkState)
+            return "none";
+        if (pkState == DefaultStates::Get(iKind))
+            return "default";
+        // Lights and textures are combined into a new state on every pass.
+        std::string kHeld;
+        if (LightState* pkLights = DynamicCast<LightState>(pkState))
+        {
+            for (int i = 0; i < LightState::MAX_LIGHTS; i++)
+                kHeld += NameOf(pkLights->GetLight(i));
+            return "lights(" + kHeld + " )";
+        }
+        if (TextureState* pkTextures = DynamicCast<TextureState>(pkState))
+        {
+            for (int i = 0; i < TextureState::MAX_TEXTURES; i++)
+                kHeld += NameOf(pkTextures->GetTexture(i));
+            return "textures(" + kHeld + " )";
+        }
+        return pkState->GetName();
+    }
+
+    static std::string NameOf (const Object* pkObject)
+    {
+        return std::string(" ") + (pkObject ? pkObject->GetName() : "-");
+    }
+};
+
+}
+
+// A pass from outside the tree after a pass with a caller's stack, or after
+// any change, gives each geometry what a first pass over the same tree gives.
+TEST(Spatial, APassFromOutsideAfterAnyCallGivesWhatAFirstPassGives)
+{
+    using Scene = StatePassScene;
+    const struct
+    {
+        const char* acLabel;
+        // A pass runs only in the scene that takes passes between the
+        // changes; a change runs in both.
+        bool bPass;
+        std::function<void (Scene&)> oDo;
+    } akCases[] = {
+        { "a caller's stack on a descendant", true, [] (Scene& rkScene) {
+              Scene::PassWith(rkScene.m_spkGroup, rkScene.m_spkC); } },
+        { "a caller's stack on the element itself", true, [] (Scene& rkScene) {
+              Scene::PassWith(rkScene.m_spkRoot, rkScene.m_spkW); } },
+        { "a caller's light state on a descendant", true, [] (Scene& rkScene) {
+              Scene::PassWith(rkScene.m_spkGroup, rkScene.m_spkLC); } },
+        { "a caller's light state on the element itself", true, [] (Scene& rkScene) {
+              Scene::PassWith(rkScene.m_spkRoot, rkScene.m_spkLC); } },
+        { "a caller's texture state on a geometry", true, [] (Scene& rkScene) {
+              Scene::PassWith(rkScene.m_spkMesh, rkScene.m_spkTC); } },
+        { "a caller's texture state on the element itself", true, [] (Scene& rkScene) {
+              Scene::PassWith(rkScene.m_spkRoot, rkScene.m_spkTC); } },
+        { "a caller's stack handed to a geometry", true, [] (Scene& rkScene) {
+              RenderStateStack kStack;
+              kStack.Push(rkScene.m_spkC);
+              rkScene.m_spkNear->ApplyStateStack(&kStack); } },
+        { "a mesh set into an empty slot", false, [] (Scene& rkScene) {
+              rkScene.m_spkGroup->SetChildAt(1, rkScene.m_spkSpare); } },
+        { "a mesh set into a slot past the end", false, [] (Scene& rkScene) {
+              rkScene.m_spkGroup->SetChildAt(5, rkScene.m_spkSpare); } },
+        { "the lights of a state detached", false, [] (Scene& rkScene) {
+              rkScene.m_spkL->DetachAllLights(); } },
+    };
+    for (const auto& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        Scene kFresh;
+        if (!rkCase.bPass)
+            rkCase.oDo(kFresh);
+        kFresh.m_spkRoot->UpdateStates(nullptr);
+
+        Scene kPassed;
+        kPassed.m_spkRoot->UpdateStates(nullptr);
+        rkCase.oDo(kPassed);
+        kPassed.m_spkRoot->UpdateStates(nullptr);
+        EXPECT_EQ(kFresh.Describe(), kPassed.Describe());
     }
 }
 
