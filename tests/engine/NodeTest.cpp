@@ -310,10 +310,19 @@ TEST(BillboardNode, ARepeatedUpdateFollowsTheCameraAndItsOwnTransform)
             m_spkParent->AddChild(m_spkBillboard);
         }
     };
+    // Off the model Y axis and in front of the billboard, where a scale of
+    // 0 turns it by an eighth and -0 by three eighths the other way.
+    auto ScaledToZero = [] (Scene& rkScene)
+    {
+        rkScene.m_spkCamera->SetLocation(Vector3(11.0f, 2.0f, 5.0f));
+        rkScene.m_spkBillboard->LocalScale() = 0.0f;
+    };
     const struct
     {
         const char* acLabel;
         std::function<void (Scene&)> oChange;
+        // What the scene is before the first update, when it differs.
+        std::function<void (Scene&)> oFirst = [] (Scene&) {};
     } akCases[] = {
         { "nothing", [] (Scene&) {} },
         { "the camera moved", [] (Scene& rkScene) {
@@ -326,16 +335,25 @@ TEST(BillboardNode, ARepeatedUpdateFollowsTheCameraAndItsOwnTransform)
               rkScene.m_spkParent->LocalRotate() = Matrix3(Vector3::UNIT_X, 0.5f); } },
         { "the billboard was scaled", [] (Scene& rkScene) {
               rkScene.m_spkBillboard->LocalScale() = 2.0f; } },
+        // A positive scale leaves the bearing as it is; at 0 the camera's
+        // model position lies at infinity, on a side that the sign of the
+        // zero chooses.
+        { "the world scale went from 0 to 1", [] (Scene& rkScene) {
+              rkScene.m_spkBillboard->LocalScale() = 1.0f; }, ScaledToZero },
+        { "the world scale went from 0 to -0", [] (Scene& rkScene) {
+              rkScene.m_spkBillboard->LocalScale() = -0.0f; }, ScaledToZero },
     };
     for (const auto& rkCase : akCases)
     {
         SCOPED_TRACE(rkCase.acLabel);
         Scene kUpdated(new BillboardNode(nullptr, 1, 1));
+        rkCase.oFirst(kUpdated);
         kUpdated.m_spkParent->UpdateSpatial(0.0f, true);
         rkCase.oChange(kUpdated);
         kUpdated.m_spkParent->UpdateSpatial(0.0f, true);
 
         Scene kFresh(new BillboardNode(nullptr, 1, 1));
+        rkCase.oFirst(kFresh);
         rkCase.oChange(kFresh);
         kFresh.m_spkParent->UpdateSpatial(0.0f, true);
         for (int i = 0; i < 9; i++)
