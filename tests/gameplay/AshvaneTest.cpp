@@ -27,6 +27,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Zyl;
@@ -78,6 +79,7 @@ public:
 
     bool GetPort (int iIndex, MusicPortCaps& rkCaps) const override
     {
+        m_kPreparingThreads.push_back(std::this_thread::get_id());
         if (iIndex < 0 || iIndex >= GetPortQuantity())
             return false;
         rkCaps = m_kPorts[iIndex];
@@ -86,6 +88,7 @@ public:
 
     bool OpenPort (int iIndex) override
     {
+        m_kPreparingThreads.push_back(std::this_thread::get_id());
         m_kOpened.push_back(iIndex);
         return true;
     }
@@ -94,6 +97,7 @@ public:
 
     bool Load (const std::string& rkPath) override
     {
+        m_kPreparingThreads.push_back(std::this_thread::get_id());
         m_kLoaded = rkPath;
         return true;
     }
@@ -111,6 +115,9 @@ public:
     void Stop () override { m_bPlaying = false; }
 
     std::vector<MusicPortCaps> m_kPorts;
+    // The threads of the calls that make the music ready: the port search,
+    // the opening and the loading.
+    mutable std::vector<std::thread::id> m_kPreparingThreads;
     std::vector<int> m_kOpened;
     std::string m_kLoaded;
     bool m_bPlaying = false;
@@ -379,6 +386,23 @@ TEST_F(AshvaneTest, StartUpPlacesThePlayerOnTheGroundAndPlaysTheMusicOnTheFirstH
     EXPECT_EQ("", m_kSound.m_kRequests.back().m_kPath) << "the sound is stopped";
     EXPECT_EQ(0, TextureCache::GetQuantity()) << "textures go while the renderer lives";
     EXPECT_EQ(nullptr, GetSmokeTextureState());
+}
+
+// The port search and the loading of the music may take a while with a
+// real synthesiser; they run on a helper thread while the level is built.
+TEST_F(AshvaneTest, TheMusicIsMadeReadyOffTheMainThread)
+{
+    MusicPortCaps kPort;
+    kPort.m_uiClass = MusicPortCaps::CLASS_OUTPUT;
+    m_kMusic.m_kPorts = { kPort };
+    StartLevel();
+
+    ASSERT_EQ(std::vector<int>{ 0 }, m_kMusic.m_kOpened);
+    ASSERT_EQ(gs_acMusic, m_kMusic.m_kLoaded);
+    EXPECT_EQ(0, std::count(m_kMusic.m_kPreparingThreads.begin(),
+        m_kMusic.m_kPreparingThreads.end(), std::this_thread::get_id()))
+        << "of " << m_kMusic.m_kPreparingThreads.size() << " calls";
+    EXPECT_TRUE(m_kMusic.m_bPlaying);
 }
 
 TEST_F(AshvaneTest, AFailedStartUpShowsTheErrorAndLeavesNothingBehind)
