@@ -35,11 +35,18 @@ SmartPointer<Spatial> Node::ReleaseSlot (int i)
         if (spkChild->m_pkParent == this)
             spkChild->m_pkParent = nullptr;
         m_kChildren[(size_t)i] = nullptr;
+        spkChild->m_iParentSlots--;
         m_iUsed--;
         m_iFirstFree = std::min(m_iFirstFree, i);
         RenderStateStack::CountInputChange();
     }
     return spkChild;
+}
+
+void Node::Adopt (Spatial* pkChild)
+{
+    pkChild->m_pkParent = this;
+    pkChild->m_iParentSlots++;
 }
 
 void Node::GrowToHold (int i)
@@ -63,7 +70,7 @@ int Node::AddChild (Spatial* pkChild)
     if (iSlot == GetQuantity())
         GrowToHold(iSlot);
     m_kChildren[(size_t)iSlot] = pkChild;
-    pkChild->m_pkParent = this;
+    Adopt(pkChild);
     m_iUsed++;
     RenderStateStack::CountInputChange();
     m_iFirstFree = iSlot + 1;
@@ -105,7 +112,7 @@ SmartPointer<Spatial> Node::SetChildAt (int i, Spatial* pkChild)
         {
             GrowToHold(i);
             m_kChildren[(size_t)i] = pkChild;
-            pkChild->m_pkParent = this;
+            Adopt(pkChild);
             m_iUsed++;
         }
         return nullptr;
@@ -117,7 +124,7 @@ SmartPointer<Spatial> Node::SetChildAt (int i, Spatial* pkChild)
     SmartPointer<Spatial> spkOld = ReleaseSlot(i);
     if (spkNew)
     {
-        spkNew->m_pkParent = this;
+        Adopt(spkNew);
         m_kChildren[(size_t)i] = spkNew;
         m_iUsed++;
     }

@@ -17,7 +17,8 @@ Spatial::Spatial ()
     : m_pkParent(nullptr), m_kLocalRotate(Matrix3::IDENTITY),
       m_kLocalTranslate(Vector3::ZERO), m_fLocalScale(1.0f),
       m_kWorldRotate(Matrix3::IDENTITY), m_kWorldTranslate(Vector3::ZERO),
-      m_fWorldScale(1.0f), m_bForceCull(false), m_pkStateList(nullptr), m_ulStatesPassed(0)
+      m_fWorldScale(1.0f), m_bForceCull(false), m_pkStateList(nullptr), m_ulStatesPassed(0),
+      m_iParentSlots(0)
 {
 }
 

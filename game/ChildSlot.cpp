@@ -1,31 +1,41 @@
 #include "ChildSlot.h"
+#include <algorithm>
 
 namespace Zyl
 {
 
 void ChildSlot::Add (Node& rkParent, Spatial* pkChild)
 {
+    // Slots that no longer tell where the node sits are forgotten.
+    if (!KnowsEverySlot(rkParent, pkChild))
+        m_kSlots.clear();
     int iSlot = rkParent.AddChild(pkChild);
-    if (!(HoldsAt(rkParent, pkChild) && m_iSlot < iSlot))
-    {
-        m_pkParent = &rkParent;
-        m_iSlot = iSlot;
-    }
+    if (iSlot >= 0)
+        m_kSlots.push_back(iSlot);
 }
 
 void ChildSlot::Remove (Node& rkParent, Spatial* pkChild)
 {
-    if (pkChild && HoldsAt(rkParent, pkChild))
-        rkParent.RemoveChildAt(m_iSlot);
-    else
+    if (m_kSlots.empty() || !KnowsEverySlot(rkParent, pkChild))
+    {
         rkParent.RemoveChild(pkChild);
-    m_pkParent = nullptr;
-    m_iSlot = -1;
+        return;
+    }
+    std::vector<int>::iterator itLowest = std::min_element(m_kSlots.begin(), m_kSlots.end());
+    rkParent.RemoveChildAt(*itLowest);
+    m_kSlots.erase(itLowest);
 }
 
-bool ChildSlot::HoldsAt (const Node& rkParent, const Spatial* pkChild) const
+bool ChildSlot::KnowsEverySlot (const Node& rkParent, const Spatial* pkChild) const
 {
-    return m_pkParent == &rkParent && m_iSlot >= 0 && rkParent.GetChildAt(m_iSlot) == pkChild;
+    if (!pkChild || pkChild->ParentSlots() != (int)m_kSlots.size())
+        return false;
+    for (int iSlot : m_kSlots)
+    {
+        if (rkParent.GetChildAt(iSlot) != pkChild)
+            return false;
+    }
+    return true;
 }
 
 }

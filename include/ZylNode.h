@@ -76,6 +76,9 @@ protected:
     static bool SubtreeHoldsLinkTo (Spatial* pkRoot, const Object* pkTarget);
     // Empties slot i (which exists) and hands back what it held.
     SmartPointer<Spatial> ReleaseSlot (int i);
+    // Makes this node the parent of a child being put into a slot, and
+    // counts the slot for the child.
+    void Adopt (Spatial* pkChild);
 
     std::vector<SmartPointer<Spatial>> m_kChildren;
     int m_iGrowBy;

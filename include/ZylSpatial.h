@@ -44,6 +44,9 @@ public:
 
     // The parent is set only by Node.
     Spatial* Parent () const { return m_pkParent; }
+    // The node slots that hold this element: 1 while it sits in one slot of
+    // its parent, as callers are to keep it, 0 outside any node.
+    int ParentSlots () const { return m_iParentSlots; }
     Matrix3& LocalRotate () { return m_kLocalRotate; }
     const Matrix3& LocalRotate () const { return m_kLocalRotate; }
     Vector3& LocalTranslate () { return m_kLocalTranslate; }
@@ -112,6 +115,8 @@ protected:
     // RenderStateStack::InputChanges as this element's last render-state
     // pass from outside the tree left it; 0 before the first.
     unsigned long long m_ulStatesPassed;
+    // Node slots holding this element, kept by Node.
+    int m_iParentSlots;
 };
 
 }

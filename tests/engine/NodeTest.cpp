@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -209,6 +210,50 @@ TEST(Node, AGrowthThatThrowsLeavesTheNodeAndTheChildAsTheyWere)
         // Without a parent to read, the child updates after the node dies.
         spkNode = nullptr;
         spkChild->UpdateSpatial(0.0f, true);
+    }
+}
+
+// Each element counts the node slots that hold it, whatever the callers do:
+// a child put in twice, moved to another node without being taken out, or
+// held by a node that dies.
+TEST(Node, AnElementCountsTheSlotsThatHoldIt)
+{
+    std::mt19937 kRandom(7);
+    auto Pick = [&kRandom] (int iQuantity) { return (int)(kRandom() % (unsigned)iQuantity); };
+    for (int iSequence = 0; iSequence < 200; iSequence++)
+    {
+        SmartPointer<Node> aspkNode[2] = { new Node(1, 1), new Node(2, 1) };
+        SmartPointer<Spatial> aspkChild[3] = { MakeTriangleMesh(), new Node(1, 1),
+            MakeTriangleMesh() };
+        std::string kDone;
+        for (int iStep = 0; iStep < 30 && !HasFailure(); iStep++)
+        {
+            Node& rkNode = *aspkNode[Pick(2)];
+            Spatial* pkChild = aspkChild[Pick(3)];
+            int iIndex = Pick(4);
+            switch (Pick(4))
+            {
+            case 0: rkNode.AddChild(pkChild); kDone += " add"; break;
+            case 1: rkNode.RemoveChild(pkChild); kDone += " remove"; break;
+            case 2: rkNode.RemoveChildAt(iIndex); kDone += " remove at"; break;
+            case 3: rkNode.SetChildAt(iIndex, Pick(4) ? pkChild : nullptr); kDone += " set at"; break;
+            }
+            for (const SmartPointer<Spatial>& rspkChild : aspkChild)
+            {
+                int iSlots = 0;
+                for (const SmartPointer<Node>& rspkNode : aspkNode)
+                {
+                    for (int i = 0; i < rspkNode->GetQuantity(); i++)
+                        iSlots += rspkNode->GetChildAt(i) == rspkChild ? 1 : 0;
+                }
+                EXPECT_EQ(iSlots, rspkChild->ParentSlots()) << "after" << kDone;
+            }
+        }
+        aspkNode[0] = aspkNode[1] = nullptr;
+        for (const SmartPointer<Spatial>& rspkChild : aspkChild)
+            EXPECT_EQ(0, rspkChild->ParentSlots());
+        if (HasFailure())
+            return;
     }
 }
 
