@@ -110,6 +110,16 @@ void Geometry::ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNor
     ColorRGB* akColor, Vector2* akTexture0, Vector2* akTexture1, Vector2* akTexture2,
     Vector2* akTexture3, Vector2* akTextureBump)
 {
+    ForgetOldArrays();
+    ReplaceArrays(iVertexQuantity, akVertex, akNormal, akColor, akTexture0, akTexture1,
+        akTexture2, akTexture3, akTextureBump);
+    FitToArrays();
+}
+
+void Geometry::ReplaceArrays (int iVertexQuantity, Vector3* akVertex, Vector3* akNormal,
+    ColorRGB* akColor, Vector2* akTexture0, Vector2* akTexture1, Vector2* akTexture2,
+    Vector2* akTexture3, Vector2* akTextureBump)
+{
     // Saving, printing and drawing read as many vertices as the quantity
     // says.
     m_iVertexQuantity = akVertex ? iVertexQuantity : 0;
@@ -124,10 +134,13 @@ void Geometry::ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNor
     ReplaceArray(m_akTextureBump, akTextureBump);
     if (bNewVertices)
         ComputeModelBound();
-    ForgetOldArrays();
 }
 
 void Geometry::ForgetOldArrays ()
+{
+}
+
+void Geometry::FitToArrays ()
 {
 }
 

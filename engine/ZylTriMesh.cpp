@@ -36,11 +36,36 @@ void TriMesh::ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNorm
     ColorRGB* akColor, Vector2* akTexture0, int iTriangleQuantity, int* aiIndex,
     Vector2* akTexture1, Vector2* akTexture2, Vector2* akTexture3, Vector2* akTextureBump)
 {
-    // The triangles first, so that the geometry's part ends the reset.
+    ForgetOldArrays();
+    ReplaceArrays(iVertexQuantity, akVertex, akNormal, akColor, akTexture0, akTexture1,
+        akTexture2, akTexture3, akTextureBump);
     ReplaceArray(m_aiIndex, aiIndex);
     m_iTriangleQuantity = aiIndex ? iTriangleQuantity : 0;
-    Geometry::ResetData(iVertexQuantity, akVertex, akNormal, akColor, akTexture0,
-        akTexture1, akTexture2, akTexture3, akTextureBump);
+    FitToArrays();
+}
+
+void TriMesh::FitToArrays ()
+{
+    // Picking, normals and saving read every vertex a triangle names: a
+    // triangle that names one past the vertices is dropped, and the others
+    // keep their order.
+    int iKept = 0;
+    for (int t = 0; t < m_iTriangleQuantity; t++)
+    {
+        const int* aiTriangle = m_aiIndex + 3 * t;
+        if (HasVertex(aiTriangle[0]) && HasVertex(aiTriangle[1]) && HasVertex(aiTriangle[2]))
+        {
+            for (int j = 0; j < 3; j++)
+                m_aiIndex[3 * iKept + j] = aiTriangle[j];
+            iKept++;
+        }
+    }
+    m_iTriangleQuantity = iKept;
+}
+
+bool TriMesh::HasVertex (int iIndex) const
+{
+    return 0 <= iIndex && iIndex < m_iVertexQuantity;
 }
 
 void TriMesh::GetTriangle (int i, int& ri0, int& ri1, int& ri2) const
@@ -158,7 +183,7 @@ void TriMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     m_iTriangleQuantity = m_aiIndex ? iQuantity : 0;
     for (int i = 0; i < 3 * m_iTriangleQuantity; i++)
     {
-        if (m_aiIndex[i] < 0 || m_aiIndex[i] >= m_iVertexQuantity)
+        if (!HasVertex(m_aiIndex[i]))
         {
             rkStream.SetError("triangle index outside the vertices");
             return;

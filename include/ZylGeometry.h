@@ -38,7 +38,8 @@ public:
     // Replaces the arrays; each replaced array is freed, and a new vertex
     // array recomputes the model bound. Without a vertex array there are no
     // vertices, whatever the quantity says. What a derived class made for
-    // the old arrays is let go (ForgetOldArrays).
+    // the old arrays is let go first (ForgetOldArrays), and what no longer
+    // fits the new ones is dropped last (FitToArrays).
     void ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNormal,
         ColorRGB* akColor, Vector2* akTexture0, Vector2* akTexture1,
         Vector2* akTexture2, Vector2* akTexture3, Vector2* akTextureBump);
@@ -70,9 +71,16 @@ protected:
     // No arrays and no shaders, for the stream factories.
     Geometry ();
 
-    // Called at the end of ResetData: a class that keeps data made for the
-    // arrays it held lets it go here. Nothing here.
+    // Called first in a reset, while the old arrays are still held: a class
+    // that keeps data made for them lets it go here. Nothing here.
     virtual void ForgetOldArrays ();
+    // Called last in a reset: a class whose data refers into the arrays
+    // drops what lies past the new ones. Nothing here.
+    virtual void FitToArrays ();
+    // The array replacement of ResetData, without the two calls around it.
+    void ReplaceArrays (int iVertexQuantity, Vector3* akVertex, Vector3* akNormal,
+        ColorRGB* akColor, Vector2* akTexture0, Vector2* akTexture1,
+        Vector2* akTexture2, Vector2* akTexture3, Vector2* akTextureBump);
 
     // Frees the held array when the new one differs and stores the new one.
     template <class T>

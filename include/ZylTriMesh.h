@@ -32,7 +32,9 @@ public:
     virtual void ComputeNormals () override;
 
     // Replaces the arrays and the triangles as Geometry's ResetData does;
-    // without an index array there are no triangles.
+    // without an index array there are no triangles. Triangles that name a
+    // vertex outside the new vertices are dropped, here and in Geometry's
+    // ResetData.
     void ResetData (int iVertexQuantity, Vector3* akVertex, Vector3* akNormal,
         ColorRGB* akColor, Vector2* akTexture0, int iTriangleQuantity,
         int* aiIndex, Vector2* akTexture1, Vector2* akTexture2,
@@ -43,6 +45,11 @@ public:
     void GetTriangle (int i, int& ri0, int& ri1, int& ri2) const;
 
 protected:
+    // Drops the triangles that name a vertex outside the vertices.
+    virtual void FitToArrays () override;
+    // Whether the index names one of the vertices.
+    bool HasVertex (int iIndex) const;
+
     int m_iTriangleQuantity;
     int* m_aiIndex;
 };

@@ -3,9 +3,11 @@
 #include "StreamSamples.h"
 #include "ZylCreateRectangleMesh.h"
 #include "ZylNode.h"
+#include "ZylStream.h"
 #include "ZylTextTree.h"
 #include "ZylTriMeshPickRecord.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -224,6 +226,94 @@ TEST(TriMesh, ResetDataWithoutAnArrayLeavesNothingOfItToCount)
         EXPECT_EQ(1, pkTree->GetChild(1)->GetTextCount());
         const TextTree* pkVertices = pkTree->GetChild(0)->GetChild(1);
         EXPECT_EQ(bKeepVertices ? 5 : 1, pkVertices->GetTextCount());
+    }
+}
+
+namespace
+{
+
+// The first iQuantity corners of a unit square, then a point off it, in a
+// new array.
+Vector3* MakeSquareVertices (int iQuantity)
+{
+    static const Vector3 s_akCorner[5] = { Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f),
+        Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f, 1.0f, 0.0f), Vector3(2.0f, 2.0f, 0.0f) };
+    Vector3* akVertex = new Vector3[(size_t)iQuantity];
+    std::copy_n(s_akCorner, iQuantity, akVertex);
+    return akVertex;
+}
+
+int* NewIndices (std::initializer_list<int> kIndices)
+{
+    int* aiIndex = new int[kIndices.size()];
+    std::copy(kIndices.begin(), kIndices.end(), aiIndex);
+    return aiIndex;
+}
+
+}
+
+TEST(TriMesh, ResetDataKeepsOnlyTheTrianglesWithinTheVertices)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(TriMesh&)> oReset;
+        int iVertices;
+        std::vector<int> kIndices;
+    };
+    // The square starts as (0, 1, 2) and (1, 3, 2): a ray at (0.25, 0.25)
+    // meets the first, one at (0.75, 0.75) the second.
+    const Case akCases[] = {
+        { "indices without vertices", [] (TriMesh& rkMesh) {
+              rkMesh.ResetData(3, nullptr, nullptr, nullptr, nullptr, 1, NewIndices({ 0, 1, 2 }),
+                  nullptr, nullptr, nullptr, nullptr); }, 0, {} },
+        { "fewer vertices, as a geometry", [] (TriMesh& rkMesh) {
+              Geometry& rkGeometry = rkMesh;
+              rkGeometry.ResetData(3, MakeSquareVertices(3), nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr); }, 3, { 0, 1, 2 } },
+        { "an index at the vertex count", [] (TriMesh& rkMesh) {
+              rkMesh.ResetData(3, MakeSquareVertices(3), nullptr, nullptr, nullptr, 2,
+                  NewIndices({ 1, 3, 2, 0, 1, 2 }), nullptr, nullptr, nullptr, nullptr); },
+          3, { 0, 1, 2 } },
+        { "a negative index between two that fit", [] (TriMesh& rkMesh) {
+              rkMesh.ResetData(5, MakeSquareVertices(5), nullptr, nullptr, nullptr, 3,
+                  NewIndices({ 0, 1, 2, 1, -1, 2, 1, 3, 2 }), nullptr, nullptr, nullptr,
+                  nullptr); }, 5, { 0, 1, 2, 1, 3, 2 } },
+        { "the same arrays", [] (TriMesh& rkMesh) {
+              rkMesh.ResetData(4, rkMesh.Vertices(), nullptr, nullptr, nullptr, 2,
+                  rkMesh.TriangleIndices(), nullptr, nullptr, nullptr, nullptr); },
+          4, { 0, 1, 2, 1, 3, 2 } },
+    };
+    // Each case on its own, so that a failed assertion ends only that case.
+    auto oCheck = [] (const Case& rkCase) {
+        SmartPointer<TriMesh> spkMesh = new TriMesh(4, MakeSquareVertices(4), nullptr, nullptr,
+            nullptr, 2, NewIndices({ 0, 1, 2, 1, 3, 2 }));
+        rkCase.oReset(*spkMesh);
+        ASSERT_EQ(rkCase.iVertices, spkMesh->VertexQuantity());
+        ASSERT_EQ((int)rkCase.kIndices.size() / 3, spkMesh->TriangleQuantity());
+        EXPECT_EQ(rkCase.kIndices, std::vector<int>(spkMesh->TriangleIndices(),
+            spkMesh->TriangleIndices() + rkCase.kIndices.size()));
+
+        // Picking meets what is left; saving gives bytes that load.
+        spkMesh->UpdateSpatial(0.0f, true);
+        for (float fAt : { 0.25f, 0.75f })
+        {
+            Picks kPicks;
+            spkMesh->PickRay(Vector3(fAt, fAt, 1.0f), Vector3(0.0f, 0.0f, -1.0f),
+                kPicks.m_kRecords);
+            size_t uiTriangle = fAt < 0.5f ? 0 : 1;
+            bool bKept = rkCase.kIndices.size() > 3 * uiTriangle;
+            EXPECT_EQ(bKept ? 1u : 0u, kPicks.m_kRecords.size()) << "at " << fAt;
+        }
+        std::vector<char> kBytes = SaveToBytes({ spkMesh });
+        ASSERT_FALSE(kBytes.empty());
+        Stream kLoaded;
+        EXPECT_TRUE(kLoaded.Load(kBytes.data(), (int)kBytes.size())) << kLoaded.GetError();
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        oCheck(rkCase);
     }
 }
 
