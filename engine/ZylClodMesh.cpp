@@ -44,7 +44,11 @@ void ClodMesh::DropRecords ()
 
 void ClodMesh::ForgetOldArrays ()
 {
-    // Walking them on the new arrays would write past the index array.
+    // Walking the records on the new arrays would write past the index
+    // array. They are undone first, while the arrays they were made for are
+    // held, so that the full mesh is what the new arrays meet.
+    if (m_iRecordQuantity > 0)
+        WalkTo(0);
     DropRecords();
 }
 

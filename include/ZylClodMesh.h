@@ -14,9 +14,9 @@ namespace Zyl
 // lowers the counts, and the arrays themselves always keep the full mesh.
 // Before each draw the mesh walks to the record ChooseTargetRecord names.
 // The owner builds the arrays with ResetData and then hands over records
-// made for them with SetRecords. ResetData drops the records, which fit
-// only the arrays they were made for: the mesh is then a plain triangle
-// mesh until it gets new ones.
+// made for them with SetRecords. ResetData goes back to the full mesh and
+// drops the records, which fit only the arrays they were made for: the mesh
+// is then a plain triangle mesh until it gets new ones.
 class ClodMesh : public TriMesh
 {
     ZYL_DECLARE_RTTI
@@ -51,7 +51,8 @@ public:
     const CollapseRecord* Records () const { return m_akRecord; }
 
 protected:
-    // The records were made for the replaced arrays: drops them.
+    // The records were made for the arrays about to be replaced: undoes
+    // their collapses and drops them.
     virtual void ForgetOldArrays () override;
     // Frees the records; current and target record are then 0.
     void DropRecords ();

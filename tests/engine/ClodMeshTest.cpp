@@ -268,22 +268,33 @@ TEST(ClodMesh, NewArraysDropTheRecordsMadeForTheOldOnes)
     struct Case
     {
         const char* acLabel;
+        int iWalkedTo;
         std::function<void(ClodMesh&)> oReset;
+        int iVertices;
+        std::vector<int> kIndices;
     };
-    // Either way the mesh is left with 3 vertices and 2 triangles, while
-    // the old records would walk it back to record 1's 5 and 4.
+    // Vertices handed over as a geometry meet the full fan's triangles, of
+    // which those within the vertices stay; the old records would walk the
+    // mesh back to record 1's 5 vertices and 4 triangles.
+    auto AsGeometry = [] (int iVertices) {
+        return [iVertices] (ClodMesh& rkMesh) {
+            Geometry& rkGeometry = rkMesh;
+            rkGeometry.ResetData(iVertices, MakeFanVertices(iVertices), nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr);
+        };
+    };
+    const std::vector<int> kFullFan = FAN_STATES[0];
     const Case akCases[] = {
-        { "the fan cut to record 3", [] (ClodMesh& rkMesh) { ResetToFan(rkMesh, 3); } },
-        { "three new vertices only, as a geometry", [] (ClodMesh& rkMesh) {
-              Geometry& rkGeometry = rkMesh;
-              rkGeometry.ResetData(3, MakeFanVertices(3), nullptr, nullptr, nullptr, nullptr,
-                  nullptr, nullptr, nullptr); } },
+        { "the fan cut to record 3", 3, [] (ClodMesh& rkMesh) { ResetToFan(rkMesh, 3); }, 3,
+          { 0, 1, 2, 0, 2, 1 } },
+        { "three vertices as a geometry, from record 3", 3, AsGeometry(3), 3, { 0, 1, 2 } },
+        { "three vertices as a geometry, at full detail", 0, AsGeometry(3), 3, { 0, 1, 2 } },
+        { "all six vertices as a geometry, from record 3", 3, AsGeometry(6), 6, kFullFan },
     };
-    for (const Case& rkCase : akCases)
-    {
-        SCOPED_TRACE(rkCase.acLabel);
+    // Each case on its own, so that a failed assertion ends only that case.
+    auto oCheck = [] (const Case& rkCase) {
         SmartPointer<ClodMesh> spkMesh = MakeFan();
-        spkMesh->SetTargetRecord(3);
+        spkMesh->SetTargetRecord(rkCase.iWalkedTo);
         spkMesh->ApplyTargetRecord();
         spkMesh->SetTargetRecord(1);
 
@@ -291,16 +302,20 @@ TEST(ClodMesh, NewArraysDropTheRecordsMadeForTheOldOnes)
         EXPECT_EQ(0, spkMesh->RecordQuantity());
         EXPECT_EQ(0, spkMesh->CurrentRecord());
         EXPECT_EQ(0, spkMesh->TargetRecord());
-        std::vector<int> kIndices(spkMesh->TriangleIndices(), spkMesh->TriangleIndices() + 6);
 
         SmartPointer<RecordingRenderer> spkRenderer = new RecordingRenderer;
         spkMesh->Draw(*spkRenderer);
-        EXPECT_EQ(3, spkMesh->VertexQuantity());
-        EXPECT_EQ(2, spkMesh->TriangleQuantity());
-        EXPECT_EQ(kIndices, std::vector<int>(spkMesh->TriangleIndices(),
-            spkMesh->TriangleIndices() + 6));
+        EXPECT_EQ(rkCase.iVertices, spkMesh->VertexQuantity());
+        ASSERT_EQ((int)rkCase.kIndices.size() / 3, spkMesh->TriangleQuantity());
+        EXPECT_EQ(rkCase.kIndices, std::vector<int>(spkMesh->TriangleIndices(),
+            spkMesh->TriangleIndices() + rkCase.kIndices.size()));
         ExpectDrawnTrianglesSound(*spkMesh);
         EXPECT_EQ(1, spkRenderer->Count("DrawTriMesh"));
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        oCheck(rkCase);
     }
 }
 
