@@ -22,17 +22,16 @@ namespace
 constexpr float gs_fSampleStep = 1.5259022e-05f;
 constexpr unsigned short gs_usNotInMesh = 0xFFFF;
 
-// A page not yet loaded has size 0 and no mesh arrays: no triangles.
 int FullTriangleCount (int iSize)
 {
-    int iCells = iSize > 0 ? iSize - 1 : 0;
-    return 2 * iCells * iCells;
+    return 2 * (iSize - 1) * (iSize - 1);
 }
 
 }
 
 // The mesh part at its allocated size: saving writes every allocated vertex
-// and triangle, whatever the current mesh uses.
+// and triangle, whatever the current mesh uses. An empty page's mesh part is
+// a mesh like any other, at the size it has.
 class TerrainPage::FullMeshScope
 {
 public:
@@ -41,8 +40,11 @@ public:
           m_iVertexQuantity(rkPage.m_iVertexQuantity),
           m_iTriangleQuantity(rkPage.m_iTriangleQuantity)
     {
-        m_rkPage.m_iVertexQuantity = (int)rkPage.m_usSize * (int)rkPage.m_usSize;
-        m_rkPage.m_iTriangleQuantity = FullTriangleCount(rkPage.m_usSize);
+        if (rkPage.m_usSize > 0)
+        {
+            m_rkPage.m_iVertexQuantity = (int)rkPage.m_usSize * (int)rkPage.m_usSize;
+            m_rkPage.m_iTriangleQuantity = FullTriangleCount(rkPage.m_usSize);
+        }
     }
 
     ~FullMeshScope ()
@@ -101,11 +103,38 @@ TerrainPage::TerrainPage (unsigned short usSize, unsigned short* ausSample,
 
 TerrainPage::~TerrainPage ()
 {
+    DropTerrain();
+}
+
+void TerrainPage::DropTerrain ()
+{
     delete[] m_ausSample;
+    m_ausSample = nullptr;
     delete[] m_akTerrainVertex;
+    m_akTerrainVertex = nullptr;
     delete[] m_akBlock;
+    m_akBlock = nullptr;
     delete[] m_ausBlockQueue;
+    m_ausBlockQueue = nullptr;
     delete[] m_ausMeshIndex;
+    m_ausMeshIndex = nullptr;
+    m_usSize = 0;
+    m_usCellCount = 0;
+    m_usBlockCount = 0;
+    m_usQueueCapacity = 0;
+    m_usQueueHead = 0;
+    m_usQueueTail = 0;
+    m_usPendingBlocks = 0;
+    m_usQueuedBlocks = 0;
+    m_iIndexCount = 0;
+    m_bMeshDirty = false;
+}
+
+void TerrainPage::ForgetOldArrays ()
+{
+    // Rebuilds write the full resolution into the mesh arrays, which the
+    // new ones need not have room for.
+    DropTerrain();
 }
 
 bool TerrainPage::IsValidSize (int iSize)
@@ -459,7 +488,10 @@ void TerrainPage::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.Read(usSize);
     if (rkStream.HasError())
         return;
-    if (!IsValidSize(usSize))
+    // A page without samples is empty: its mesh part is a mesh like any
+    // other, and nothing rebuilds it.
+    bool bEmpty = usSize == 0;
+    if (!bEmpty && !IsValidSize(usSize))
     {
         rkStream.SetError("terrain page size that is not 2^n + 1 from 3 to 129");
         return;
@@ -467,9 +499,9 @@ void TerrainPage::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     // The mesh part must be the page's full-resolution mesh: rebuilds write
     // positions and texture coordinates into it and nothing else.
     int iSamples = (int)usSize * (int)usSize;
-    if (m_iVertexQuantity != iSamples || m_iTriangleQuantity != FullTriangleCount(usSize)
-        || !m_akTexture0 || m_akNormal || m_akColor || m_akTexture1 || m_akTexture2
-        || m_akTexture3 || m_akTextureBump)
+    if (!bEmpty && (m_iVertexQuantity != iSamples
+            || m_iTriangleQuantity != FullTriangleCount(usSize) || !m_akTexture0 || m_akNormal
+            || m_akColor || m_akTexture1 || m_akTexture2 || m_akTexture3 || m_akTextureBump))
     {
         rkStream.SetError("terrain page mesh that does not match its size");
         return;
@@ -480,7 +512,7 @@ void TerrainPage::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.Read(m_fMinHeight);
     rkStream.Read(m_fMaxHeight);
     rkStream.Read(m_fSpacing);
-    if (rkStream.HasError())
+    if (rkStream.HasError() || bEmpty)
         return;
     m_usSize = usSize;
     PrepareDerivedData();

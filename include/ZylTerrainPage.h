@@ -27,6 +27,11 @@ class Renderer;
 // Per frame: ResetQueuedBlocks, AdaptToCamera with the eye and direction in
 // the page's model space, then draw. Everything is allocated once, at
 // construction or load; a frame allocates nothing.
+//
+// A page of size 0 is empty: no samples, no blocks, and a mesh part that is
+// a triangle mesh like any other (none at first), saved as it stands.
+// Replacing the mesh arrays (ResetData) leaves an empty page, since the
+// blocks rebuild the mesh at full resolution into arrays made for it.
 class TerrainPage : public TriMesh
 {
     ZYL_DECLARE_RTTI
@@ -38,7 +43,7 @@ public:
     // samples, for a size that is not 2^n + 1 in 3..129.
     TerrainPage (unsigned short usSize, unsigned short* ausSample,
         const Vector2& rkOrigin, float fMinHeight, float fMaxHeight, float fSpacing);
-    // An empty page for the stream factory, filled by StreamLoad.
+    // An empty page; the stream factory's, which StreamLoad fills.
     TerrainPage ();
     virtual ~TerrainPage ();
 
@@ -118,6 +123,10 @@ protected:
 
     // Everything that follows from the size, samples and heights.
     void PrepareDerivedData ();
+    // Frees the samples and everything made from them: the page is empty.
+    void DropTerrain ();
+    // The new mesh arrays leave the page empty.
+    virtual void ForgetOldArrays () override;
     // The block's error interval from the eye, by the chosen measure.
     void ComputeInterval (TerrainBlock& rkBlock, const Vector3& rkEye,
         const Vector3& rkDirection, bool bUseViewDirection) const;

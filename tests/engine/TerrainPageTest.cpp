@@ -938,6 +938,78 @@ TEST(TerrainPage, PrintTreeShowsThePageAndItsCurrentMesh)
 namespace
 {
 
+// Three vertices of a triangle, in a new array.
+Vector3* MakeTriangleVertices ()
+{
+    return new Vector3[3] { Vector3(0.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f),
+        Vector3(0.0f, 1.0f, 0.0f) };
+}
+
+// Hands the page a mesh of one triangle through the triangle mesh's reset.
+void ResetToTriangle (TerrainPage& rkPage)
+{
+    TriMesh& rkMesh = rkPage;
+    rkMesh.ResetData(3, MakeTriangleVertices(), nullptr, nullptr, nullptr, 1,
+        new int[3] { 0, 1, 2 }, nullptr, nullptr, nullptr, nullptr);
+}
+
+}
+
+TEST(TerrainPage, NewMeshArraysLeaveAnEmptyPage)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(TerrainPage&)> oReset;
+    };
+    // Either way the page is left with three vertices and one triangle: the
+    // one handed over, or the first of its mesh, which names the first three
+    // vertices.
+    const Case akCases[] = {
+        { "a triangle, as a triangle mesh", ResetToTriangle },
+        { "three vertices, as a geometry", [] (TerrainPage& rkPage) {
+              Geometry& rkGeometry = rkPage;
+              rkGeometry.ResetData(3, MakeTriangleVertices(), nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr); } },
+    };
+    // Each case on its own, so that a failed assertion ends only that case.
+    auto oCheck = [] (const Case& rkCase) {
+        TerrainScene kScene(MakePage(5, Rough(4), 3.0f, Vector2(-6.0f, 1.0f), -10.0f, 90.0f));
+        TerrainPage& rkPage = *kScene.m_spkPage;
+        kScene.Look(Vector3(0.0f, 7.0f, 5.0f), Vector3(-20.0f, 7.0f, 0.0f));
+        rkPage.SetScreenTolerance(*kScene.m_spkRenderer, 0.0f);
+        kScene.Frame();
+        ASSERT_GT(rkPage.TriangleQuantity(), 1);
+
+        // The samples, blocks and queue were made for the old arrays.
+        rkCase.oReset(rkPage);
+        ASSERT_EQ(0, rkPage.Size());
+        EXPECT_EQ(nullptr, rkPage.Samples());
+        EXPECT_EQ(0, rkPage.BlockCount());
+        EXPECT_EQ(0, rkPage.QueuedBlocks());
+        EXPECT_EQ(nullptr, rkPage.MeshIndices());
+        EXPECT_EQ(3, rkPage.VertexQuantity());
+        ASSERT_EQ(1, rkPage.TriangleQuantity());
+        int i0, i1, i2;
+        rkPage.GetTriangle(0, i0, i1, i2);
+        EXPECT_EQ((std::vector<int>{ 0, 1, 2 }), (std::vector<int>{ i0, i1, i2 }));
+        EXPECT_EQ(Math::MAX_REAL, rkPage.GetHeight(Vector2(0.0f, 5.0f)));
+
+        // An empty page adapts to nothing: its rebuilt mesh is empty.
+        kScene.Frame();
+        EXPECT_EQ(0, rkPage.TriangleQuantity());
+        EXPECT_EQ(1, kScene.m_spkRenderer->Count("DrawTriMesh"));
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        oCheck(rkCase);
+    }
+}
+
+namespace
+{
+
 // A 5 x 5 page adapted and drawn once with only its half x < 0 in view, so
 // that its mesh arrays are partly in use.
 SmartPointer<Object> MakeAdaptedPage ()
@@ -957,6 +1029,16 @@ ZYL_STREAM_SAMPLE("TavTerrainPage", "3 x 3 as built", [] {
 })
 
 ZYL_STREAM_SAMPLE("TavTerrainPage", "5 x 5 adapted", MakeAdaptedPage)
+
+ZYL_STREAM_SAMPLE("TavTerrainPage", "empty, as the factory makes it", [] {
+    return SmartPointer<Object>(new TerrainPage);
+})
+
+ZYL_STREAM_SAMPLE("TavTerrainPage", "emptied by a triangle mesh's reset", [] {
+    SmartPointer<TerrainPage> spkPage = MakePage(3, Bowl);
+    ResetToTriangle(*spkPage);
+    return SmartPointer<Object>(spkPage);
+})
 
 TEST(TerrainPageStream, SavesTheWholeMeshAndLoadsAPageThatStartsFromTheRoot)
 {
@@ -1054,7 +1136,6 @@ TEST(TerrainPageStream, MalformedRecordsFailCleanly)
     };
     const Case akCases[] = {
         { "size 4", With([] (PageRecord& r) { r.iSize = 4; r.iSamples = 16; }) },
-        { "size 0", With([] (PageRecord& r) { r.iSize = 0; r.iSamples = 0; }) },
         { "size 131", With([] (PageRecord& r) { r.iSize = 131; }) },
         { "size 257", With([] (PageRecord& r) { r.iSize = 257; }) },
         { "size 65535", With([] (PageRecord& r) { r.iSize = 65535; }) },
@@ -1081,9 +1162,25 @@ TEST(TerrainPageStream, MalformedRecordsFailCleanly)
     ASSERT_NE(nullptr, pkPage);
     EXPECT_EQ(3, pkPage->Size());
     EXPECT_EQ(1, pkPage->BlockCount());
+
+    // Without samples the page is empty, and its mesh part is a mesh like
+    // any other.
+    PageRecord kEmpty;
+    kEmpty.iSize = 0;
+    kEmpty.iSamples = 0;
+    StreamBytes kEmptyBytes = MakePageRecord(kEmpty);
+    Stream kEmptyStream;
+    ASSERT_TRUE(kEmptyStream.Load(kEmptyBytes.Data(), kEmptyBytes.Size()))
+        << kEmptyStream.GetError();
+    TerrainPage* pkEmpty = DynamicCast<TerrainPage>(kEmptyStream.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkEmpty);
+    EXPECT_EQ(0, pkEmpty->Size());
+    EXPECT_EQ(0, pkEmpty->BlockCount());
+    EXPECT_EQ(9, pkEmpty->VertexQuantity());
+    EXPECT_EQ(8, pkEmpty->TriangleQuantity());
 }
 
-TEST(TerrainPageStream, AnEmptyPageSavesSizesAndPrintsAsEmpty)
+TEST(TerrainPageStream, AnEmptyPageSavesLoadsSizesAndPrintsAsEmpty)
 {
     // The stream factory's page before a load fills it: no samples, no mesh.
     SmartPointer<TerrainPage> spkPage = new TerrainPage;
@@ -1097,6 +1194,14 @@ TEST(TerrainPageStream, AnEmptyPageSavesSizesAndPrintsAsEmpty)
     EXPECT_EQ(Stream::HEADER_SIZE + 12 + rkPage.GetDiskSize(), kSaved.BufferSize());
     EXPECT_EQ(0, rkPage.VertexQuantity());
     EXPECT_EQ(0, rkPage.TriangleQuantity());
+
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())) << kLoaded.GetError();
+    TerrainPage* pkLoaded = DynamicCast<TerrainPage>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkLoaded);
+    EXPECT_EQ(0, pkLoaded->Size());
+    EXPECT_EQ(0, pkLoaded->VertexQuantity());
+    EXPECT_EQ(Math::MAX_REAL, pkLoaded->GetHeight(Vector2(0.0f, 0.0f)));
 
     TextTree* pkTree = rkPage.PrintTree();
     ASSERT_EQ(1, pkTree->GetChildCount());
