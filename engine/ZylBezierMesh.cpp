@@ -104,24 +104,51 @@ void BezierMesh::PickRay (const Vector3& rkOrigin, const Vector3& rkDirection,
         return;
 
     // The mesh carries this object's world transform, so its hits are this
-    // object's; they come in triangle order, which is patch order.
+    // object's; they come in triangle order, which is patch order. The mesh
+    // is an object of its own that a stream can hand out: a triangle past
+    // the patches' triangles belongs to no patch and is not reported.
     std::vector<PickRecord*> kMeshHits;
     m_spkMesh->PickRay(rkOrigin, rkDirection, kMeshHits);
     int iPatch = 0, iPatchStart = 0;
     for (PickRecord* pkHit : kMeshHits)
     {
         const TriMeshPickRecord* pkTriangleHit = static_cast<const TriMeshPickRecord*>(pkHit);
-        while (pkTriangleHit->m_iTriangle - iPatchStart
+        while (iPatch < m_iPatchQuantity && pkTriangleHit->m_iTriangle - iPatchStart
             >= m_aspkPatch[iPatch]->GetTriangleQuantity(m_iLevel))
         {
             iPatchStart += m_aspkPatch[iPatch]->GetTriangleQuantity(m_iLevel);
             iPatch++;
         }
-        rkResults.push_back(new BezierMeshPickRecord(this, pkTriangleHit->m_fT, iPatch,
-            pkTriangleHit->m_iTriangle - iPatchStart, pkTriangleHit->m_fB0,
-            pkTriangleHit->m_fB1, pkTriangleHit->m_fB2));
+        if (iPatch < m_iPatchQuantity)
+        {
+            rkResults.push_back(new BezierMeshPickRecord(this, pkTriangleHit->m_fT, iPatch,
+                pkTriangleHit->m_iTriangle - iPatchStart, pkTriangleHit->m_fB0,
+                pkTriangleHit->m_fB1, pkTriangleHit->m_fB2));
+        }
         delete pkHit;
     }
+}
+
+const char* BezierMesh::FindMeshFault (const TriMesh& rkMesh) const
+{
+    // A mesh of a derived class may change its triangles on its own.
+    if (&rkMesh.GetTypeRecord() != &TriMesh::ms_kTypeRecord)
+        return "Bezier mesh whose mesh is not a plain triangle mesh";
+    if (rkMesh.Parent())
+        return "Bezier mesh whose mesh has a parent";
+    // Picking walks the mesh's triangles patch by patch.
+    long long lVertexQuantity = 0, lTriangleQuantity = 0;
+    for (int i = 0; i < m_iPatchQuantity; i++)
+    {
+        lVertexQuantity += m_aspkPatch[i]->GetVertexQuantity(m_iLevel);
+        lTriangleQuantity += m_aspkPatch[i]->GetTriangleQuantity(m_iLevel);
+    }
+    if (lVertexQuantity != rkMesh.VertexQuantity()
+        || lTriangleQuantity != rkMesh.TriangleQuantity())
+    {
+        return "Bezier mesh whose mesh does not hold its patches";
+    }
+    return nullptr;
 }
 
 void BezierMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
@@ -158,7 +185,6 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Geometry::StreamLink(rkStream, pkLink);
 
-    long long lVertexQuantity = 0, lTriangleQuantity = 0;
     for (int i = 0; i < m_iPatchQuantity; i++)
     {
         BezierPatch* pkPatch = rkStream.ResolveLink<BezierPatch>(pkLink);
@@ -170,8 +196,6 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
             return;
         }
         m_aspkPatch[i] = pkPatch;
-        lVertexQuantity += pkPatch->GetVertexQuantity(m_iLevel);
-        lTriangleQuantity += pkPatch->GetTriangleQuantity(m_iLevel);
     }
 
     TriMesh* pkMesh = rkStream.ResolveLink<TriMesh>(pkLink);
@@ -182,22 +206,10 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         rkStream.SetError("Bezier mesh without its mesh");
         return;
     }
-    // A mesh of a derived class may change its triangles on its own.
-    if (&pkMesh->GetTypeRecord() != &TriMesh::ms_kTypeRecord)
+    const char* acFault = FindMeshFault(*pkMesh);
+    if (acFault)
     {
-        rkStream.SetError("Bezier mesh whose mesh is not a plain triangle mesh");
-        return;
-    }
-    if (pkMesh->Parent())
-    {
-        rkStream.SetError("Bezier mesh whose mesh has a parent");
-        return;
-    }
-    // Picking walks the mesh's triangles patch by patch.
-    if (lVertexQuantity != pkMesh->VertexQuantity()
-        || lTriangleQuantity != pkMesh->TriangleQuantity())
-    {
-        rkStream.SetError("Bezier mesh whose mesh does not hold its patches");
+        rkStream.SetError(acFault);
         return;
     }
     // The render-state pass reaches the new mesh through this geometry.
@@ -217,6 +229,11 @@ bool BezierMesh::StreamRegister (Stream& rkStream) const
 
 void BezierMesh::StreamSave (Stream& rkStream) const
 {
+    // The mesh can be changed through a handle from a stream or the name
+    // search; it is not saved in a form the loader refuses.
+    const char* acFault = FindMeshFault(*m_spkMesh);
+    if (acFault)
+        rkStream.SetError(acFault);
     Geometry::StreamSave(rkStream);
     rkStream.Write(m_iPatchQuantity);
     rkStream.Write(m_iLevel);

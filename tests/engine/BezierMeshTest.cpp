@@ -8,9 +8,11 @@
 #include "ZylBezierTriangle2.h"
 #include "ZylCullState.h"
 #include "ZylNode.h"
+#include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -329,6 +331,68 @@ TEST(BezierMesh, FindByNameSearchesItselfThenPatchesThenMesh)
         std::vector<Object*> kCollected;
         spkSheet->CollectByName("x", kCollected);
         EXPECT_EQ(kExpected, kCollected);
+    }
+}
+
+TEST(BezierMesh, AMeshChangedThroughItsNameIsPickedOnlyWithinThePatchesAndNotSaved)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(TriMesh&, Node&)> oChange;
+        int iHits;              // at mesh triangle 10, patch 1's triangle 2
+        bool bSaves;
+    };
+    // The mesh's own triangles, repeated from the first up to the count.
+    auto Triangles = [] (int iTriangles) {
+        return [iTriangles] (TriMesh& rkMesh, Node&) {
+            int* aiIndex = new int[3 * (size_t)iTriangles];
+            for (int i = 0; i < 3 * iTriangles; i++)
+                aiIndex[i] = rkMesh.TriangleIndices()[i % 36];
+            rkMesh.ResetData(rkMesh.VertexQuantity(), rkMesh.Vertices(), nullptr, nullptr,
+                nullptr, iTriangles, aiIndex, nullptr, nullptr, nullptr, nullptr);
+        };
+    };
+    const Case akCases[] = {
+        { "its own triangles again", Triangles(12), 1, true },
+        { "its triangles twice", Triangles(24), 1, false },
+        { "its first six", Triangles(6), 0, false },
+        { "a node's child", [] (TriMesh& rkMesh, Node& rkNode) { rkNode.AddChild(&rkMesh); },
+          1, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        // A stream may name the mesh, and the name search hands it out.
+        SmartPointer<BezierMesh> spkSheet = MakeSheet(false);
+        const_cast<TriMesh*>(spkSheet->GetMesh())->SetName("inner");
+        std::vector<char> kBytes = SaveToBytes({ spkSheet });
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+        BezierMesh* pkLoaded = DynamicCast<BezierMesh>(kStream.GetObjectAt(0));
+        ASSERT_NE(nullptr, pkLoaded);
+        TriMesh* pkMesh = DynamicCast<TriMesh>(pkLoaded->FindByName("inner"));
+        ASSERT_EQ(pkLoaded->GetMesh(), pkMesh);
+        std::vector<Object*> kCollected;
+        pkLoaded->CollectByName("inner", kCollected);
+        EXPECT_EQ(std::vector<Object*>{ pkMesh }, kCollected);
+
+        SmartPointer<Node> spkNode = new Node(1, 1);
+        rkCase.oChange(*pkMesh, *spkNode);
+        pkLoaded->UpdateSpatial(0.0f, true);
+        Picks kPicks;
+        pkLoaded->PickRay(Vector3(5.0f / 3.0f, 1.0f / 6.0f, 1.0f), Vector3(0.0f, 0.0f, -1.0f),
+            kPicks.m_kRecords);
+        ASSERT_EQ((size_t)rkCase.iHits, kPicks.m_kRecords.size());
+        for (PickRecord* pkRecord : kPicks.m_kRecords)
+        {
+            EXPECT_EQ(1, static_cast<BezierMeshPickRecord*>(pkRecord)->m_iPatch);
+            EXPECT_EQ(2, static_cast<BezierMeshPickRecord*>(pkRecord)->m_iTriangle);
+        }
+
+        // What the loader would refuse is not saved.
+        Stream kSaved;
+        EXPECT_EQ(rkCase.bSaves, kSaved.Save({ pkLoaded })) << kSaved.GetError();
     }
 }
 
