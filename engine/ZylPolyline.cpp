@@ -66,6 +66,13 @@ void Polyline::BuildIndices ()
     m_aiIndex = NewIndexSequence(m_iVertexQuantity);
 }
 
+void Polyline::FitToArrays ()
+{
+    // Drawing reads the first active-quantity indices.
+    BuildIndices();
+    SetActiveQuantity(m_iActiveQuantity);
+}
+
 void Polyline::Draw (Renderer& rkRenderer)
 {
     Geometry::Draw(rkRenderer);

@@ -42,6 +42,13 @@ void Polypoint::BuildIndices ()
     m_aiIndex = NewIndexSequence(m_iVertexQuantity);
 }
 
+void Polypoint::FitToArrays ()
+{
+    // Drawing reads the first active-quantity indices.
+    BuildIndices();
+    SetActiveQuantity(m_iActiveQuantity);
+}
+
 void Polypoint::Draw (Renderer& rkRenderer)
 {
     Geometry::Draw(rkRenderer);

@@ -10,7 +10,8 @@ namespace Zyl
 // back to the first vertex) or independent pairs. Only a prefix of the
 // vertices, the active quantity, is drawn, so a line can grow and shrink
 // without new arrays. The index array 0 .. n - 1 is what the renderer draws
-// from.
+// from. New vertices (Geometry's ResetData) get their own index array and
+// keep the active quantity as far as they reach.
 class Polyline : public Geometry
 {
     ZYL_DECLARE_RTTI
@@ -41,6 +42,9 @@ public:
 protected:
     // The index array 0 .. n - 1 for the current vertices.
     void BuildIndices ();
+    // New vertices get their index array, and the active quantity is
+    // clamped to them.
+    virtual void FitToArrays () override;
 
     bool m_bClosed;
     bool m_bContiguous;

@@ -8,7 +8,8 @@ namespace Zyl
 
 // Vertices drawn as single points. Only a prefix of the vertices, the
 // active quantity, is drawn; the index array 0 .. n - 1 is what the renderer
-// draws from.
+// draws from. New vertices (Geometry's ResetData) get their own index array
+// and keep the active quantity as far as they reach.
 class Polypoint : public Geometry
 {
     ZYL_DECLARE_RTTI
@@ -31,6 +32,9 @@ public:
 protected:
     // The index array 0 .. n - 1 for the current vertices.
     void BuildIndices ();
+    // New vertices get their index array, and the active quantity is
+    // clamped to them.
+    virtual void FitToArrays () override;
 
     int m_iActiveQuantity;
     int* m_aiIndex;

@@ -268,6 +268,82 @@ TEST(Polyline, DrawHandsTheRendererStatesThenTheLineOrPoints)
     EXPECT_EQ(std::vector<const void*>{ pvPoints }, kRenderer.PointersOf("DrawPolypoint"));
 }
 
+namespace
+{
+
+// Points i at (i, 0, 0), in a new array.
+Vector3* NewPointsAlongX (int iQuantity)
+{
+    Vector3* akPoint = new Vector3[(size_t)iQuantity];
+    for (int i = 0; i < iQuantity; i++)
+        akPoint[i] = Vector3((float)i, 0.0f, 0.0f);
+    return akPoint;
+}
+
+// New points handed to a line or a point set as a geometry, from iActive
+// of iVertices active to iNewVertices (none: no vertex array).
+struct PointResetCase
+{
+    const char* acLabel;
+    int iVertices;
+    int iActive;
+    int iNewVertices;
+    int iNewActive;
+};
+
+const PointResetCase POINT_RESET_CASES[] = {
+    { "all 6 active, to 2", 6, 6, 2, 2 },
+    { "4 of 6 active, to 3", 6, 4, 3, 3 },
+    { "2 of 6 active, to 8", 6, 2, 8, 2 },
+    { "all 2 active, to 8", 2, 2, 8, 2 },
+    { "all 6 active, to none", 6, 6, 0, 0 },
+};
+
+// The reset keeps at most the new points active and indexes every one of
+// them; drawing, and saving what then loads again, see the new points.
+template <class T>
+void ExpectResetFitsThePoints (const PointResetCase& rkCase, T* pkFresh,
+    const char* acDrawSlot)
+{
+    SmartPointer<T> spkPoints = pkFresh;
+    spkPoints->SetActiveQuantity(rkCase.iActive);
+    Geometry& rkGeometry = *spkPoints;
+    rkGeometry.ResetData(rkCase.iNewVertices,
+        rkCase.iNewVertices > 0 ? NewPointsAlongX(rkCase.iNewVertices) : nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(rkCase.iNewVertices, spkPoints->VertexQuantity());
+    EXPECT_EQ(rkCase.iNewActive, spkPoints->ActiveQuantity());
+    ExpectSequence(rkCase.iNewVertices, spkPoints->Indices());
+
+    RecordingRenderer kRenderer;
+    kRenderer.SetCamera(MakeWideCamera());
+    spkPoints->Draw(kRenderer);
+    EXPECT_EQ(1, kRenderer.Count(acDrawSlot));
+
+    std::vector<char> kBytes = SaveToBytes({ spkPoints });
+    ASSERT_FALSE(kBytes.empty());
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kBytes.data(), (int)kBytes.size())) << kLoaded.GetError();
+    T* pkLoaded = DynamicCast<T>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkLoaded);
+    EXPECT_EQ(rkCase.iNewActive, pkLoaded->ActiveQuantity());
+    EXPECT_TRUE(kBytes == SaveToBytes({ pkLoaded })) << "saved again differs";
+}
+
+}
+
+TEST(Polyline, NewPointsAsAGeometryKeepTheActivePrefixWithinThem)
+{
+    for (const PointResetCase& rkCase : POINT_RESET_CASES)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        ExpectResetFitsThePoints(rkCase, new Polyline(rkCase.iVertices,
+            NewPointsAlongX(rkCase.iVertices), nullptr, nullptr, true, true), "DrawPolyline");
+        ExpectResetFitsThePoints(rkCase, new Polypoint(rkCase.iVertices,
+            NewPointsAlongX(rkCase.iVertices), nullptr, nullptr), "DrawPolypoint");
+    }
+}
+
 TEST(Polyline, PrintTreesShowTheirFields)
 {
     SmartPointer<Polyline> spkLine = new Polyline;
