@@ -63,7 +63,8 @@ Particles::Particles (int iQuantity, Vector3* akCentre, Vector3* akNormal, Color
           nullptr, nullptr, nullptr),
       m_iActiveQuantity(iQuantity), m_afSize(afSize), m_fSizeAdjust(1.0f),
       m_bUseTexture0(bUseTexture0), m_bUseTexture1(bUseTexture1),
-      m_bUseTexture2(bUseTexture2), m_bUseTexture3(bUseTexture3), m_bUseTextureB(bUseTextureB)
+      m_bUseTexture2(bUseTexture2), m_bUseTexture3(bUseTexture3), m_bUseTextureB(bUseTextureB),
+      m_iOldQuantity(0)
 {
     // Every particle needs a size for its quad to be placed.
     if (!m_afSize && m_iVertexQuantity > 0)
@@ -74,7 +75,7 @@ Particles::Particles (int iQuantity, Vector3* akCentre, Vector3* akNormal, Color
 Particles::Particles ()
     : m_iActiveQuantity(0), m_afSize(nullptr), m_fSizeAdjust(0.0f), m_bUseTexture0(false),
       m_bUseTexture1(false), m_bUseTexture2(false), m_bUseTexture3(false),
-      m_bUseTextureB(false)
+      m_bUseTextureB(false), m_iOldQuantity(0)
 {
 }
 
@@ -87,6 +88,24 @@ Particles::~Particles ()
 void Particles::SetActiveQuantity (int iQuantity)
 {
     m_iActiveQuantity = std::clamp(iQuantity, 0, m_iVertexQuantity);
+}
+
+void Particles::ForgetOldArrays ()
+{
+    m_iOldQuantity = m_iVertexQuantity;
+}
+
+void Particles::FitToArrays ()
+{
+    // Saving, printing and placing the quads read one size per particle.
+    int n = m_iVertexQuantity;
+    float* afSize = n > 0 ? new float[(size_t)n]() : nullptr;
+    if (afSize && m_afSize)
+        std::copy_n(m_afSize, std::min(m_iOldQuantity, n), afSize);
+    delete[] m_afSize;
+    m_afSize = afSize;
+    SetActiveQuantity(m_iActiveQuantity);
+    CreateQuadMesh();
 }
 
 void Particles::CreateQuadMesh ()
@@ -126,8 +145,11 @@ void Particles::GenerateQuads (const Camera& rkCamera)
     Vector3 kUpLeft = (rkCamera.GetUp() + rkCamera.GetLeft()) * m_kWorldRotate;
     Vector3 kUpRight = (rkCamera.GetUp() - rkCamera.GetLeft()) * m_kWorldRotate;
 
+    // The mesh is handed out, and a caller may have given it other arrays:
+    // only the quads it has room for are placed.
+    int iPlaced = std::min(m_iActiveQuantity, m_spkMesh->VertexQuantity() / 4);
     Vector3* akCorner = m_spkMesh->Vertices();
-    for (int i = 0; i < m_iActiveQuantity; i++)
+    for (int i = 0; i < iPlaced; i++)
     {
         const Vector3& rkCentre = m_akVertex[i];
         float fSize = m_afSize[i] * m_fSizeAdjust;
@@ -141,9 +163,9 @@ void Particles::GenerateQuads (const Camera& rkCamera)
 
     // Controllers turn the normals and recolour the particles between draws.
     if (m_akNormal && m_spkMesh->Normals())
-        CopyToCorners(m_iActiveQuantity, m_akNormal, m_spkMesh->Normals());
+        CopyToCorners(iPlaced, m_akNormal, m_spkMesh->Normals());
     if (m_akColor && m_spkMesh->Colors())
-        CopyToCorners(m_iActiveQuantity, m_akColor, m_spkMesh->Colors());
+        CopyToCorners(iPlaced, m_akColor, m_spkMesh->Colors());
 }
 
 void Particles::Draw (Renderer& rkRenderer)

@@ -13,7 +13,9 @@ class Camera;
 // the particle centres (with optional normals and colours); each particle has
 // a size, half the side of its square. The squares live in a quad mesh of
 // four vertices and two triangles per particle whose corners are placed
-// again, in place, at every draw.
+// again, in place, at every draw. New centres (Geometry's ResetData) get a
+// size each, those of the particles that stay and 0 for new ones, and a new
+// quad mesh; the active quantity is clamped to them.
 class Particles : public Geometry
 {
     ZYL_DECLARE_RTTI
@@ -51,6 +53,11 @@ public:
     bool UseTextureB () const { return m_bUseTextureB; }
 
 protected:
+    // Keeps the particle count that the sizes were made for.
+    virtual void ForgetOldArrays () override;
+    // Fits the sizes, the active quantity and the quads to new centres.
+    virtual void FitToArrays () override;
+
     int m_iActiveQuantity;
     float* m_afSize;
     float m_fSizeAdjust;
@@ -60,6 +67,8 @@ protected:
     bool m_bUseTexture2;
     bool m_bUseTexture3;
     bool m_bUseTextureB;
+    // The particle count before a reset, for FitToArrays.
+    int m_iOldQuantity;
 };
 
 }

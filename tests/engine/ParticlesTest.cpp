@@ -302,6 +302,97 @@ TEST(Particles, PrintTreeListsTheFlagsAndTheSizes)
     EXPECT_STREQ("2.000000", pkSizes->GetText(2));
 }
 
+TEST(Particles, NewCentresAsAGeometryGetSizesAndQuadsOfTheirOwn)
+{
+    struct Case
+    {
+        const char* acLabel;
+        int iParticles;
+        int iActive;
+        int iNewParticles;      // 0: no centre array
+        bool bNewAttributes;    // normals and colours come with the centres
+        int iNewActive;
+        std::vector<float> kSizes;
+    };
+    // The particles start at size i + 1; those that stay keep their sizes.
+    const Case akCases[] = {
+        { "all 8 active, to 2", 8, 8, 2, false, 2, { 1.0f, 2.0f } },
+        { "3 of 8 active, to 5", 8, 3, 5, false, 3, { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f } },
+        { "all 2 active, to 8 with normals and colours", 2, 2, 8, true, 2,
+          { 1.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "all 8 active, to none", 8, 8, 0, false, 0, {} },
+    };
+    // Each case on its own, so that a failed assertion ends only that case.
+    auto oCheck = [] (const Case& rkCase) {
+        SmartPointer<Particles> spkParticles = MakeParticles(rkCase.iParticles);
+        spkParticles->SetActiveQuantity(rkCase.iActive);
+        int n = rkCase.iNewParticles;
+        Vector3* akCentre = n > 0 ? new Vector3[(size_t)n] : nullptr;
+        for (int i = 0; i < n; i++)
+            akCentre[i] = Vector3((float)i, 1.0f, 10.0f);
+        Vector3* akNormal = rkCase.bNewAttributes ? new Vector3[(size_t)n]() : nullptr;
+        ColorRGB* akColor = rkCase.bNewAttributes ? new ColorRGB[(size_t)n]() : nullptr;
+        Geometry& rkGeometry = *spkParticles;
+        rkGeometry.ResetData(n, akCentre, akNormal, akColor, nullptr, nullptr, nullptr,
+            nullptr, nullptr);
+
+        ASSERT_EQ(n, spkParticles->VertexQuantity());
+        EXPECT_EQ(rkCase.iNewActive, spkParticles->ActiveQuantity());
+        ASSERT_EQ(n > 0, spkParticles->Sizes() != nullptr);
+        EXPECT_EQ(rkCase.kSizes, std::vector<float>(spkParticles->Sizes(),
+            spkParticles->Sizes() + n));
+        TriMesh* pkMesh = spkParticles->Mesh();
+        ASSERT_EQ(4 * n, pkMesh->VertexQuantity());
+        EXPECT_EQ(2 * n, pkMesh->TriangleQuantity());
+        EXPECT_EQ(rkCase.bNewAttributes, pkMesh->Normals() != nullptr);
+        EXPECT_EQ(rkCase.bNewAttributes, pkMesh->Colors() != nullptr);
+
+        // The camera's up is +Y and its left +X: an active particle's third
+        // corner is its centre moved by its size along both.
+        RecordingRenderer kRenderer;
+        kRenderer.SetCamera(MakeWideCamera());
+        spkParticles->Draw(kRenderer);
+        EXPECT_EQ(1, kRenderer.Count("DrawParticles"));
+        for (int i = 0; i < rkCase.iNewActive; i++)
+        {
+            ExpectVectorNear(akCentre[i] + rkCase.kSizes[i] * Vector3(1.0f, 1.0f, 0.0f),
+                pkMesh->Vertices()[4 * i + 2], "top-left corner");
+        }
+
+        std::vector<char> kBytes = SaveToBytes({ spkParticles });
+        ASSERT_FALSE(kBytes.empty());
+        Stream kLoaded;
+        ASSERT_TRUE(kLoaded.Load(kBytes.data(), (int)kBytes.size())) << kLoaded.GetError();
+        Particles* pkLoaded = DynamicCast<Particles>(kLoaded.GetObjectAt(0));
+        ASSERT_NE(nullptr, pkLoaded);
+        EXPECT_EQ(rkCase.iNewActive, pkLoaded->ActiveQuantity());
+        EXPECT_EQ(4 * n, pkLoaded->Mesh()->VertexQuantity());
+        EXPECT_TRUE(kBytes == SaveToBytes({ pkLoaded })) << "saved again differs";
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        oCheck(rkCase);
+    }
+}
+
+TEST(Particles, DrawPlacesOnlyTheQuadsItsMeshHasRoomFor)
+{
+    // The mesh is handed out and can be given arrays of one quad.
+    SmartPointer<Particles> spkParticles = MakeParticles(3, true, true);
+    TriMesh* pkMesh = spkParticles->Mesh();
+    pkMesh->ResetData(4, new Vector3[4](), new Vector3[4](), new ColorRGB[4](), nullptr, 2,
+        new int[6] { 0, 1, 2, 0, 2, 3 }, nullptr, nullptr, nullptr, nullptr);
+
+    RecordingRenderer kRenderer;
+    kRenderer.SetCamera(MakeWideCamera());
+    spkParticles->Draw(kRenderer);
+    EXPECT_EQ(1, kRenderer.Count("DrawParticles"));
+    ASSERT_EQ(4, pkMesh->VertexQuantity());
+    ExpectVectorNear(Vector3(1.0f, 1.0f, 0.0f), pkMesh->Vertices()[2], "top-left corner");
+    ExpectVectorNear(Vector3::UNIT_Z, pkMesh->Normals()[3], "corner normal");
+}
+
 TEST(Particles, OlderRecordsLeaveTheLaterTextureFlagsOff)
 {
     Vector3* akCentre = new Vector3[1] { Vector3::ZERO };
