@@ -259,6 +259,10 @@ void TerrainPage::Draw (Renderer& rkRenderer)
 
 void TerrainPage::PushBlock (unsigned short usBlock)
 {
+    // The passes read the block of every entry, and a full ring has no room
+    // (an empty page's ring has none at all).
+    if (usBlock >= m_usBlockCount || m_usQueuedBlocks >= m_usQueueCapacity)
+        return;
     m_ausBlockQueue[m_usQueueTail] = usBlock;
     m_usQueueTail = (unsigned short)((m_usQueueTail + 1) % m_usQueueCapacity);
     m_usQueuedBlocks++;
@@ -266,7 +270,9 @@ void TerrainPage::PushBlock (unsigned short usBlock)
 
 unsigned short TerrainPage::PopBlock ()
 {
-    unsigned short usBlock = m_ausBlockQueue[m_usQueueHead];
+    unsigned short usBlock = PeekBlock(0);
+    if (m_usQueuedBlocks == 0)
+        return usBlock;
     m_usQueueHead = (unsigned short)((m_usQueueHead + 1) % m_usQueueCapacity);
     m_usQueuedBlocks--;
     return usBlock;
@@ -274,7 +280,11 @@ unsigned short TerrainPage::PopBlock ()
 
 unsigned short TerrainPage::PeekBlock (int iOffset) const
 {
-    return m_ausBlockQueue[(m_usQueueHead + iOffset) % m_usQueueCapacity];
+    if (m_usQueueCapacity == 0)
+        return 0;
+    // Any offset wraps around the ring, before the head as well as after it.
+    int iCapacity = m_usQueueCapacity;
+    return m_ausBlockQueue[(m_usQueueHead + iOffset % iCapacity + iCapacity) % iCapacity];
 }
 
 template <class F>
@@ -339,15 +349,21 @@ void TerrainPage::SimplifyBlocks (const Camera& rkCamera, const Vector3& rkEye,
         return false;
     };
 
-    while (m_usPendingBlocks > 0)
+    // Ring calls from outside can leave the count of pending blocks above
+    // the blocks left to process: the pass also ends when a whole round of
+    // the ring finds none.
+    int iPassedOver = 0;
+    while (m_usPendingBlocks > 0 && iPassedOver < m_usQueuedBlocks)
     {
         unsigned short usIndex = PopBlock();
         TerrainBlock& rkBlock = m_akBlock[usIndex];
         if (rkBlock.HasFlag(TerrainBlock::PROCESSED))
         {
             PushBlock(usIndex);
+            iPassedOver++;
             continue;
         }
+        iPassedOver = 0;
         m_usPendingBlocks--;
 
         int iParent = (usIndex - 1) / 4;
@@ -385,6 +401,7 @@ void TerrainPage::SimplifyBlocks (const Camera& rkCamera, const Vector3& rkEye,
         rkBlock.SetFlag(TerrainBlock::PROCESSED);
         PushBlock(usIndex);
     }
+    m_usPendingBlocks = 0;
 }
 
 void TerrainPage::SelectVertices (const Vector3& rkEye, const Vector3& rkDirection,
@@ -456,6 +473,12 @@ void TerrainPage::AddTriangle (int iA, int iB, int iC)
         iB = iC;
         iC = iOldA;
     }
+
+    // A block that ring calls from outside put into the ring twice, or with
+    // one of its descendants, covers its cells again: the index array has
+    // room for the full-resolution mesh and no more.
+    if (m_iTriangleQuantity >= FullTriangleCount(m_usSize))
+        return;
 
     // Emitted as (a, c, b), counter-clockwise from above; new vertices are
     // appended in that order too.

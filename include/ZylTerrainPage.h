@@ -80,7 +80,12 @@ public:
         bool bUseViewDirection);
     void BuildMesh ();
 
-    // The ring queue of the cut's block indices.
+    // The ring queue of the cut's block indices. A block outside the tree
+    // and a block for a full ring are refused, and a pop from an empty ring
+    // takes nothing; PopBlock then gives what PeekBlock (0) gives. PeekBlock
+    // counts any offset, negative ones too, around the ring from the head.
+    // An empty page has no room in its ring: the calls change nothing and
+    // give 0.
     void PushBlock (unsigned short usBlock);
     unsigned short PopBlock ();
     unsigned short PeekBlock (int iOffset) const;

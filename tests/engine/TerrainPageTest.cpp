@@ -1,3 +1,4 @@
+#include "../game/Watchdog.h"
 #include "RecordingRenderer.h"
 #include "StreamSamples.h"
 #include "TestObjects.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -92,8 +94,11 @@ struct TerrainScene
     }
 
     // One frame in the game's order: reset, adapt to the renderer's camera
-    // (brought into the page's model space), draw.
-    void Frame (bool bUseViewDirection = false)
+    // (brought into the page's model space), draw. The calls given, if any,
+    // come after the reset and after the adaptation.
+    void Frame (bool bUseViewDirection = false,
+        const std::function<void(TerrainPage&)>& oAfterReset = nullptr,
+        const std::function<void(TerrainPage&)>& oAfterAdapting = nullptr)
     {
         const Camera& rkCamera = *m_spkRenderer->GetCamera();
         const TerrainPage& rkPage = *m_spkPage;
@@ -101,7 +106,11 @@ struct TerrainScene
             * rkPage.WorldRotate()) / rkPage.WorldScale();
         Vector3 kDirection = rkCamera.GetDirection() * rkPage.WorldRotate();
         m_spkPage->ResetQueuedBlocks();
+        if (oAfterReset)
+            oAfterReset(*m_spkPage);
         m_spkPage->AdaptToCamera(*m_spkRenderer, kEye, kDirection, bUseViewDirection);
+        if (oAfterAdapting)
+            oAfterAdapting(*m_spkPage);
         m_spkPage->Draw(*m_spkRenderer);
     }
 
@@ -917,6 +926,132 @@ TEST(TerrainPage, BlocksOutsideTheViewAreCulled)
     for (int iSample : kMeshSamples)
         EXPECT_EQ(1u, kVisibleSamples.count(iSample)) << "sample " << iSample << " drawn out of view";
     CheckMesh(rkPage);
+}
+
+namespace
+{
+
+// The ring holds no more than its room, from the head and the tail within
+// it, and only blocks of the tree.
+void ExpectRingWithinItsRoom (const TerrainPage& rkPage)
+{
+    int iCapacity = rkPage.QueueCapacity();
+    EXPECT_LE(rkPage.QueuedBlocks(), iCapacity);
+    EXPECT_LE(rkPage.QueueHead(), std::max(iCapacity - 1, 0));
+    EXPECT_LE(rkPage.QueueTail(), std::max(iCapacity - 1, 0));
+    for (int iBlock : GetCut(rkPage))
+        EXPECT_LT(iBlock, rkPage.BlockCount());
+}
+
+}
+
+TEST(TerrainPage, RingCallsRefuseWhatTheRingCannotHold)
+{
+    struct Case
+    {
+        const char* acLabel;
+        int iSize;      // 0: an empty page
+        std::function<void(TerrainPage&)> oCalls;
+        std::vector<int> kCut;
+    };
+    // A 5 x 5 page has 5 blocks and room for 4 in its ring, a 3 x 3 page one
+    // block and room for it alone; either starts with the root in its ring.
+    // An empty page has neither blocks nor room.
+    const Case akCases[] = {
+        { "an empty page", 0, [] (TerrainPage& rkPage) {
+              rkPage.PushBlock(0);
+              EXPECT_EQ(0, rkPage.PopBlock());
+              EXPECT_EQ(0, rkPage.PeekBlock(0));
+              EXPECT_EQ(0, rkPage.PeekBlock(-3)); }, {} },
+        { "blocks past the tree", 5, [] (TerrainPage& rkPage) {
+              rkPage.PushBlock(5);
+              rkPage.PushBlock(0xFFFF); }, { 0 } },
+        { "a block into a full ring", 3, [] (TerrainPage& rkPage) {
+              rkPage.PushBlock(0); }, { 0 } },
+        { "pops from an empty ring", 3, [] (TerrainPage& rkPage) {
+              EXPECT_EQ(0, rkPage.PopBlock());
+              EXPECT_EQ(0, rkPage.PopBlock());
+              rkPage.PushBlock(0); }, { 0 } },
+        { "peeks before the head and far after it", 5, [] (TerrainPage& rkPage) {
+              // The head at ring position 1: the four children at positions
+              // 1, 2, 3 and 0.
+              rkPage.PopBlock();
+              for (unsigned short usChild = 1; usChild <= 4; usChild++)
+                  rkPage.PushBlock(usChild);
+              EXPECT_EQ(3, rkPage.PeekBlock(-2));
+              EXPECT_EQ(4, rkPage.PeekBlock(-1));
+              EXPECT_EQ(2, rkPage.PeekBlock(5));
+              EXPECT_EQ(4, rkPage.PeekBlock(std::numeric_limits<int>::max()));
+              EXPECT_EQ(1, rkPage.PeekBlock(std::numeric_limits<int>::min())); },
+          { 1, 2, 3, 4 } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<TerrainPage> spkPage = rkCase.iSize > 0 ? MakePage(rkCase.iSize, Bowl)
+            : new TerrainPage;
+        rkCase.oCalls(*spkPage);
+        EXPECT_EQ(rkCase.kCut, GetCut(*spkPage));
+        ExpectRingWithinItsRoom(*spkPage);
+    }
+}
+
+TEST(TerrainPage, FramesAfterStrayRingCallsEndAndDrawWithinTheMeshArrays)
+{
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void(TerrainPage&)> oAfterReset;
+        std::function<void(TerrainPage&)> oAfterAdapting;
+    };
+    // The root left the ring by a split and keeps the flags it had then:
+    // pushed after an adaptation, it is drawn with every vertex its
+    // descendants enabled, on top of the cut.
+    const Case akCases[] = {
+        { "a block popped after the reset", [] (TerrainPage& rkPage) {
+              rkPage.PopBlock(); }, nullptr },
+        { "every block popped after the reset, and one more", [] (TerrainPage& rkPage) {
+              for (int iBlock = rkPage.QueuedBlocks(); iBlock >= 0; iBlock--)
+                  rkPage.PopBlock(); }, nullptr },
+        { "a block of the cut pushed again after the reset", [] (TerrainPage& rkPage) {
+              rkPage.PushBlock(rkPage.PeekBlock(0)); }, nullptr },
+        { "the last leaf pushed after the reset", [] (TerrainPage& rkPage) {
+              rkPage.PushBlock((unsigned short)(rkPage.BlockCount() - 1)); }, nullptr },
+        { "a block past the tree pushed after the reset", [] (TerrainPage& rkPage) {
+              rkPage.PushBlock(rkPage.BlockCount()); }, nullptr },
+        { "the root pushed after the adaptation", nullptr, [] (TerrainPage& rkPage) {
+              rkPage.PushBlock(0); } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        // A 17 x 17 page seen from above one corner: fine near the eye,
+        // coarse far from it.
+        TerrainScene kScene(MakePage(17, Hills, 5.0f, Vector2(0.0f, 0.0f), 0.0f, 1280.0f));
+        TerrainPage& rkPage = *kScene.m_spkPage;
+        kScene.Look(Vector3(-5.0f, -5.0f, 480.0f), Vector3(40.0f, 40.0f, 390.0f));
+        for (int iFrame = 0; iFrame < 4; iFrame++)
+            kScene.Frame();
+        ASSERT_GT(rkPage.QueuedBlocks(), 1);
+        ASSERT_LT(rkPage.QueuedBlocks(), rkPage.QueueCapacity());
+
+        // The stray calls in one frame, then frames as usual.
+        Watchdog kWatchdog(std::string("frames after ") + rkCase.acLabel,
+            std::chrono::seconds(60));
+        kScene.Frame(false, rkCase.oAfterReset, rkCase.oAfterAdapting);
+        for (int iFrame = 0; iFrame < 3; iFrame++)
+        {
+            SCOPED_TRACE(testing::Message() << "frame " << iFrame);
+            ExpectRingWithinItsRoom(rkPage);
+            EXPECT_EQ(0, rkPage.PendingBlocks());
+            EXPECT_LE(rkPage.VertexQuantity(), 17 * 17);
+            EXPECT_LE(rkPage.TriangleQuantity(), 2 * 16 * 16);
+            ASSERT_EQ(3 * rkPage.TriangleQuantity(), rkPage.IndexCount());
+            for (int i = 0; i < rkPage.IndexCount(); i++)
+                ASSERT_LT(rkPage.TriangleIndices()[i], rkPage.VertexQuantity()) << i;
+            kScene.Frame();
+        }
+    }
 }
 
 TEST(TerrainPage, PrintTreeShowsThePageAndItsCurrentMesh)
