@@ -1,5 +1,6 @@
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <cmath>
@@ -68,20 +69,18 @@ float Controller::MapTime (float fAppTime) const
 Object* Controller::FindByName (const char* acName)
 {
     Object* pkFound = Object::FindByName(acName);
-    if (!pkFound && m_pkObject)
-        pkFound = m_pkObject->FindByName(acName);
-    if (!pkFound && m_spkNext)
-        pkFound = m_spkNext->FindByName(acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_pkObject, acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_spkNext, acName);
     return pkFound;
 }
 
 void Controller::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Object::CollectByName(acName, rkObjects);
-    if (m_pkObject)
-        m_pkObject->CollectByName(acName, rkObjects);
-    if (m_spkNext)
-        m_spkNext->CollectByName(acName, rkObjects);
+    NameSearch::Collect(m_pkObject, acName, rkObjects);
+    NameSearch::Collect(m_spkNext, acName, rkObjects);
 }
 
 void Controller::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

@@ -1,4 +1,5 @@
 #include "ZylEffectLinks.h"
+#include "ZylNameSearch.h"
 
 namespace Zyl
 {
@@ -62,7 +63,7 @@ Object* EffectLinks::FindIn (const Row& rkRow, int iFirst, const char* acName)
 {
     for (size_t i = (size_t)iFirst; i < rkRow.size(); i++)
     {
-        Object* pkFound = rkRow[i] ? rkRow[i]->FindByName(acName) : nullptr;
+        Object* pkFound = NameSearch::Find(rkRow[i], acName);
         if (pkFound)
             return pkFound;
     }
@@ -73,10 +74,7 @@ void EffectLinks::CollectIn (const Row& rkRow, int iFirst, const char* acName,
     std::vector<Object*>& rkObjects)
 {
     for (size_t i = (size_t)iFirst; i < rkRow.size(); i++)
-    {
-        if (rkRow[i])
-            rkRow[i]->CollectByName(acName, rkObjects);
-    }
+        NameSearch::Collect(rkRow[i], acName, rkObjects);
 }
 
 void EffectLinks::RegisterIn (const Row& rkRow, Stream& rkStream)

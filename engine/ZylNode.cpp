@@ -1,5 +1,6 @@
 #include "ZylNode.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -206,10 +207,7 @@ Object* Node::FindByName (const char* acName)
 {
     Object* pkFound = Spatial::FindByName(acName);
     for (size_t i = 0; i < m_kChildren.size() && !pkFound; i++)
-    {
-        if (m_kChildren[i])
-            pkFound = m_kChildren[i]->FindByName(acName);
-    }
+        pkFound = NameSearch::Find(m_kChildren[i], acName);
     return pkFound;
 }
 
@@ -217,10 +215,7 @@ void Node::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Spatial::CollectByName(acName, rkObjects);
     for (size_t i = 0; i < m_kChildren.size(); i++)
-    {
-        if (m_kChildren[i])
-            m_kChildren[i]->CollectByName(acName, rkObjects);
-    }
+        NameSearch::Collect(m_kChildren[i], acName, rkObjects);
 }
 
 void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

@@ -1,6 +1,7 @@
 #include "ZylObject.h"
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include "ZylWeakLinks.h"
@@ -90,11 +91,13 @@ bool Object::NameMatches (const char* acName) const
 
 Object* Object::FindByName (const char* acName)
 {
+    NameSearch::Begin(this);
     return NameMatches(acName) ? this : nullptr;
 }
 
 void Object::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
+    NameSearch::Begin(this);
     if (NameMatches(acName))
         rkObjects.push_back(this);
 }

@@ -2,6 +2,7 @@
 #include "ZylCamera.h"
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylRenderer.h"
 #include "ZylRenderStateStack.h"
 #include "ZylStream.h"
@@ -208,7 +209,7 @@ Object* Spatial::FindByName (const char* acName)
 {
     Object* pkFound = Object::FindByName(acName);
     for (StateNode* pkNode = m_pkStateList; pkNode && !pkFound; pkNode = pkNode->m_pkNext)
-        pkFound = pkNode->m_spkState->FindByName(acName);
+        pkFound = NameSearch::Find(pkNode->m_spkState, acName);
     return pkFound;
 }
 
@@ -216,7 +217,7 @@ void Spatial::CollectByName (const char* acName, std::vector<Object*>& rkObjects
 {
     Object::CollectByName(acName, rkObjects);
     for (StateNode* pkNode = m_pkStateList; pkNode; pkNode = pkNode->m_pkNext)
-        pkNode->m_spkState->CollectByName(acName, rkObjects);
+        NameSearch::Collect(pkNode->m_spkState, acName, rkObjects);
 }
 
 void Spatial::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

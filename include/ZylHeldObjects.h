@@ -1,6 +1,7 @@
 #ifndef ZYLHELDOBJECTS_H
 #define ZYLHELDOBJECTS_H
 
+#include "ZylNameSearch.h"
 #include "ZylObject.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -32,13 +33,13 @@ void ReleaseHeld (SmartPointer<T> (&aspkHeld)[N])
 }
 
 // The first object of the given name among the held objects and what
-// they hold, or null.
+// they hold, or null; the searches enter each object once.
 template <class T, int N>
 Object* FindInHeld (const SmartPointer<T> (&aspkHeld)[N], const char* acName)
 {
     for (const SmartPointer<T>& rspkHeld : aspkHeld)
     {
-        Object* pkFound = rspkHeld ? rspkHeld->FindByName(acName) : nullptr;
+        Object* pkFound = NameSearch::Find(rspkHeld, acName);
         if (pkFound)
             return pkFound;
     }
@@ -50,10 +51,7 @@ void CollectFromHeld (const SmartPointer<T> (&aspkHeld)[N], const char* acName,
     std::vector<Object*>& rkObjects)
 {
     for (const SmartPointer<T>& rspkHeld : aspkHeld)
-    {
-        if (rspkHeld)
-            rspkHeld->CollectByName(acName, rkObjects);
-    }
+        NameSearch::Collect(rspkHeld, acName, rkObjects);
 }
 
 template <class T, int N>

@@ -1,3 +1,4 @@
+#include "../game/Watchdog.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
@@ -306,6 +307,38 @@ TEST(EffectNode, NameSearchesReachEveryLinkOnce)
     spkShadow->SetLight(spkLight);
     EXPECT_EQ(spkPlane, spkShadow->FindByName("plane"));
     EXPECT_EQ(spkLight, spkShadow->FindByName("shared"));
+}
+
+TEST(EffectNode, NameSearchesEnterSharedHeldObjectsOnce)
+{
+    // Each level's bump map holds the level below as its extra object, and
+    // so does an inner bump map among its objects: 2^60 paths lead from the
+    // top to the bottom, and a search along each of them would never end.
+    const int iLevels = 60;
+    Watchdog kWatchdog("name searches over bump maps sharing what they hold",
+        std::chrono::seconds(60));
+    SmartPointer<BumpMap> spkTop = new BumpMap;
+    spkTop->SetName("bottom");
+    Object* pkBottom = spkTop;
+    std::vector<Object*> kInner;
+    for (int i = 0; i < iLevels; i++)
+    {
+        BumpMap* pkInner = new BumpMap;
+        pkInner->SetName("inner");
+        pkInner->SetExtraObject(spkTop);
+        Node* pkObjects = new Node(1, 1);
+        pkObjects->AddChild(pkInner);
+        SmartPointer<BumpMap> spkAbove = new BumpMap;
+        spkAbove->SetObjects(pkObjects);
+        spkAbove->SetExtraObject(spkTop);
+        spkTop = spkAbove;
+        kInner.insert(kInner.begin(), pkInner);
+    }
+    EXPECT_EQ(pkBottom, spkTop->FindByName("bottom"));
+    EXPECT_EQ(nullptr, spkTop->FindByName("missing"));
+    std::vector<Object*> kFound;
+    spkTop->CollectByName("inner", kFound);
+    EXPECT_EQ(kInner, kFound);
 }
 
 TEST(EffectNode, PrintTreesShowTheValuesAndEveryLink)

@@ -76,9 +76,8 @@ TEST(Object, ControllerSearchReachesControlledObjectAndNext)
     EXPECT_EQ(spkA, spkFirst->FindByName("target"));
     std::vector<Object*> kFound;
     spkFirst->CollectByName("target", kFound);
-    // Each controller searches its object, so the object is collected once
-    // per controller.
-    std::vector<Object*> kExpected = { spkA, spkSecond, spkA };
+    // Each controller searches its object, which one search enters once.
+    std::vector<Object*> kExpected = { spkA, spkSecond };
     EXPECT_EQ(kExpected, kFound);
 
     SmartPointer<Controller> spkLoose = new TestController;

@@ -1,0 +1,46 @@
+#ifndef ZYLNAMESEARCH_H
+#define ZYLNAMESEARCH_H
+
+#include <vector>
+
+namespace Zyl
+{
+
+class Object;
+
+// The name searches (FindByName, CollectByName) enter each object once,
+// however many links lead to it. A graph whose objects are reached along
+// many paths (the controllers of one list all search their one object;
+// effect nodes may hold the same objects) is then searched in time linear
+// in its links, not once per path. Where one path leads to each object the
+// searches visit what they would without the check, in the same order;
+// FindByName's answer is the same on any graph, and CollectByName lists
+// each object once, where its first path would have listed it.
+//
+// A search starts in Object's part of the search of the object it is asked
+// of (every class's search calls its base's first, so that part comes
+// before any link is followed), and follows each link through Find or
+// Collect. The objects a search entered are kept on its thread until the
+// next search there starts.
+class NameSearch
+{
+public:
+    // The linked object's search; nothing for a null link or for an object
+    // that the search under way has entered already.
+    static Object* Find (Object* pkLinked, const char* acName);
+    static void Collect (Object* pkLinked, const char* acName,
+        std::vector<Object*>& rkObjects);
+
+private:
+    friend class Object;
+
+    // Object's part of a search: outside a link followed by the search under
+    // way, the object starts a new search.
+    static void Begin (const Object* pkObject);
+    // True when the search under way had not entered the object before.
+    static bool Enter (const Object* pkLinked);
+};
+
+}
+
+#endif
