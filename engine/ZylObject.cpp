@@ -16,6 +16,15 @@ ZYL_IMPLEMENT_NULL_FACTORY(Object)
 unsigned int Object::ms_uiNextObjectID = 0;
 int Object::ms_iLiveObjects = 0;
 
+namespace
+{
+
+// The objects that the release under way on this thread lets go of in
+// turn, each with the one reference it holds; null when none is under way.
+thread_local std::vector<Object*>* gs_pkLetGo = nullptr;
+
+}
+
 Object::Object ()
     : m_iRefCount(0), m_acName(nullptr), m_uiObjectID(ms_uiNextObjectID++)
 {
@@ -27,7 +36,7 @@ Object::~Object ()
     // Controllers that outlive this object must not refer to it.
     for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
         pkAt->ForgetObject();
-    m_spkFirstController = nullptr;
+    LetGo(m_spkFirstController);
     // Nor may the plain links that others hold to it.
     WeakLinks::TargetDies(this);
     delete[] m_acName;
@@ -62,6 +71,25 @@ void Object::SetName (const char* acName)
 bool Object::IsDerivedFrom (const TypeRecord& rkType) const
 {
     return GetTypeRecord().IsDerivedFrom(rkType);
+}
+
+void Object::LetGoInTurn (Object* pkHeld)
+{
+    if (gs_pkLetGo)
+    {
+        gs_pkLetGo->push_back(pkHeld);
+        return;
+    }
+    std::vector<Object*> kPending = { pkHeld };
+    gs_pkLetGo = &kPending;
+    while (!kPending.empty())
+    {
+        // Out of the list before it may die: its destructor adds to the list.
+        Object* pkNext = kPending.back();
+        kPending.pop_back();
+        pkNext->RemoveReference();
+    }
+    gs_pkLetGo = nullptr;
 }
 
 Object* Object::DynamicCastTo (const TypeRecord& rkType)

@@ -17,10 +17,11 @@ class Controller : public Object
 public:
     // The longest run of controllers a stream may link from one object,
     // through its list and the lists of its controllers' own controllers.
-    // Searches recurse down a list and release and registration down those
-    // nested lists, so a stream must not choose the length; as with node
-    // depth, a thousand is far beyond what any scene holds (a few
-    // controllers an object) and well inside the stack.
+    // The name searches recurse along a list and from a controller to its
+    // object, so a stream must not choose the length; as with node depth, a
+    // thousand is far beyond what any scene holds (a few controllers an
+    // object) and well inside the stack. Release and registration run in
+    // loops and take lists of any length and nesting.
     static constexpr int MAX_STREAM_CHAIN = 1000;
 
     // Any value other than CLAMP and WRAP behaves as BOUNCE.
@@ -62,8 +63,9 @@ public:
 protected:
     // Registers what the class links to beyond the Controller part. A class
     // with such links overrides this, not StreamRegister, which walks the
-    // rest of the list in a loop and calls this for each controller after
-    // the whole list, last first, as a call down the list would.
+    // rest of the list and the nested lists in a loop and calls this for
+    // each controller after the whole of its list, last first, as a call
+    // down the list would.
     virtual void RegisterOwnLinks (Stream& rkStream) const;
 
     RepeatMode m_eRepeat;

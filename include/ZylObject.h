@@ -68,10 +68,33 @@ protected:
     // True when the name is set and equal to the given one.
     bool NameMatches (const char* acName) const;
 
+    // Empties the handle. An object whose last handle it was dies after the
+    // release under way on this thread rather than inside it, so that a
+    // chain of objects each holding the next (a controller list, the lists
+    // of controllers of controllers, effect nodes holding one another) is
+    // released in a loop, not in one nested call per link. Destructors let
+    // go of such links through this.
+    template <class T>
+    static void LetGo (SmartPointer<T>& rspkHeld)
+    {
+        T* pkHeld = rspkHeld;
+        if (!pkHeld)
+            return;
+        pkHeld->AddReference();
+        rspkHeld = nullptr;
+        LetGoInTurn(pkHeld);
+    }
+
     int m_iRefCount;
     char* m_acName;
     unsigned int m_uiObjectID;
     SmartPointer<Controller> m_spkFirstController;
+
+private:
+    // Takes over one reference of the object: it joins the release under
+    // way, or starts one that lets go of it and of everything let go of
+    // meanwhile.
+    static void LetGoInTurn (Object* pkHeld);
 };
 
 // Cast by type record; null when the object is not a T.

@@ -1,8 +1,6 @@
 #include "TestObjects.h"
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <cstdlib>
-#include <functional>
 
 using namespace Zyl;
 
@@ -48,25 +46,6 @@ StreamBytes ControllerChain (int iLength, bool bNested, bool bFarEndFirst)
         kBytes.Int(bNested ? iID - 1 : 1).Int(bNested ? 0 : iAfter);
     }
     return kBytes;
-}
-
-// Runs the function on a thread with a stack far smaller than the
-// program's, so that a call nested once per list entry shows at a modest
-// length.
-void OnSmallStack (const std::function<void()>& rkFunction)
-{
-    pthread_attr_t kAttributes;
-    pthread_attr_init(&kAttributes);
-    pthread_attr_setstacksize(&kAttributes, 256 * 1024);
-    pthread_t kThread;
-    auto Run = [] (void* pvFunction) -> void* {
-        (*static_cast<const std::function<void()>*>(pvFunction))();
-        return nullptr;
-    };
-    ASSERT_EQ(0, pthread_create(&kThread, &kAttributes, Run,
-        const_cast<std::function<void()>*>(&rkFunction)));
-    pthread_join(kThread, nullptr);
-    pthread_attr_destroy(&kAttributes);
 }
 
 }
@@ -303,6 +282,35 @@ TEST(Stream, AListOfAnyLengthSavesAndReleasesWithoutNesting)
         EXPECT_TRUE(kStream.Save({ spkObject })) << kStream.GetError();
         EXPECT_EQ(iLength + 1, (int)kStream.GetOrdered().size());
         EXPECT_EQ(spkObject->GetFirstController()->GetNext(), kStream.GetOrdered()[2]);
+    });
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+}
+
+TEST(Stream, ControllersOfControllersToAnyDepthSaveAndReleaseWithoutNesting)
+{
+    // Each controller controls the one before and heads that one's list,
+    // far deeper than a stream may load, as a program may build it. A save
+    // from the object registers down through every level, a save from the
+    // deepest controller up through every level.
+    const int iDepth = 20000;
+    int iLive = Object::ms_iLiveObjects;
+    OnSmallStack([iDepth] {
+        SmartPointer<Object> spkObject = new TestObject;
+        std::vector<const Object*> kDown = { spkObject };
+        Object* pkAt = spkObject;
+        for (int i = 0; i < iDepth; i++)
+        {
+            Controller* pkController = new TestController;
+            ASSERT_TRUE(pkAt->AttachController(pkController));
+            kDown.push_back(pkController);
+            pkAt = pkController;
+        }
+        Stream kStream;
+        EXPECT_TRUE(kStream.Save({ spkObject })) << kStream.GetError();
+        EXPECT_EQ(kDown, kStream.GetOrdered());
+        EXPECT_TRUE(kStream.Save({ pkAt })) << kStream.GetError();
+        EXPECT_EQ(std::vector<const Object*>(kDown.rbegin(), kDown.rend()),
+            kStream.GetOrdered());
     });
     EXPECT_EQ(iLive, Object::ms_iLiveObjects);
 }

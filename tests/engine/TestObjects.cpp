@@ -1,4 +1,6 @@
 #include "TestObjects.h"
+#include <gtest/gtest.h>
+#include <pthread.h>
 #include <cstring>
 
 using namespace Zyl;
@@ -74,3 +76,20 @@ std::vector<char> SaveToBytes (const std::vector<Object*>& rkObjects)
         return {};
     return std::vector<char>(kStream.GetBuffer(), kStream.GetBuffer() + kStream.BufferSize());
 }
+
+void OnSmallStack (const std::function<void()>& rkFunction)
+{
+    pthread_attr_t kAttributes;
+    pthread_attr_init(&kAttributes);
+    pthread_attr_setstacksize(&kAttributes, 256 * 1024);
+    pthread_t kThread;
+    auto Run = [] (void* pvFunction) -> void* {
+        (*static_cast<const std::function<void()>*>(pvFunction))();
+        return nullptr;
+    };
+    ASSERT_EQ(0, pthread_create(&kThread, &kAttributes, Run,
+        const_cast<std::function<void()>*>(&rkFunction)));
+    pthread_join(kThread, nullptr);
+    pthread_attr_destroy(&kAttributes);
+}
+

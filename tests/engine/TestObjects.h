@@ -7,6 +7,7 @@
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
 #include "ZylStream.h"
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -56,5 +57,10 @@ private:
 
 // Saves objects into a stream and returns the bytes.
 std::vector<char> SaveToBytes (const std::vector<Zyl::Object*>& rkObjects);
+
+// Runs the function on a thread with a stack far smaller than the
+// program's, so that a call nested once per link of a chain shows at a
+// modest length.
+void OnSmallStack (const std::function<void()>& rkFunction);
 
 #endif
