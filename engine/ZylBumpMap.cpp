@@ -113,6 +113,8 @@ BumpMap::BumpMap ()
 BumpMap::~BumpMap ()
 {
     EffectLinks::GiveBack(m_spkObjects, m_bSavedForceCull);
+    // The extra object may be a bump map holding another, and so on.
+    LetGo(m_spkExtraObject);
 }
 
 void BumpMap::SetObjects (Node* pkObjects)
@@ -223,11 +225,6 @@ EffectLinks::Row BumpMap::GetLinks () const
         m_spkLight, m_spkAlphaState };
 }
 
-bool BumpMap::HeldLinksReach (const Object* pkTarget) const
-{
-    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
-}
-
 Object* BumpMap::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);
@@ -253,14 +250,24 @@ void BumpMap::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Node::StreamLink(rkStream, pkLink);
     if (rkStream.HasError())
         return;
-    Node* pkObjects = EffectLinks::ResolveChild<Node>(rkStream, pkLink, this);
-    m_spkExtraObject = EffectLinks::ResolveHeld<Object>(rkStream, pkLink, this);
-    m_spkTextureState = EffectLinks::ResolveHeld<TextureState>(rkStream, pkLink, this);
-    m_spkModulatedTextureState = EffectLinks::ResolveHeld<TextureState>(rkStream, pkLink,
-        this);
-    m_spkLight = EffectLinks::ResolveHeld<Light>(rkStream, pkLink, this);
-    m_spkAlphaState = EffectLinks::ResolveHeld<AlphaState>(rkStream, pkLink, this);
-    EffectLinks::Replace(m_spkObjects, m_bSavedForceCull, pkObjects);
+    // In record order: the elements of a braced list are evaluated in turn.
+    rkStream.DeferHeldLinks(this, {
+        EffectLinks::ResolveChild<Node>(rkStream, pkLink, this),
+        rkStream.ResolveLink<Object>(pkLink),
+        rkStream.ResolveLink<TextureState>(pkLink),
+        rkStream.ResolveLink<TextureState>(pkLink),
+        rkStream.ResolveLink<Light>(pkLink),
+        rkStream.ResolveLink<AlphaState>(pkLink) });
+}
+
+void BumpMap::TakeHeldLinks (Object* const* apkLinks)
+{
+    m_spkExtraObject = apkLinks[1];
+    m_spkTextureState = static_cast<TextureState*>(apkLinks[2]);
+    m_spkModulatedTextureState = static_cast<TextureState*>(apkLinks[3]);
+    m_spkLight = static_cast<Light*>(apkLinks[4]);
+    m_spkAlphaState = static_cast<AlphaState*>(apkLinks[5]);
+    EffectLinks::Replace(m_spkObjects, m_bSavedForceCull, static_cast<Node*>(apkLinks[0]));
 }
 
 bool BumpMap::StreamRegister (Stream& rkStream) const

@@ -39,26 +39,6 @@ void EffectLinks::CoverBoth (BoundingSphere& rkBound, const Spatial* pkFirst,
     }
 }
 
-bool EffectLinks::Reaches (const Object* pkFrom, const Object* pkTarget)
-{
-    // Registration visits everything a save would write, each object once,
-    // so it walks every handle (and a controller's plain link to its object,
-    // which can only make the answer more cautious).
-    Stream kWalk;
-    pkFrom->StreamRegister(kWalk);
-    return kWalk.IsRegistered(pkTarget);
-}
-
-bool EffectLinks::AnyReaches (const Row& rkRow, int iFirst, const Object* pkTarget)
-{
-    for (size_t i = (size_t)iFirst; i < rkRow.size(); i++)
-    {
-        if (rkRow[i] && Reaches(rkRow[i], pkTarget))
-            return true;
-    }
-    return false;
-}
-
 Object* EffectLinks::FindIn (const Row& rkRow, int iFirst, const char* acName)
 {
     for (size_t i = (size_t)iFirst; i < rkRow.size(); i++)

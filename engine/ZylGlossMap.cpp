@@ -65,11 +65,6 @@ EffectLinks::Row GlossMap::GetLinks () const
     return { m_spkObjects, m_spkTextureState, m_spkAlphaState };
 }
 
-bool GlossMap::HeldLinksReach (const Object* pkTarget) const
-{
-    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
-}
-
 Object* GlossMap::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);
@@ -95,10 +90,18 @@ void GlossMap::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Node::StreamLink(rkStream, pkLink);
     if (rkStream.HasError())
         return;
-    Node* pkObjects = EffectLinks::ResolveChild<Node>(rkStream, pkLink, this);
-    m_spkTextureState = EffectLinks::ResolveHeld<TextureState>(rkStream, pkLink, this);
-    m_spkAlphaState = EffectLinks::ResolveHeld<AlphaState>(rkStream, pkLink, this);
-    EffectLinks::Replace(m_spkObjects, m_bSavedForceCull, pkObjects);
+    // In record order: the elements of a braced list are evaluated in turn.
+    rkStream.DeferHeldLinks(this, {
+        EffectLinks::ResolveChild<Node>(rkStream, pkLink, this),
+        rkStream.ResolveLink<TextureState>(pkLink),
+        rkStream.ResolveLink<AlphaState>(pkLink) });
+}
+
+void GlossMap::TakeHeldLinks (Object* const* apkLinks)
+{
+    m_spkTextureState = static_cast<TextureState*>(apkLinks[1]);
+    m_spkAlphaState = static_cast<AlphaState*>(apkLinks[2]);
+    EffectLinks::Replace(m_spkObjects, m_bSavedForceCull, static_cast<Node*>(apkLinks[0]));
 }
 
 bool GlossMap::StreamRegister (Stream& rkStream) const

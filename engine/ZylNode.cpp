@@ -265,13 +265,6 @@ void Node::StreamLink (Stream& rkStream, LinkRecord* pkLink)
             }
             iDepth++;
         }
-        // An effect node below the child may already hold this node or an
-        // ancestor (whose subtree holds this node) from an earlier record.
-        if (SubtreeHoldsLinkTo(pkChild, this))
-        {
-            rkStream.SetError("child whose subtree holds a link back to its parent");
-            return;
-        }
         if (iDepth + SubtreeHeight(pkChild) > MAX_STREAM_DEPTH)
         {
             rkStream.SetError("scene nested deeper than a stream may build");
@@ -301,30 +294,8 @@ int Node::SubtreeHeight (Spatial* pkRoot)
     return iHeight;
 }
 
-bool Node::SubtreeHoldsLinkTo (Spatial* pkRoot, const Object* pkTarget)
+void Node::TakeHeldLinks (Object* const*)
 {
-    // Iterative for the same reason as SubtreeHeight.
-    std::vector<Spatial*> kPending = { pkRoot };
-    while (!kPending.empty())
-    {
-        Node* pkNode = DynamicCast<Node>(kPending.back());
-        kPending.pop_back();
-        if (!pkNode)
-            continue;
-        if (pkNode->HeldLinksReach(pkTarget))
-            return true;
-        for (const SmartPointer<Spatial>& rspkChild : pkNode->m_kChildren)
-        {
-            if (rspkChild)
-                kPending.push_back(rspkChild);
-        }
-    }
-    return false;
-}
-
-bool Node::HeldLinksReach (const Object*) const
-{
-    return false;
 }
 
 bool Node::StreamRegister (Stream& rkStream) const

@@ -71,11 +71,6 @@ EffectLinks::Row PlanarReflection::GetLinks () const
     return { m_spkObject, m_spkPlane };
 }
 
-bool PlanarReflection::HeldLinksReach (const Object* pkTarget) const
-{
-    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
-}
-
 Object* PlanarReflection::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);
@@ -104,10 +99,18 @@ void PlanarReflection::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Node::StreamLink(rkStream, pkLink);
     if (rkStream.HasError())
         return;
-    Spatial* pkObject = EffectLinks::ResolveChild<Spatial>(rkStream, pkLink, this);
-    TriMesh* pkPlane = EffectLinks::ResolveHeld<TriMesh>(rkStream, pkLink, this);
-    EffectLinks::Replace(m_spkObject, m_bSavedObjectForceCull, pkObject);
-    EffectLinks::Replace(m_spkPlane, m_bSavedPlaneForceCull, pkPlane);
+    // In record order: the elements of a braced list are evaluated in turn.
+    rkStream.DeferHeldLinks(this, {
+        EffectLinks::ResolveChild<Spatial>(rkStream, pkLink, this),
+        rkStream.ResolveLink<TriMesh>(pkLink) });
+}
+
+void PlanarReflection::TakeHeldLinks (Object* const* apkLinks)
+{
+    EffectLinks::Replace(m_spkObject, m_bSavedObjectForceCull,
+        static_cast<Spatial*>(apkLinks[0]));
+    EffectLinks::Replace(m_spkPlane, m_bSavedPlaneForceCull,
+        static_cast<TriMesh*>(apkLinks[1]));
 }
 
 bool PlanarReflection::StreamRegister (Stream& rkStream) const

@@ -84,11 +84,6 @@ EffectLinks::Row PlanarShadow::GetLinks () const
     return { m_spkCaster, m_spkPlane, m_spkLight };
 }
 
-bool PlanarShadow::HeldLinksReach (const Object* pkTarget) const
-{
-    return EffectLinks::AnyReaches(GetLinks(), 1, pkTarget);
-}
-
 Object* PlanarShadow::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);
@@ -116,11 +111,20 @@ void PlanarShadow::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Node::StreamLink(rkStream, pkLink);
     if (rkStream.HasError())
         return;
-    Spatial* pkCaster = EffectLinks::ResolveChild<Spatial>(rkStream, pkLink, this);
-    TriMesh* pkPlane = EffectLinks::ResolveHeld<TriMesh>(rkStream, pkLink, this);
-    m_spkLight = EffectLinks::ResolveHeld<Light>(rkStream, pkLink, this);
-    EffectLinks::Replace(m_spkCaster, m_bSavedCasterForceCull, pkCaster);
-    EffectLinks::Replace(m_spkPlane, m_bSavedPlaneForceCull, pkPlane);
+    // In record order: the elements of a braced list are evaluated in turn.
+    rkStream.DeferHeldLinks(this, {
+        EffectLinks::ResolveChild<Spatial>(rkStream, pkLink, this),
+        rkStream.ResolveLink<TriMesh>(pkLink),
+        rkStream.ResolveLink<Light>(pkLink) });
+}
+
+void PlanarShadow::TakeHeldLinks (Object* const* apkLinks)
+{
+    m_spkLight = static_cast<Light*>(apkLinks[2]);
+    EffectLinks::Replace(m_spkCaster, m_bSavedCasterForceCull,
+        static_cast<Spatial*>(apkLinks[0]));
+    EffectLinks::Replace(m_spkPlane, m_bSavedPlaneForceCull,
+        static_cast<TriMesh*>(apkLinks[1]));
 }
 
 bool PlanarShadow::StreamRegister (Stream& rkStream) const

@@ -1,12 +1,42 @@
 #include "ZylStream.h"
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
+#include "ZylNode.h"
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
 namespace Zyl
 {
+
+namespace
+{
+
+// The elements from the root of the element's tree down to it, as linked
+// so far. rkDepth keeps the depths found, so that an ancestor shared by
+// many elements is walked once.
+int TreeDepth (const Spatial* pkSpatial, std::unordered_map<const Spatial*, int>& rkDepth)
+{
+    if (!pkSpatial->Parent())
+        return 1;
+    std::vector<const Spatial*> kPath;
+    int iDepth = 0;
+    for (const Spatial* pkAt = pkSpatial; pkAt; pkAt = pkAt->Parent())
+    {
+        std::unordered_map<const Spatial*, int>::const_iterator kKnown = rkDepth.find(pkAt);
+        if (kKnown != rkDepth.end())
+        {
+            iDepth = kKnown->second;
+            break;
+        }
+        kPath.push_back(pkAt);
+    }
+    for (size_t i = kPath.size(); i > 0; i--)
+        rkDepth[kPath[i - 1]] = ++iDepth;
+    return iDepth;
+}
+
+}
 
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0)
@@ -30,6 +60,8 @@ void Stream::ClearMaps ()
     m_kLinkMap.clear();
     m_kRecords.clear();
     m_kControllerLinks.clear();
+    m_kHeldLinks.clear();
+    m_kHeldTargets.clear();
     m_kLoaded.clear();
     m_kOrdered.clear();
     m_kSaveIDs.clear();
@@ -159,6 +191,12 @@ void Stream::DeferNextController (Controller* pkController, Controller* pkNext)
         m_kControllerLinks[pkController].pkNext = pkNext;
 }
 
+void Stream::DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks)
+{
+    m_kHeldLinks.push_back({ pkHolder, m_kHeldTargets.size(), kLinks.size() });
+    m_kHeldTargets.insert(m_kHeldTargets.end(), kLinks.begin(), kLinks.end());
+}
+
 bool Stream::RegisterObject (const Object* pkObject)
 {
     // Link IDs are issued in registration order, so the saved bytes depend
@@ -272,6 +310,8 @@ bool Stream::Load (const char* acBuffer, int iSize)
         LinkRecords();
     if (!HasError())
         LinkControllers();
+    if (!HasError())
+        LinkHeldObjects();
     for (int iLinkID : kTopIDs)
     {
         Object* pkObject = HasError() ? nullptr : GetFromMap(iLinkID);
@@ -343,51 +383,56 @@ Stream::ControllerLinks Stream::GetDeferredLinks (const Object* pkObject) const
     return kFound == m_kControllerLinks.end() ? ControllerLinks() : kFound->second;
 }
 
-void Stream::CheckControllerChains ()
+template <class LinksOf, class Length>
+void Stream::CheckRuns (const std::vector<const Object*>& rkRoots, LinksOf oLinksOf,
+    Length oLength, int iBound, const char* acTooLong, const char* acCycle,
+    std::unordered_map<const Object*, int>& rkRun)
 {
-    // Depth first over the deferred links, in a loop so that a long chain
-    // cannot overflow the stack. kRun keeps for each object the longest run
-    // of controllers from it, or OPEN while the walk below it is under way:
+    // rkRun keeps OPEN for an object while the walk below it is under way:
     // meeting such an object again closes a cycle. A pending entry is an
-    // object and whether its links have been pushed.
+    // object and, once its links are pushed, where they start in kLinks;
+    // the walks below it end before it does, so kLinks is a stack.
     const int OPEN = -1;
-    std::unordered_map<const Object*, int> kRun;
-    std::vector<std::pair<const Object*, bool>> kPending;
-    for (const SmartPointer<Object>& rspkRoot : m_kLoaded)
+    const size_t NOT_PUSHED = (size_t)-1;
+    std::vector<std::pair<const Object*, size_t>> kPending;
+    std::vector<const Object*> kLinks;
+    for (const Object* pkRoot : rkRoots)
     {
-        kPending.push_back({ rspkRoot, false });
+        kPending.push_back({ pkRoot, NOT_PUSHED });
         while (!kPending.empty())
         {
             const Object* pkAt = kPending.back().first;
-            bool bPushed = kPending.back().second;
-            ControllerLinks kLinks = GetDeferredLinks(pkAt);
-            std::unordered_map<const Object*, int>::iterator kSeen = kRun.find(pkAt);
-            if (bPushed)
+            size_t uiFirst = kPending.back().second;
+            std::unordered_map<const Object*, int>::iterator kSeen = rkRun.find(pkAt);
+            if (uiFirst != NOT_PUSHED)
             {
                 kPending.pop_back();
                 int iRun = 0;
-                for (const Controller* pkNext : { kLinks.pkFirst, kLinks.pkNext })
-                    iRun = std::max(iRun, pkNext ? kRun.at(pkNext) : 0);
-                kSeen->second = iRun + (pkAt->IsDerivedFrom(Controller::ms_kTypeRecord) ? 1 : 0);
-                if (kSeen->second > Controller::MAX_STREAM_CHAIN)
+                for (size_t i = uiFirst; i < kLinks.size(); i++)
+                    iRun = std::max(iRun, kLinks[i] ? rkRun.at(kLinks[i]) : 0);
+                kLinks.resize(uiFirst);
+                kSeen->second = iRun + oLength(pkAt);
+                if (kSeen->second > iBound)
                 {
-                    SetError("controllers chained longer than a stream may build");
+                    SetError(acTooLong);
                     return;
                 }
             }
-            else if (kSeen == kRun.end())
+            else if (kSeen == rkRun.end())
             {
-                kRun[pkAt] = OPEN;
-                kPending.back().second = true;
-                for (const Controller* pkNext : { kLinks.pkFirst, kLinks.pkNext })
+                rkRun[pkAt] = OPEN;
+                size_t uiStart = kLinks.size();
+                kPending.back().second = uiStart;
+                oLinksOf(pkAt, kLinks);
+                for (size_t i = uiStart; i < kLinks.size(); i++)
                 {
-                    if (pkNext)
-                        kPending.push_back({ pkNext, false });
+                    if (kLinks[i])
+                        kPending.push_back({ kLinks[i], NOT_PUSHED });
                 }
             }
             else if (kSeen->second == OPEN)
             {
-                SetError("controller links that close a cycle");
+                SetError(acCycle);
                 return;
             }
             else
@@ -396,6 +441,29 @@ void Stream::CheckControllerChains ()
             }
         }
     }
+}
+
+void Stream::CheckControllerChains ()
+{
+    // Every run and every cycle starts at an object with a deferred link.
+    std::vector<const Object*> kRoots;
+    for (const std::unique_ptr<LinkRecord>& rkRecord : m_kRecords)
+    {
+        if (m_kControllerLinks.count(rkRecord->GetObject()))
+            kRoots.push_back(rkRecord->GetObject());
+    }
+    std::unordered_map<const Object*, int> kRun;
+    CheckRuns(kRoots,
+        [this] (const Object* pkAt, std::vector<const Object*>& rkLinks) {
+            ControllerLinks kLinks = GetDeferredLinks(pkAt);
+            rkLinks.push_back(kLinks.pkFirst);
+            rkLinks.push_back(kLinks.pkNext);
+        },
+        [] (const Object* pkAt) {
+            return pkAt->IsDerivedFrom(Controller::ms_kTypeRecord) ? 1 : 0;
+        },
+        Controller::MAX_STREAM_CHAIN, "controllers chained longer than a stream may build",
+        "controller links that close a cycle", kRun);
 }
 
 void Stream::CheckControllerLists ()
@@ -426,6 +494,63 @@ void Stream::CheckControllerLists ()
             SetError("controller missing from the list of its object");
             return;
         }
+    }
+}
+
+void Stream::LinkHeldObjects ()
+{
+    if (m_kHeldLinks.empty())
+        return;
+    CheckHeldChains();
+    if (HasError())
+        return;
+    for (const HeldLinks& rkHeld : m_kHeldLinks)
+        rkHeld.m_pkHolder->TakeHeldLinks(&m_kHeldTargets[rkHeld.m_uiFirst]);
+}
+
+void Stream::CheckHeldChains ()
+{
+    // The searches, registration and printing recurse through both kinds of
+    // link, so each object on a run counts as a level of the scene. A run
+    // that takes held links comes down its first holder's tree to the
+    // holder, and goes on from there down children and held links; every
+    // cycle passes a holder.
+    const char* acTooLong = "objects nested through effect links deeper than a stream may build";
+    std::unordered_map<const Object*, const HeldLinks*> kByHolder;
+    kByHolder.reserve(m_kHeldLinks.size());
+    std::vector<const Object*> kHolders;
+    for (const HeldLinks& rkHeld : m_kHeldLinks)
+    {
+        kByHolder.emplace(rkHeld.m_pkHolder, &rkHeld);
+        kHolders.push_back(rkHeld.m_pkHolder);
+    }
+    std::unordered_map<const Object*, int> kRun;
+    kRun.reserve(kHolders.size());
+    CheckRuns(kHolders,
+        [&] (const Object* pkAt, std::vector<const Object*>& rkLinks) {
+            if (pkAt->IsDerivedFrom(Node::ms_kTypeRecord))
+            {
+                const Node* pkNode = static_cast<const Node*>(pkAt);
+                for (int i = 0; i < pkNode->GetQuantity(); i++)
+                    rkLinks.push_back(pkNode->GetChildAt(i));
+            }
+            auto kFound = kByHolder.find(pkAt);
+            if (kFound != kByHolder.end())
+            {
+                const HeldLinks& rkHeld = *kFound->second;
+                Object* const* apkFirst = &m_kHeldTargets[rkHeld.m_uiFirst];
+                rkLinks.insert(rkLinks.end(), apkFirst, apkFirst + rkHeld.m_uiCount);
+            }
+        },
+        [] (const Object*) { return 1; },
+        Node::MAX_STREAM_DEPTH, acTooLong, "effect links that close a cycle", kRun);
+
+    std::unordered_map<const Spatial*, int> kDepth;
+    for (size_t i = 0; i < m_kHeldLinks.size() && !HasError(); i++)
+    {
+        const Node* pkHolder = m_kHeldLinks[i].m_pkHolder;
+        if (TreeDepth(pkHolder, kDepth) - 1 + kRun.at(pkHolder) > Node::MAX_STREAM_DEPTH)
+            SetError(acTooLong);
     }
 }
 

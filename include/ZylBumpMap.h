@@ -29,8 +29,6 @@ public:
 
     virtual Object* FindByName (const char* acName) override;
     virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override;
-    // The links after the first (the child) are held.
-    virtual bool HeldLinksReach (const Object* pkTarget) const override;
     virtual void Draw (Renderer& rkRenderer) override;
     // The objects node's bound, whatever else the node holds.
     virtual void ComputeWorldBound () override;
@@ -66,6 +64,10 @@ public:
 
 protected:
     static constexpr int LINK_QUANTITY = 6;
+
+    // The links of the node's record, in record order, once the stream that
+    // loads the node has checked them.
+    virtual void TakeHeldLinks (Object* const* apkLinks) override;
 
     // The links in record order, the objects node first.
     EffectLinks::Row GetLinks () const;

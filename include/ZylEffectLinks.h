@@ -10,9 +10,11 @@ namespace Zyl
 {
 
 // What the effect nodes share about the objects they link to: holding the
-// objects they draw themselves out of ordinary drawing, loading links that
-// are safe to hold, and the operations over a record's row of links (any of
-// which may be null), taken in record order.
+// objects they draw themselves out of ordinary drawing, loading the link to
+// their child, and the operations over a record's row of links (any of
+// which may be null), taken in record order. A stream hands an effect node
+// the links of its record only once it has checked all of them
+// (Stream::DeferHeldLinks).
 class EffectLinks
 {
 public:
@@ -41,21 +43,10 @@ public:
     static void CoverBoth (BoundingSphere& rkBound, const Spatial* pkFirst,
         const Spatial* pkSecond);
 
-    // Whether pkTarget is pkFrom or is among what pkFrom references, as far
-    // as a stream would save it.
-    static bool Reaches (const Object* pkFrom, const Object* pkTarget);
-    // Whether any present link from iFirst on reaches the target.
-    static bool AnyReaches (const Row& rkRow, int iFirst, const Object* pkTarget);
-
     // The next link as a child of the node; an object that is not one of
     // the node's children is a load error.
     template <class T>
     static T* ResolveChild (Stream& rkStream, LinkRecord* pkLink, const Node* pkNode);
-    // The next link as an object the holder may keep a handle to: one that
-    // reaches back to the holder would close a cycle of handles, a load
-    // error.
-    template <class T>
-    static T* ResolveHeld (Stream& rkStream, LinkRecord* pkLink, const Object* pkHolder);
 
     // The name searches over the links from iFirst on (an effect node's
     // first link is its child, which the node's own search reaches).
@@ -101,19 +92,6 @@ T* EffectLinks::ResolveChild (Stream& rkStream, LinkRecord* pkLink, const Node* 
     if (pkObject && pkObject->Parent() != pkNode)
     {
         rkStream.SetError("effect object that is not a child of its node");
-        return nullptr;
-    }
-    return pkObject;
-}
-
-template <class T>
-T* EffectLinks::ResolveHeld (Stream& rkStream, LinkRecord* pkLink, const Object* pkHolder)
-{
-    T* pkObject = rkStream.ResolveLink<T>(pkLink);
-    // The links made so far form no cycle, so only this one could close one.
-    if (pkObject && Reaches(pkObject, pkHolder))
-    {
-        rkStream.SetError("link that closes a cycle of references");
         return nullptr;
     }
     return pkObject;

@@ -18,6 +18,9 @@ class Node : public Spatial
 public:
     // The deepest tree a stream may build: the passes and destruction
     // recurse through the levels, so a stream must not choose the depth.
+    // The objects that effect nodes hold besides their children continue a
+    // run of levels as children do (the searches, registration and print
+    // trees recurse through them), so the bound holds for such runs too.
     static constexpr int MAX_STREAM_DEPTH = 1000;
     // The largest grow step a stream may give. A stream pays 4 bytes for
     // each slot it stores but nothing for the step, which sizes the next
@@ -58,11 +61,15 @@ public:
     // The child in slot i; null past the end or for an empty slot.
     SmartPointer<Spatial> GetChildAt (int i) const;
 
-    // Whether any link the node holds besides its children reaches the
-    // target (a plain node holds none).
-    virtual bool HeldLinksReach (const Object* pkTarget) const;
-
 protected:
+    // A stream hands over the links of the node's record that it checked
+    // after every record was linked (Stream::DeferHeldLinks).
+    friend class Stream;
+
+    // Takes those links: as many as the node deferred, in that order (a
+    // plain node defers none).
+    virtual void TakeHeldLinks (Object* const* apkLinks);
+
     // Children updated after the node's own world transform.
     void UpdateChildren (float fTime);
     // Grows the slot array so that index i exists. Slots are counted and
@@ -71,9 +78,6 @@ protected:
     void GrowToHold (int i);
     // Levels of the subtree below and including the element, as linked so far.
     static int SubtreeHeight (Spatial* pkRoot);
-    // Whether a node of the subtree, as linked so far, holds a link besides
-    // its children that reaches the target.
-    static bool SubtreeHoldsLinkTo (Spatial* pkRoot, const Object* pkTarget);
     // Empties slot i (which exists) and hands back what it held.
     SmartPointer<Spatial> ReleaseSlot (int i);
     // Makes this node the parent of a child being put into a slot, and

@@ -26,8 +26,6 @@ public:
 
     virtual Object* FindByName (const char* acName) override;
     virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override;
-    // The links after the first (the child) are held.
-    virtual bool HeldLinksReach (const Object* pkTarget) const override;
     virtual void Draw (Renderer& rkRenderer) override;
     // The object's bound merged with the mirror's.
     virtual void ComputeWorldBound () override;
@@ -54,6 +52,10 @@ public:
 
 protected:
     static constexpr int LINK_QUANTITY = 2;
+
+    // The links of the node's record, in record order, once the stream that
+    // loads the node has checked them.
+    virtual void TakeHeldLinks (Object* const* apkLinks) override;
 
     // The links in record order, the object first.
     EffectLinks::Row GetLinks () const;

@@ -4,6 +4,7 @@
 #include "ZylFormatVersion.h"
 #include "ZylLinkRecord.h"
 #include "ZylObject.h"
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 
 namespace Zyl
 {
+
+class Node;
 
 // The byte buffer in which engine objects write and read their stream
 // records, with the link map that turns references into IDs and back.
@@ -108,6 +111,11 @@ public:
     // release of the objects of a failed load, can run away on them.
     void DeferFirstController (Object* pkObject, Controller* pkFirst);
     void DeferNextController (Controller* pkController, Controller* pkNext);
+    // The links of an effect node's record, its child first (any may be
+    // null). The stream hands them to the node (Node::TakeHeldLinks) only
+    // after every record is linked and the runs of objects that children
+    // and such links form are known to be short and free of cycles.
+    void DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks);
 
     // Save registration: false when the object is already registered.
     bool RegisterObject (const Object* pkObject);
@@ -134,9 +142,23 @@ private:
     void LinkControllers ();
     // No cycle and no run of controllers longer than a stream may build.
     void CheckControllerChains ();
+    // Depth first from each root in turn over the links that oLinksOf
+    // (const Object*, std::vector<const Object*>&) appends, in a loop, so
+    // that a long run cannot overflow the stack. rkRun receives the longest
+    // run from each object reached, an object adding oLength (const
+    // Object*) to the runs through it; a cycle, or a run longer than iBound,
+    // is an error.
+    template <class LinksOf, class Length>
+    void CheckRuns (const std::vector<const Object*>& rkRoots, LinksOf oLinksOf,
+        Length oLength, int iBound, const char* acTooLong, const char* acCycle,
+        std::unordered_map<const Object*, int>& rkRun);
     // Every listed controller controls the object whose list holds it, and
     // every controller of an object is in that object's list.
     void CheckControllerLists ();
+    void LinkHeldObjects ();
+    // No cycle and no run through children and effect nodes' links longer
+    // than a scene a stream may build is deep.
+    void CheckHeldChains ();
 
     FormatVersion m_kVersion;
     std::vector<SmartPointer<Object>> m_kTopLevel;
@@ -150,6 +172,16 @@ private:
     std::vector<std::unique_ptr<LinkRecord>> m_kRecords;
     std::vector<SmartPointer<Object>> m_kLoaded;
     std::unordered_map<const Object*, ControllerLinks> m_kControllerLinks;
+    // The effect nodes' deferred links, in the order the nodes were linked;
+    // the links themselves are kept one node's after another's.
+    struct HeldLinks
+    {
+        Node* m_pkHolder;
+        size_t m_uiFirst;
+        size_t m_uiCount;
+    };
+    std::vector<HeldLinks> m_kHeldLinks;
+    std::vector<Object*> m_kHeldTargets;
     std::string m_kError;
 };
 

@@ -341,6 +341,26 @@ TEST(EffectNode, NameSearchesEnterSharedHeldObjectsOnce)
     EXPECT_EQ(kInner, kFound);
 }
 
+TEST(EffectNode, AChainOfAnyLengthIsReleasedWithoutNesting)
+{
+    // Bump maps each holding the next as its extra object, far more than a
+    // stream may chain, as a program may build them.
+    const int iLength = 50000;
+    int iLive = Object::ms_iLiveObjects;
+    OnSmallStack([iLength, iLive] {
+        SmartPointer<BumpMap> spkFirst = new BumpMap;
+        BumpMap* pkAt = spkFirst;
+        for (int i = 1; i < iLength; i++)
+        {
+            BumpMap* pkNext = new BumpMap;
+            pkAt->SetExtraObject(pkNext);
+            pkAt = pkNext;
+        }
+        EXPECT_EQ(iLive + iLength, Object::ms_iLiveObjects);
+    });
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+}
+
 TEST(EffectNode, PrintTreesShowTheValuesAndEveryLink)
 {
     SmartPointer<PlanarReflection> spkReflection = new PlanarReflection;
@@ -618,6 +638,72 @@ void Mesh (StreamBytes& rkBytes, int iLinkID)
     TriMeshRecord(rkBytes, iLinkID, 3, { 0, 1, 2 });
 }
 
+}
+
+namespace
+{
+
+// A run of iObjects objects: a chain of iNodes nodes (link IDs 1 to
+// iNodes, each the child of the one before), then bump maps, each holding
+// the next as its extra object, the first of them the last node's child.
+// The records come from the top down, or from the far end up.
+StreamBytes HeldRun (int iObjects, int iNodes, bool bFarEndFirst)
+{
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1 }, iObjects);
+    for (int i = 0; i < iObjects; i++)
+    {
+        int iID = bFarEndFirst ? iObjects - i : i + 1;
+        int iNext = iID < iObjects ? iID + 1 : 0;
+        if (iID <= iNodes)
+            NodeRecord(kBytes, iID, 1, { iNext });
+        else
+            BumpMapRecord(kBytes, iID, {}, { 0, iNext, 0, 0, 0, 0 });
+    }
+    return kBytes;
+}
+
+}
+
+TEST(EffectNodeStream, HeldChainsUpToTheBoundLoadAndLongerOnesAreRefused)
+{
+    // The longest chains here are ten times the bound: checking each link
+    // over all it reaches, or releasing the chain from inside its links,
+    // would overflow the small stack. Below a tree, a chain continues the
+    // run that comes down the tree.
+    const int iBound = Node::MAX_STREAM_DEPTH;
+    Watchdog kWatchdog("loading chains of bump maps", std::chrono::seconds(60));
+    for (int iNodes : { 0, iBound / 2 })
+    {
+        for (bool bFarEndFirst : { false, true })
+        {
+            SCOPED_TRACE(std::to_string(iNodes) + " nodes above, "
+                + (bFarEndFirst ? "far end first" : "top first"));
+            int iLive = Object::ms_iLiveObjects;
+            StreamBytes kBound = HeldRun(iBound, iNodes, bFarEndFirst);
+            SmartPointer<Object> spkTop;
+            {
+                Stream kStream;
+                ASSERT_TRUE(kStream.Load(kBound.Data(), kBound.Size())) << kStream.GetError();
+                spkTop = kStream.GetObjectAt(0);
+            }
+            // The top alone holds the run now; it saves from the top down.
+            EXPECT_EQ(HeldRun(iBound, iNodes, false).Bytes(), SaveToBytes({ spkTop }));
+            spkTop = nullptr;
+            EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+
+            for (int iObjects : { iBound + 1, 10 * iBound })
+            {
+                StreamBytes kLonger = HeldRun(iObjects, iNodes, bFarEndFirst);
+                OnSmallStack([&kLonger] {
+                    Stream kStream;
+                    EXPECT_FALSE(kStream.Load(kLonger.Data(), kLonger.Size()));
+                    EXPECT_FALSE(kStream.GetError().empty());
+                });
+                EXPECT_EQ(iLive, Object::ms_iLiveObjects) << iObjects;
+            }
+        }
+    }
 }
 
 TEST(EffectNodeStream, LoadedNodesHoldTheirObjects)
