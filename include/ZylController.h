@@ -48,8 +48,9 @@ public:
 
     Object* GetObject () const { return m_pkObject; }
     // The controlled object is dying: the controller, which may outlive it,
-    // no longer refers to it.
-    void ForgetObject () { m_pkObject = nullptr; }
+    // is left as controlling no object leaves it, so that it keeps nothing
+    // sized by the object it lost.
+    void ForgetObject () { SetObject(nullptr); }
     Controller* GetNext () const { return m_spkNext; }
     void SetNext (Controller* pkNext) { m_spkNext = pkNext; }
 
