@@ -251,11 +251,18 @@ void KeyframeController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
         afScale.release());
 }
 
+const char* KeyframeController::GetObjectFault () const
+{
+    if (m_pkObject && !DynamicCast<Spatial>(m_pkObject))
+        return "keyframe controller over an object that is not spatial";
+    return nullptr;
+}
+
 void KeyframeController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (m_pkObject && !DynamicCast<Spatial>(m_pkObject))
-        rkStream.SetError("keyframe controller over an object that is not spatial");
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
 }
 
 bool KeyframeController::StreamRegister (Stream& rkStream) const
@@ -274,6 +281,8 @@ void KeyframeController::SaveChannel (Stream& rkStream, int iQuantity, const flo
 
 void KeyframeController::StreamSave (Stream& rkStream) const
 {
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     rkStream.WriteBool(m_iSharedQuantity > 0);
     if (m_iSharedQuantity > 0)

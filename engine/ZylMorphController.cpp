@@ -248,16 +248,23 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     LoadWeights(rkStream, bWeightsByKey ? std::max(iKeys - 1, 0) : GetWeightsPerKey());
 }
 
+const char* MorphController::GetObjectFault () const
+{
+    if (!m_pkObject)
+        return nullptr;
+    Geometry* pkGeometry = GetGeometry();
+    if (!pkGeometry)
+        return "morph controller over an object that is not geometry";
+    if (m_iTargetQuantity > 0 && m_iVertexQuantity != pkGeometry->VertexQuantity())
+        return "morph targets whose size is not the geometry's";
+    return nullptr;
+}
+
 void MorphController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (rkStream.HasError() || !m_pkObject)
-        return;
-    Geometry* pkGeometry = GetGeometry();
-    if (!pkGeometry)
-        rkStream.SetError("morph controller over an object that is not geometry");
-    else if (m_iTargetQuantity > 0 && m_iVertexQuantity != pkGeometry->VertexQuantity())
-        rkStream.SetError("morph targets whose size is not the geometry's");
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
 }
 
 bool MorphController::StreamRegister (Stream& rkStream) const
@@ -267,6 +274,8 @@ bool MorphController::StreamRegister (Stream& rkStream) const
 
 void MorphController::StreamSave (Stream& rkStream) const
 {
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iTargetQuantity);
     rkStream.Write(m_iVertexQuantity);

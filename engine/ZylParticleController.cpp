@@ -108,16 +108,21 @@ void ParticleController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.Read(m_kMotion.Quantity(), m_afPointSizeChange);
 }
 
+const char* ParticleController::GetObjectFault () const
+{
+    Particles* pkParticles = GetParticles();
+    if (m_pkObject && !pkParticles)
+        return "particle controller over an object that is not particles";
+    if (m_kMotion.Quantity() != (pkParticles ? pkParticles->VertexQuantity() : 0))
+        return "particle controller whose arrays do not fit its particles";
+    return nullptr;
+}
+
 void ParticleController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (rkStream.HasError())
-        return;
-    Particles* pkParticles = GetParticles();
-    if (m_pkObject && !pkParticles)
-        rkStream.SetError("particle controller over an object that is not particles");
-    else if (m_kMotion.Quantity() != (pkParticles ? pkParticles->VertexQuantity() : 0))
-        rkStream.SetError("particle controller whose arrays do not fit its particles");
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
 }
 
 bool ParticleController::StreamRegister (Stream& rkStream) const
@@ -127,6 +132,8 @@ bool ParticleController::StreamRegister (Stream& rkStream) const
 
 void ParticleController::StreamSave (Stream& rkStream) const
 {
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     m_kMotion.StreamSave(rkStream);
     rkStream.Write(m_fSystemSizeChange);

@@ -72,16 +72,21 @@ void PointController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     m_kMotion.StreamLoad(rkStream, 0);
 }
 
+const char* PointController::GetObjectFault () const
+{
+    Polypoint* pkPolypoint = GetPolypoint();
+    if (m_pkObject && !pkPolypoint)
+        return "point controller over an object that is not a polypoint";
+    if (m_kMotion.Quantity() != (pkPolypoint ? pkPolypoint->VertexQuantity() : 0))
+        return "point controller whose arrays do not fit its points";
+    return nullptr;
+}
+
 void PointController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (rkStream.HasError())
-        return;
-    Polypoint* pkPolypoint = GetPolypoint();
-    if (m_pkObject && !pkPolypoint)
-        rkStream.SetError("point controller over an object that is not a polypoint");
-    else if (m_kMotion.Quantity() != (pkPolypoint ? pkPolypoint->VertexQuantity() : 0))
-        rkStream.SetError("point controller whose arrays do not fit its points");
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
 }
 
 bool PointController::StreamRegister (Stream& rkStream) const
@@ -91,6 +96,8 @@ bool PointController::StreamRegister (Stream& rkStream) const
 
 void PointController::StreamSave (Stream& rkStream) const
 {
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     m_kMotion.StreamSave(rkStream);
 }

@@ -128,12 +128,26 @@ void SkinController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
         // A count stays only together with its array.
         if (!m_aakInfluence[b])
             m_aiInfluenceQuantity[b] = 0;
+    }
+}
+
+const char* SkinController::GetObjectFault () const
+{
+    Geometry* pkGeometry = GetGeometry();
+    if (m_pkObject && !pkGeometry)
+        return "skin controller over an object that is not geometry";
+    for (int b = 0; b < m_iBoneQuantity; b++)
+    {
         for (int i = 0; i < m_aiInfluenceQuantity[b]; i++)
         {
-            if (m_aakInfluence[b][i].m_iVertex < 0)
-                rkStream.SetError("skin influence on a negative vertex index");
+            int iVertex = m_aakInfluence[b][i].m_iVertex;
+            if (iVertex < 0)
+                return "skin influence on a negative vertex index";
+            if (pkGeometry && iVertex >= pkGeometry->VertexQuantity())
+                return "skin influence on a vertex the geometry does not have";
         }
     }
+    return nullptr;
 }
 
 void SkinController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -141,26 +155,8 @@ void SkinController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Controller::StreamLink(rkStream, pkLink);
     for (int b = 0; b < m_iBoneQuantity && !rkStream.HasError(); b++)
         WeakLinks::Set(m_apkBone[b], rkStream.ResolveLink<Node>(pkLink));
-    if (rkStream.HasError() || !m_pkObject)
-        return;
-
-    Geometry* pkGeometry = GetGeometry();
-    if (!pkGeometry)
-    {
-        rkStream.SetError("skin controller over an object that is not geometry");
-        return;
-    }
-    for (int b = 0; b < m_iBoneQuantity; b++)
-    {
-        for (int i = 0; i < m_aiInfluenceQuantity[b]; i++)
-        {
-            if (m_aakInfluence[b][i].m_iVertex >= pkGeometry->VertexQuantity())
-            {
-                rkStream.SetError("skin influence on a vertex the geometry does not have");
-                return;
-            }
-        }
-    }
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
 }
 
 bool SkinController::StreamRegister (Stream& rkStream) const
@@ -179,6 +175,8 @@ void SkinController::RegisterOwnLinks (Stream& rkStream) const
 
 void SkinController::StreamSave (Stream& rkStream) const
 {
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iBoneQuantity);
     for (int b = 0; b < m_iBoneQuantity; b++)

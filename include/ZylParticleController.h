@@ -59,6 +59,10 @@ public:
 protected:
     // Replaces the per-particle size changes by quantity zeros.
     void AllocateSizeChanges (int iQuantity);
+    // What makes the record refused on load: an object that is not a
+    // Particles, or arrays that do not fit its particles (null when none).
+    // Saving refuses it too, so that saved bytes always load.
+    const char* GetObjectFault () const;
 
     PointMotion m_kMotion;
     float m_fSystemSizeChange;

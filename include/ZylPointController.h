@@ -53,6 +53,11 @@ public:
     Vector3* PointAngularAxis () const { return m_kMotion.PointAngularAxis(); }
 
 protected:
+    // What makes the record refused on load: an object that is not a
+    // Polypoint, or arrays that do not fit its points (null when none).
+    // Saving refuses it too, so that saved bytes always load.
+    const char* GetObjectFault () const;
+
     PointMotion m_kMotion;
 };
 

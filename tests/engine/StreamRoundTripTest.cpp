@@ -1,11 +1,17 @@
-// Streams that load must save bytes that load again, to the same bytes:
-// streams whose loaded objects change as the load ends (objects only the
-// stream held die with it), reduced from inputs that once broke this.
+// What a stream loads must save bytes that load again, to the same bytes,
+// also when loaded objects change as the load ends (objects only the stream
+// held die with it); and a save refuses what a load would refuse, whatever
+// public calls did to the objects.
 #include "PointSetRecords.h"
+#include "ZylImage.h"
+#include "ZylKeyframeController.h"
+#include "ZylMorphController.h"
+#include "ZylNode.h"
 #include "ZylParticleController.h"
 #include "ZylParticles.h"
 #include "ZylPointController.h"
 #include "ZylPolypoint.h"
+#include "ZylSkinController.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
@@ -40,6 +46,19 @@ void ExpectRoundTrip (const char* acBytes, int iSize, bool bLoads)
         << kReloaded.GetError();
     std::vector<char> kFirst(kSaved.GetBuffer(), kSaved.GetBuffer() + kSaved.BufferSize());
     EXPECT_EQ(kFirst, SaveToBytes(TopLevel(kReloaded)));
+}
+
+// A polypoint of n points at the origin.
+Polypoint* MakePoints (int iQuantity)
+{
+    return new Polypoint(iQuantity, new Vector3[iQuantity](), nullptr, nullptr);
+}
+
+// Gives the geometry n new points at the origin and no other arrays.
+void ResetPoints (Geometry& rkGeometry, int iQuantity)
+{
+    rkGeometry.ResetData(iQuantity, new Vector3[iQuantity](), nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr);
 }
 
 // Attaches a new controller to the object, gives its arrays a value and
@@ -109,5 +128,90 @@ TEST(StreamRoundTrip, PointSetControllerOutlivingItsObjectKeepsNoArraysAndSavesB
         SCOPED_TRACE("particle controller");
         ExpectControllerOutlivesItsObject<ParticleController>(new Particles(3,
             new Vector3[3](), nullptr, nullptr, nullptr, false));
+    }
+}
+
+TEST(StreamRoundTrip, ControllerThatNoLongerFitsItsObjectIsNotSaved)
+{
+    // Each case builds its objects through public calls and returns the one
+    // to save; a save either fails with an error or its bytes load.
+    struct Case
+    {
+        const char* acLabel;
+        std::function<SmartPointer<Object>()> oMake;
+        bool bSaves;
+    };
+    const Case akCases[] = {
+        { "point controller over points reset to as many", [] {
+            SmartPointer<Polypoint> spkPoints = MakePoints(3);
+            spkPoints->AttachController(new PointController);
+            ResetPoints(*spkPoints, 3);
+            return SmartPointer<Object>(spkPoints);
+        }, true },
+        { "point controller over points reset to more", [] {
+            SmartPointer<Polypoint> spkPoints = MakePoints(3);
+            spkPoints->AttachController(new PointController);
+            ResetPoints(*spkPoints, 4);
+            return SmartPointer<Object>(spkPoints);
+        }, false },
+        { "particle controller over particles reset to fewer", [] {
+            SmartPointer<Particles> spkParticles = new Particles(3, new Vector3[3](), nullptr,
+                nullptr, nullptr, false);
+            spkParticles->AttachController(new ParticleController);
+            ResetPoints(*spkParticles, 2);
+            return SmartPointer<Object>(spkParticles);
+        }, false },
+        { "point controller over a node", [] {
+            SmartPointer<Node> spkNode = new Node(1, 1);
+            spkNode->AttachController(new PointController);
+            return SmartPointer<Object>(spkNode);
+        }, false },
+        { "particle controller over points", [] {
+            SmartPointer<Polypoint> spkPoints = MakePoints(2);
+            spkPoints->AttachController(new ParticleController);
+            return SmartPointer<Object>(spkPoints);
+        }, false },
+        { "morph targets made before the controller was attached", [] {
+            MorphController* pkMorph = new MorphController;
+            pkMorph->SetTargetQuantity(1);
+            SmartPointer<Polypoint> spkPoints = MakePoints(2);
+            spkPoints->AttachController(pkMorph);
+            return SmartPointer<Object>(spkPoints);
+        }, false },
+        { "morph controller over an image", [] {
+            SmartPointer<Image> spkImage = new Image;
+            spkImage->AttachController(new MorphController);
+            return SmartPointer<Object>(spkImage);
+        }, false },
+        { "skin influence on a vertex the geometry no longer has", [] {
+            SmartPointer<Polypoint> spkPoints = MakePoints(3);
+            SkinController* pkSkin = new SkinController;
+            spkPoints->AttachController(pkSkin);
+            pkSkin->SetBones(1, new Node*[1](), new int[1] { 1 },
+                new SkinInfluence*[1] { new SkinInfluence[1] { { 2, 1.0f, Vector3::ZERO } } });
+            ResetPoints(*spkPoints, 2);
+            return SmartPointer<Object>(spkPoints);
+        }, false },
+        { "skin controller over an image", [] {
+            SmartPointer<Image> spkImage = new Image;
+            spkImage->AttachController(new SkinController);
+            return SmartPointer<Object>(spkImage);
+        }, false },
+        { "keyframe controller over an image", [] {
+            SmartPointer<Image> spkImage = new Image;
+            spkImage->AttachController(new KeyframeController);
+            return SmartPointer<Object>(spkImage);
+        }, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        Stream kSaved;
+        bool bSaved = kSaved.Save({ rkCase.oMake() });
+        EXPECT_EQ(rkCase.bSaves, bSaved);
+        if (bSaved)
+            ExpectRoundTrip(kSaved.GetBuffer(), kSaved.BufferSize(), true);
+        else
+            EXPECT_FALSE(kSaved.GetError().empty());
     }
 }
