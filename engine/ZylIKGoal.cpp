@@ -12,6 +12,14 @@ namespace Zyl
 ZYL_IMPLEMENT_RTTI(IKGoal, Object)
 ZYL_IMPLEMENT_FACTORY(IKGoal)
 
+namespace
+{
+
+// A stream refuses goals with controllers, so a save refuses them too.
+const char* const WITH_CONTROLLERS = "inverse kinematics goal with controllers";
+
+}
+
 IKGoal::IKGoal ()
     : m_pkTarget(nullptr), m_pkEffector(nullptr), m_fWeight(1.0f)
 {
@@ -64,7 +72,7 @@ void IKGoal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     // controller that owns the goal.
     if (rkStream.ResolveLink<Controller>(pkLink))
     {
-        rkStream.SetError("inverse kinematics goal with controllers");
+        rkStream.SetError(WITH_CONTROLLERS);
         return;
     }
     SetTarget(rkStream.ResolveLink<Spatial>(pkLink));
@@ -84,6 +92,8 @@ bool IKGoal::StreamRegister (Stream& rkStream) const
 
 void IKGoal::StreamSave (Stream& rkStream) const
 {
+    if (GetFirstController())
+        rkStream.SetError(WITH_CONTROLLERS);
     Object::StreamSave(rkStream);
     rkStream.Write(m_fWeight);
     rkStream.WriteLink(m_pkTarget);

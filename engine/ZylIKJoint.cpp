@@ -19,6 +19,9 @@ ZYL_IMPLEMENT_FACTORY(IKJoint, nullptr)
 namespace
 {
 
+// A stream refuses joints with controllers, so a save refuses them too.
+const char* const WITH_CONTROLLERS = "inverse kinematics joint with controllers";
+
 // Moves rfValue by fStep, stopping at a limit, and returns the step taken.
 float ClampStep (float& rfValue, float fStep, float fMin, float fMax)
 {
@@ -225,7 +228,7 @@ void IKJoint::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     // controller that owns the joint.
     if (rkStream.ResolveLink<Controller>(pkLink))
     {
-        rkStream.SetError("inverse kinematics joint with controllers");
+        rkStream.SetError(WITH_CONTROLLERS);
         return;
     }
     SetObject(rkStream.ResolveLink<Spatial>(pkLink));
@@ -242,6 +245,8 @@ bool IKJoint::StreamRegister (Stream& rkStream) const
 
 void IKJoint::StreamSave (Stream& rkStream) const
 {
+    if (GetFirstController())
+        rkStream.SetError(WITH_CONTROLLERS);
     Object::StreamSave(rkStream);
     WriteBools(rkStream, m_abAllowTrn);
     rkStream.Write(3, m_afMinTrn);

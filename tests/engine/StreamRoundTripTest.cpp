@@ -3,6 +3,8 @@
 // held die with it); and a save refuses what a load would refuse, whatever
 // public calls did to the objects.
 #include "PointSetRecords.h"
+#include "ZylIKGoal.h"
+#include "ZylIKJoint.h"
 #include "ZylImage.h"
 #include "ZylKeyframeController.h"
 #include "ZylMorphController.h"
@@ -131,7 +133,7 @@ TEST(StreamRoundTrip, PointSetControllerOutlivingItsObjectKeepsNoArraysAndSavesB
     }
 }
 
-TEST(StreamRoundTrip, ControllerThatNoLongerFitsItsObjectIsNotSaved)
+TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
 {
     // Each case builds its objects through public calls and returns the one
     // to save; a save either fails with an error or its bytes load.
@@ -201,6 +203,16 @@ TEST(StreamRoundTrip, ControllerThatNoLongerFitsItsObjectIsNotSaved)
             SmartPointer<Image> spkImage = new Image;
             spkImage->AttachController(new KeyframeController);
             return SmartPointer<Object>(spkImage);
+        }, false },
+        { "inverse kinematics joint with a controller", [] {
+            SmartPointer<IKJoint> spkJoint = new IKJoint(nullptr);
+            spkJoint->AttachController(new TestController);
+            return SmartPointer<Object>(spkJoint);
+        }, false },
+        { "inverse kinematics goal with a controller", [] {
+            SmartPointer<IKGoal> spkGoal = new IKGoal;
+            spkGoal->AttachController(new TestController);
+            return SmartPointer<Object>(spkGoal);
         }, false },
     };
     for (const Case& rkCase : akCases)
