@@ -255,43 +255,10 @@ void Node::StreamLink (Stream& rkStream, LinkRecord* pkLink)
             rkStream.SetError("child that already has a parent");
             return;
         }
-        int iDepth = 0;
-        for (Spatial* pkAncestor = this; pkAncestor; pkAncestor = pkAncestor->Parent())
-        {
-            if (pkAncestor == pkChild)
-            {
-                rkStream.SetError("child that is its own ancestor");
-                return;
-            }
-            iDepth++;
-        }
-        if (iDepth + SubtreeHeight(pkChild) > MAX_STREAM_DEPTH)
-        {
-            rkStream.SetError("scene nested deeper than a stream may build");
+        if (!rkStream.JoinTrees(this, pkChild))
             return;
-        }
         SetChildAt(i, pkChild);
     }
-}
-
-int Node::SubtreeHeight (Spatial* pkRoot)
-{
-    // Iterative, so that measuring a deep tree cannot itself overflow.
-    int iHeight = 0;
-    std::vector<std::pair<Spatial*, int>> kPending = { { pkRoot, 1 } };
-    while (!kPending.empty())
-    {
-        std::pair<Spatial*, int> kAt = kPending.back();
-        kPending.pop_back();
-        iHeight = std::max(iHeight, kAt.second);
-        Node* pkNode = DynamicCast<Node>(kAt.first);
-        for (int i = 0; pkNode && i < pkNode->GetQuantity(); i++)
-        {
-            if (pkNode->m_kChildren[i])
-                kPending.push_back({ pkNode->m_kChildren[i], kAt.second + 1 });
-        }
-    }
-    return iHeight;
 }
 
 void Node::TakeHeldLinks (Object* const*)

@@ -9,35 +9,6 @@
 namespace Zyl
 {
 
-namespace
-{
-
-// The elements from the root of the element's tree down to it, as linked
-// so far. rkDepth keeps the depths found, so that an ancestor shared by
-// many elements is walked once.
-int TreeDepth (const Spatial* pkSpatial, std::unordered_map<const Spatial*, int>& rkDepth)
-{
-    if (!pkSpatial->Parent())
-        return 1;
-    std::vector<const Spatial*> kPath;
-    int iDepth = 0;
-    for (const Spatial* pkAt = pkSpatial; pkAt; pkAt = pkAt->Parent())
-    {
-        std::unordered_map<const Spatial*, int>::const_iterator kKnown = rkDepth.find(pkAt);
-        if (kKnown != rkDepth.end())
-        {
-            iDepth = kKnown->second;
-            break;
-        }
-        kPath.push_back(pkAt);
-    }
-    for (size_t i = kPath.size(); i > 0; i--)
-        rkDepth[kPath[i - 1]] = ++iDepth;
-    return iDepth;
-}
-
-}
-
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0)
 {
@@ -62,6 +33,7 @@ void Stream::ClearMaps ()
     m_kControllerLinks.clear();
     m_kHeldLinks.clear();
     m_kHeldTargets.clear();
+    m_kTrees.clear();
     m_kLoaded.clear();
     m_kOrdered.clear();
     m_kSaveIDs.clear();
@@ -195,6 +167,101 @@ void Stream::DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLin
 {
     m_kHeldLinks.push_back({ pkHolder, m_kHeldTargets.size(), kLinks.size() });
     m_kHeldTargets.insert(m_kHeldTargets.end(), kLinks.begin(), kLinks.end());
+}
+
+bool Stream::JoinTrees (const Node* pkParent, const Spatial* pkChild)
+{
+    // The child is the root of its tree, so it is the node's ancestor
+    // exactly when both are in one tree. The node enters first, so that a
+    // node taken as its own child finds its own tree.
+    TreePlace kParent = FindTree(EnterTree(pkParent));
+    TreeEntry* pkParentTree = kParent.m_pkRepresentative;
+    TreeEntry* pkChildTree = FindTree(pkChild).m_pkRepresentative;
+    if (pkChildTree == pkParentTree)
+    {
+        SetError("child that is its own ancestor");
+        return false;
+    }
+    int iHeight = kParent.m_iDepth + (pkChildTree ? pkChildTree->m_iHeight : 1);
+    if (iHeight > Node::MAX_STREAM_DEPTH)
+    {
+        SetError("scene nested deeper than a stream may build");
+        return false;
+    }
+
+    iHeight = std::max(iHeight, pkParentTree->m_iHeight);
+    if (!pkChildTree)
+    {
+        pkParentTree->m_iSize++;
+        pkParentTree->m_iHeight = iHeight;
+        return true;
+    }
+    // Every element of the child's tree is now kParent.m_iDepth deeper; the
+    // smaller tree's representative hangs from the larger one's.
+    int iSize = pkParentTree->m_iSize + pkChildTree->m_iSize;
+    pkChildTree->m_iDepth += kParent.m_iDepth;
+    TreeEntry* pkBelow = pkChildTree;
+    TreeEntry* pkAbove = pkParentTree;
+    if (pkChildTree->m_iSize > pkParentTree->m_iSize)
+        std::swap(pkBelow, pkAbove);
+    pkBelow->m_pkUp = pkAbove;
+    pkBelow->m_iDepth -= pkAbove->m_iDepth;
+    pkAbove->m_iSize = iSize;
+    pkAbove->m_iHeight = iHeight;
+    return true;
+}
+
+Stream::TreeEntry* Stream::EnterTree (const Spatial* pkSpatial)
+{
+    std::unordered_map<const Spatial*, TreeEntry>::iterator kFound = m_kTrees.find(pkSpatial);
+    if (kFound != m_kTrees.end())
+        return &kFound->second;
+    // An element below a parent is counted in its tree already.
+    TreePlace kPlace = FindTree(pkSpatial);
+    TreeEntry* pkEntry = &m_kTrees[pkSpatial];
+    if (kPlace.m_pkRepresentative)
+    {
+        pkEntry->m_pkUp = kPlace.m_pkRepresentative;
+        pkEntry->m_iDepth = kPlace.m_iDepth - kPlace.m_pkRepresentative->m_iDepth;
+    }
+    return pkEntry;
+}
+
+Stream::TreePlace Stream::FindTree (const Spatial* pkSpatial)
+{
+    std::unordered_map<const Spatial*, TreeEntry>::iterator kFound = m_kTrees.find(pkSpatial);
+    if (kFound != m_kTrees.end())
+        return FindTree(&kFound->second);
+    // An element that took no child has no entry; its parent took it, so
+    // has one.
+    if (!pkSpatial->Parent())
+        return { nullptr, 1 };
+    TreePlace kPlace = FindTree(&m_kTrees.at(pkSpatial->Parent()));
+    kPlace.m_iDepth++;
+    return kPlace;
+}
+
+Stream::TreePlace Stream::FindTree (TreeEntry* pkEntry)
+{
+    TreeEntry* pkRepresentative = pkEntry;
+    int iDepth = pkEntry->m_iDepth;
+    while (pkRepresentative->m_pkUp)
+    {
+        pkRepresentative = pkRepresentative->m_pkUp;
+        iDepth += pkRepresentative->m_iDepth;
+    }
+    // Every entry on the way now hangs from the representative.
+    int iAt = iDepth;
+    while (pkEntry != pkRepresentative)
+    {
+        TreeEntry* pkUp = pkEntry->m_pkUp;
+        int iUp = iAt - pkEntry->m_iDepth;
+        pkEntry->m_pkUp = pkRepresentative;
+        pkEntry->m_iDepth = iAt - pkRepresentative->m_iDepth;
+        pkEntry = pkUp;
+        iAt = iUp;
+    }
+    return { pkRepresentative, iDepth };
 }
 
 bool Stream::RegisterObject (const Object* pkObject)
@@ -545,11 +612,10 @@ void Stream::CheckHeldChains ()
         [] (const Object*) { return 1; },
         Node::MAX_STREAM_DEPTH, acTooLong, "effect links that close a cycle", kRun);
 
-    std::unordered_map<const Spatial*, int> kDepth;
     for (size_t i = 0; i < m_kHeldLinks.size() && !HasError(); i++)
     {
         const Node* pkHolder = m_kHeldLinks[i].m_pkHolder;
-        if (TreeDepth(pkHolder, kDepth) - 1 + kRun.at(pkHolder) > Node::MAX_STREAM_DEPTH)
+        if (FindTree(pkHolder).m_iDepth - 1 + kRun.at(pkHolder) > Node::MAX_STREAM_DEPTH)
             SetError(acTooLong);
     }
 }

@@ -76,8 +76,6 @@ protected:
     // indexed by ints: a growth past what an int counts throws
     // std::length_error, as the array itself does past its own limit.
     void GrowToHold (int i);
-    // Levels of the subtree below and including the element, as linked so far.
-    static int SubtreeHeight (Spatial* pkRoot);
     // Empties slot i (which exists) and hands back what it held.
     SmartPointer<Spatial> ReleaseSlot (int i);
     // Makes this node the parent of a child being put into a slot, and

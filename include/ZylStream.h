@@ -16,6 +16,7 @@ namespace Zyl
 {
 
 class Node;
+class Spatial;
 
 // The byte buffer in which engine objects write and read their stream
 // records, with the link map that turns references into IDs and back.
@@ -160,6 +161,46 @@ private:
     // than a scene a stream may build is deep.
     void CheckHeldChains ();
 
+    // A node's link step checks each child through the stream's trees.
+    friend class Node;
+
+    // Counts a node's new child, which has no parent, into the trees that
+    // the children linked so far form: the child's tree then hangs below
+    // the node. A child that is the node's own ancestor, or a tree that
+    // would be nested deeper than a stream may build, is an error instead,
+    // and false.
+    bool JoinTrees (const Node* pkParent, const Spatial* pkChild);
+
+    // The trees that the children linked so far form, kept as sets joined
+    // by size, with the paths to a set's representative shortened as they
+    // are walked, so that finding an element's tree and depth takes near
+    // constant time however the trees were linked. Only elements that took
+    // a child have entries: an element without one stands alone or hangs
+    // from a parent with one. An entry stores its depth less that of the
+    // entry above it; a representative, which has none above, stores its
+    // own depth in the tree, and the number of elements and the height of
+    // the tree.
+    struct TreeEntry
+    {
+        TreeEntry* m_pkUp = nullptr;
+        int m_iDepth = 1;
+        int m_iSize = 1;
+        int m_iHeight = 1;
+    };
+    // A tree's representative (null for an element that stands alone) and
+    // an element's depth in the tree.
+    struct TreePlace
+    {
+        TreeEntry* m_pkRepresentative;
+        int m_iDepth;
+    };
+    // The element's entry, made when it takes its first child.
+    TreeEntry* EnterTree (const Spatial* pkSpatial);
+    // Where the element, or the element of the entry, is; the entries on
+    // the way to the representative then hang from it directly.
+    TreePlace FindTree (const Spatial* pkSpatial);
+    static TreePlace FindTree (TreeEntry* pkEntry);
+
     FormatVersion m_kVersion;
     std::vector<SmartPointer<Object>> m_kTopLevel;
     std::map<int, LinkRecord*> m_kLinkMap;
@@ -182,6 +223,7 @@ private:
     };
     std::vector<HeldLinks> m_kHeldLinks;
     std::vector<Object*> m_kHeldTargets;
+    std::unordered_map<const Spatial*, TreeEntry> m_kTrees;
     std::string m_kError;
 };
 

@@ -1,3 +1,4 @@
+#include "../game/Watchdog.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
 #include "ZylAlphaState.h"
@@ -5,9 +6,13 @@
 #include "ZylMath.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -575,6 +580,180 @@ TEST(NodeStream, NestingDeeperThanTheLimitIsRefusedInEitherLinkOrder)
         StreamBytes kTooDeep = Chain(Node::MAX_STREAM_DEPTH + 1, bLeafFirst);
         Stream kStream;
         EXPECT_FALSE(kStream.Load(kTooDeep.Data(), kTooDeep.Size())) << bLeafFirst;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+    }
+}
+
+namespace
+{
+
+// A saved stream cut into the part before the records and the records, so
+// that the records can be put into any order.
+struct SavedRecords
+{
+    std::vector<char> kHead;
+    std::vector<std::vector<char>> kRecords;
+
+    // The bytes with the records in the order given (record indices).
+    std::vector<char> Bytes (const std::vector<size_t>& rkOrder) const
+    {
+        std::vector<char> kBytes = kHead;
+        for (size_t i : rkOrder)
+            kBytes.insert(kBytes.end(), kRecords[i].begin(), kRecords[i].end());
+        return kBytes;
+    }
+
+    std::vector<size_t> SavedOrder () const
+    {
+        std::vector<size_t> kOrder(kRecords.size());
+        std::iota(kOrder.begin(), kOrder.end(), 0);
+        return kOrder;
+    }
+};
+
+SavedRecords SaveRecords (Object* pkTop)
+{
+    Stream kStream;
+    EXPECT_TRUE(kStream.Save({ pkTop })) << kStream.GetError();
+    const char* acAt = kStream.GetBuffer() + Stream::HEADER_SIZE + 3 * (int)sizeof(int);
+    SavedRecords kSaved;
+    kSaved.kHead.assign(kStream.GetBuffer(), acAt);
+    for (const Object* pkObject : kStream.GetOrdered())
+    {
+        kSaved.kRecords.emplace_back(acAt, acAt + pkObject->GetDiskSize());
+        acAt += pkObject->GetDiskSize();
+    }
+    return kSaved;
+}
+
+// A tree as deep as given: a spine of nodes, each with that many leaves and
+// the next spine node as its last child, so that the saved records come
+// level by level from the top down.
+SmartPointer<Node> SpineWithLeaves (int iDepth, int iLeaves)
+{
+    SmartPointer<Node> spkRoot = new Node(1, 1);
+    Node* pkAt = spkRoot;
+    for (int iLevel = 1; iLevel < iDepth; iLevel++)
+    {
+        for (int i = 0; i < iLeaves; i++)
+            pkAt->AddChild(new Node(0, 1));
+        if (iLevel + 1 < iDepth)
+        {
+            Node* pkNext = new Node(1, 1);
+            pkAt->AddChild(pkNext);
+            pkAt = pkNext;
+        }
+    }
+    return spkRoot;
+}
+
+// The root of a tree of nodes as deep as given: a chain of that depth, and
+// more nodes each put below a node picked at random where it does not add
+// a level.
+SmartPointer<Node> RandomTree (int iDepth, int iMore, std::mt19937& rkRandom)
+{
+    std::vector<SmartPointer<Node>> kNodes;
+    std::vector<int> kDepths;
+    for (int i = 0; i < iDepth + iMore; i++)
+    {
+        kNodes.push_back(new Node(1, 1));
+        if (i == 0)
+        {
+            kDepths.push_back(1);
+            continue;
+        }
+        std::uniform_int_distribution<size_t> kPick(0, (size_t)i - 1);
+        size_t uiParent = (size_t)i - 1;
+        if (i >= iDepth)
+        {
+            do
+                uiParent = kPick(rkRandom);
+            while (kDepths[uiParent] == iDepth);
+        }
+        kNodes[uiParent]->AddChild(kNodes.back());
+        kDepths.push_back(kDepths[uiParent] + 1);
+    }
+    return kNodes[0];
+}
+
+}
+
+TEST(NodeStream, ASpineWithLeavesAtTheDepthBoundLoadsInEitherRecordOrder)
+{
+    // A spine as deep as a stream may build, with leaves on every level,
+    // its records from the top down and from the bottom up: checking each
+    // child link over the ancestors above it or over the subtree below it
+    // would take a time quadratic in the depth.
+    SavedRecords kSaved = SaveRecords(SpineWithLeaves(Node::MAX_STREAM_DEPTH, 50));
+    std::vector<size_t> kTopDown = kSaved.SavedOrder();
+    for (bool bBottomUp : { false, true })
+    {
+        const char* acLabel = bBottomUp ? "records bottom up" : "records top down";
+        SCOPED_TRACE(acLabel);
+        std::vector<size_t> kOrder = kTopDown;
+        if (bBottomUp)
+            std::reverse(kOrder.begin(), kOrder.end());
+        std::vector<char> kBytes = kSaved.Bytes(kOrder);
+        Stream kStream;
+        bool bLoaded;
+        {
+            Watchdog kWatchdog(std::string("loading a spine with leaves, ") + acLabel,
+                std::chrono::seconds(5));
+            bLoaded = kStream.Load(kBytes.data(), (int)kBytes.size());
+        }
+        ASSERT_TRUE(bLoaded) << kStream.GetError();
+        EXPECT_TRUE(kSaved.Bytes(kTopDown) == SaveToBytes({ kStream.GetObjectAt(0) }));
+    }
+}
+
+TEST(NodeStream, TreeRulesHoldForRecordsInAnyOrder)
+{
+    // Random trees with their records shuffled, so that the trees that the
+    // links form meet in ever other ways: trees as deep as a stream may
+    // build load and save as they were, trees one level deeper are
+    // refused, and a node that takes its tree's root as a child closes a
+    // cycle.
+    std::mt19937 kRandom(15);
+    int iLive = Object::ms_iLiveObjects;
+    for (int iRound = 0; iRound < 12; iRound++)
+    {
+        SCOPED_TRACE("round " + std::to_string(iRound));
+        bool bCycle = iRound >= 8;
+        int iDepth = bCycle ? 20 : Node::MAX_STREAM_DEPTH + iRound % 2;
+        SavedRecords kSaved = SaveRecords(RandomTree(iDepth, 1000, kRandom));
+        if (bCycle)
+        {
+            // A node's last slot takes the root (link ID 1) in place of its
+            // child.
+            size_t uiNode = std::uniform_int_distribution<size_t>(0,
+                kSaved.kRecords.size() - 1)(kRandom);
+            std::vector<char>& rkRecord = kSaved.kRecords[uiNode];
+            int iRoot = 1;
+            std::memcpy(rkRecord.data() + rkRecord.size() - sizeof(int), &iRoot, sizeof(int));
+        }
+        std::vector<size_t> kOrder = kSaved.SavedOrder();
+        std::shuffle(kOrder.begin(), kOrder.end(), kRandom);
+        std::vector<char> kBytes = kSaved.Bytes(kOrder);
+
+        Stream kStream;
+        bool bLoaded = kStream.Load(kBytes.data(), (int)kBytes.size());
+        if (bCycle)
+        {
+            EXPECT_FALSE(bLoaded);
+            EXPECT_EQ("child that is its own ancestor", kStream.GetError());
+        }
+        else if (iDepth > Node::MAX_STREAM_DEPTH)
+        {
+            EXPECT_FALSE(bLoaded);
+            EXPECT_EQ("scene nested deeper than a stream may build", kStream.GetError());
+        }
+        else
+        {
+            ASSERT_TRUE(bLoaded) << kStream.GetError();
+            EXPECT_TRUE(kSaved.Bytes(kSaved.SavedOrder())
+                == SaveToBytes({ kStream.GetObjectAt(0) }));
+        }
+        kStream.RemoveAll();
         EXPECT_EQ(iLive, Object::ms_iLiveObjects);
     }
 }
