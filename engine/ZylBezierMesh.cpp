@@ -9,6 +9,13 @@
 namespace Zyl
 {
 
+namespace
+{
+
+const char* const gs_acMeshWithParent = "Bezier mesh whose mesh has a parent";
+
+}
+
 ZYL_IMPLEMENT_RTTI(BezierMesh, Geometry)
 ZYL_IMPLEMENT_FACTORY(BezierMesh)
 
@@ -135,7 +142,7 @@ const char* BezierMesh::FindMeshFault (const TriMesh& rkMesh) const
     if (&rkMesh.GetTypeRecord() != &TriMesh::ms_kTypeRecord)
         return "Bezier mesh whose mesh is not a plain triangle mesh";
     if (rkMesh.Parent())
-        return "Bezier mesh whose mesh has a parent";
+        return gs_acMeshWithParent;
     // Picking walks the mesh's triangles patch by patch.
     long long lVertexQuantity = 0, lTriangleQuantity = 0;
     for (int i = 0; i < m_iPatchQuantity; i++)
@@ -212,6 +219,8 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         rkStream.SetError(acFault);
         return;
     }
+    // A node recorded after this mesh may still take its mesh as a child.
+    rkStream.RequireNoParent(pkMesh, gs_acMeshWithParent);
     // The render-state pass reaches the new mesh through this geometry.
     RenderStateStack::CountInputChange();
     m_spkMesh = pkMesh;

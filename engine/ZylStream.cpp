@@ -33,6 +33,7 @@ void Stream::ClearMaps ()
     m_kControllerLinks.clear();
     m_kHeldLinks.clear();
     m_kHeldTargets.clear();
+    m_kParentless.clear();
     m_kTrees.clear();
     m_kLoaded.clear();
     m_kOrdered.clear();
@@ -167,6 +168,23 @@ void Stream::DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLin
 {
     m_kHeldLinks.push_back({ pkHolder, m_kHeldTargets.size(), kLinks.size() });
     m_kHeldTargets.insert(m_kHeldTargets.end(), kLinks.begin(), kLinks.end());
+}
+
+void Stream::RequireNoParent (const Spatial* pkSpatial, const char* acFault)
+{
+    m_kParentless.emplace_back(pkSpatial, acFault);
+}
+
+void Stream::CheckParentless ()
+{
+    for (const auto& rkRequired : m_kParentless)
+    {
+        if (rkRequired.first->Parent())
+        {
+            SetError(rkRequired.second);
+            return;
+        }
+    }
 }
 
 bool Stream::JoinTrees (const Node* pkParent, const Spatial* pkChild)
@@ -375,6 +393,8 @@ bool Stream::Load (const char* acBuffer, int iSize)
     }
     if (!HasError())
         LinkRecords();
+    if (!HasError())
+        CheckParentless();
     if (!HasError())
         LinkControllers();
     if (!HasError())

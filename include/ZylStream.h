@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Zyl
@@ -117,6 +118,11 @@ public:
     // after every record is linked and the runs of objects that children
     // and such links form are known to be short and free of cycles.
     void DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks);
+    // An element that must come out of the load without a parent. The
+    // record that gives it one may be linked later, so the stream checks
+    // once every record is linked; one with a parent then fails the load
+    // with the given message.
+    void RequireNoParent (const Spatial* pkSpatial, const char* acFault);
 
     // Save registration: false when the object is already registered.
     bool RegisterObject (const Object* pkObject);
@@ -134,6 +140,7 @@ private:
     bool ReadHeader ();
     void ReadRecords ();
     void LinkRecords ();
+    void CheckParentless ();
     struct ControllerLinks
     {
         Controller* pkFirst = nullptr;
@@ -223,6 +230,7 @@ private:
     };
     std::vector<HeldLinks> m_kHeldLinks;
     std::vector<Object*> m_kHeldTargets;
+    std::vector<std::pair<const Spatial*, const char*>> m_kParentless;
     std::unordered_map<const Spatial*, TreeEntry> m_kTrees;
     std::string m_kError;
 };

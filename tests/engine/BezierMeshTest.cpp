@@ -80,6 +80,7 @@ struct MeshStream
     int iMeshVertices = 3;
     std::vector<int> kMeshIndices = { 0, 1, 2 };
     bool bNodeHoldsMesh = false;
+    bool bNodeRecordLast = false;
 
     bool OldGeometry () const { return std::string(acVersion) < "1.03"; }
 
@@ -98,7 +99,7 @@ struct MeshStream
     {
         StreamBytes kBytes;
         kBytes.Header(acVersion).Top({ 1 }, bNodeHoldsMesh ? 4 : 3);
-        if (bNodeHoldsMesh)
+        if (bNodeHoldsMesh && !bNodeRecordLast)
             NodeRecord(kBytes, 4, 1, { 3 });
 
         kBytes.ObjectPart("TavBezierMesh", 1);
@@ -121,6 +122,8 @@ struct MeshStream
         kBytes.Int((int)kMeshIndices.size() / 3);
         for (int iIndex : kMeshIndices)
             kBytes.Int(iIndex);
+        if (bNodeHoldsMesh && bNodeRecordLast)
+            NodeRecord(kBytes, 4, 1, { 3 });
         return kBytes;
     }
 };
@@ -489,6 +492,9 @@ TEST(BezierMesh, LoaderChecksPatchesMeshAndLevel)
         { "level 1 over a level-0 mesh", Make([] (MeshStream& rkS) { rkS.iLevel = 1; }), false },
         { "mesh that is a node's child", Make([] (MeshStream& rkS) {
               rkS.bNodeHoldsMesh = true; }), false },
+        { "mesh that is the child of a node recorded after it", Make([] (MeshStream& rkS) {
+              rkS.bNodeHoldsMesh = true;
+              rkS.bNodeRecordLast = true; }), false },
         { "negative patch count", Make([] (MeshStream& rkS) { rkS.iPatchQuantity = -1; }), false },
         { "huge patch count", Make([] (MeshStream& rkS) {
               rkS.iPatchQuantity = 1 << 28; }), false },
