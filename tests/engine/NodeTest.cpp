@@ -1,4 +1,4 @@
-#include "../game/Watchdog.h"
+#include "SavedRecords.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
 #include "ZylAlphaState.h"
@@ -7,12 +7,10 @@
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -587,66 +585,6 @@ TEST(NodeStream, NestingDeeperThanTheLimitIsRefusedInEitherLinkOrder)
 namespace
 {
 
-// A saved stream cut into the part before the records and the records, so
-// that the records can be put into any order.
-struct SavedRecords
-{
-    std::vector<char> kHead;
-    std::vector<std::vector<char>> kRecords;
-
-    // The bytes with the records in the order given (record indices).
-    std::vector<char> Bytes (const std::vector<size_t>& rkOrder) const
-    {
-        std::vector<char> kBytes = kHead;
-        for (size_t i : rkOrder)
-            kBytes.insert(kBytes.end(), kRecords[i].begin(), kRecords[i].end());
-        return kBytes;
-    }
-
-    std::vector<size_t> SavedOrder () const
-    {
-        std::vector<size_t> kOrder(kRecords.size());
-        std::iota(kOrder.begin(), kOrder.end(), 0);
-        return kOrder;
-    }
-};
-
-SavedRecords SaveRecords (Object* pkTop)
-{
-    Stream kStream;
-    EXPECT_TRUE(kStream.Save({ pkTop })) << kStream.GetError();
-    const char* acAt = kStream.GetBuffer() + Stream::HEADER_SIZE + 3 * (int)sizeof(int);
-    SavedRecords kSaved;
-    kSaved.kHead.assign(kStream.GetBuffer(), acAt);
-    for (const Object* pkObject : kStream.GetOrdered())
-    {
-        kSaved.kRecords.emplace_back(acAt, acAt + pkObject->GetDiskSize());
-        acAt += pkObject->GetDiskSize();
-    }
-    return kSaved;
-}
-
-// A tree as deep as given: a spine of nodes, each with that many leaves and
-// the next spine node as its last child, so that the saved records come
-// level by level from the top down.
-SmartPointer<Node> SpineWithLeaves (int iDepth, int iLeaves)
-{
-    SmartPointer<Node> spkRoot = new Node(1, 1);
-    Node* pkAt = spkRoot;
-    for (int iLevel = 1; iLevel < iDepth; iLevel++)
-    {
-        for (int i = 0; i < iLeaves; i++)
-            pkAt->AddChild(new Node(0, 1));
-        if (iLevel + 1 < iDepth)
-        {
-            Node* pkNext = new Node(1, 1);
-            pkAt->AddChild(pkNext);
-            pkAt = pkNext;
-        }
-    }
-    return spkRoot;
-}
-
 // The root of a tree of nodes as deep as given: a chain of that depth, and
 // more nodes each put below a node picked at random where it does not add
 // a level.
@@ -681,27 +619,19 @@ SmartPointer<Node> RandomTree (int iDepth, int iMore, std::mt19937& rkRandom)
 TEST(NodeStream, ASpineWithLeavesAtTheDepthBoundLoadsInEitherRecordOrder)
 {
     // A spine as deep as a stream may build, with leaves on every level,
-    // its records from the top down and from the bottom up: checking each
-    // child link over the ancestors above it or over the subtree below it
-    // would take a time quadratic in the depth.
+    // its records from the top down and from the bottom up. (What such
+    // loads cost is measured by tests/bench/stream_bench.)
     SavedRecords kSaved = SaveRecords(SpineWithLeaves(Node::MAX_STREAM_DEPTH, 50));
     std::vector<size_t> kTopDown = kSaved.SavedOrder();
     for (bool bBottomUp : { false, true })
     {
-        const char* acLabel = bBottomUp ? "records bottom up" : "records top down";
-        SCOPED_TRACE(acLabel);
+        SCOPED_TRACE(bBottomUp ? "records bottom up" : "records top down");
         std::vector<size_t> kOrder = kTopDown;
         if (bBottomUp)
             std::reverse(kOrder.begin(), kOrder.end());
         std::vector<char> kBytes = kSaved.Bytes(kOrder);
         Stream kStream;
-        bool bLoaded;
-        {
-            Watchdog kWatchdog(std::string("loading a spine with leaves, ") + acLabel,
-                std::chrono::seconds(5));
-            bLoaded = kStream.Load(kBytes.data(), (int)kBytes.size());
-        }
-        ASSERT_TRUE(bLoaded) << kStream.GetError();
+        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
         EXPECT_TRUE(kSaved.Bytes(kTopDown) == SaveToBytes({ kStream.GetObjectAt(0) }));
     }
 }
