@@ -108,6 +108,7 @@ void Controller::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Object::StreamLink(rkStream, pkLink);
     m_pkObject = rkStream.ResolveLink<Object>(pkLink);
     rkStream.DeferNextController(this, rkStream.ResolveLink<Controller>(pkLink));
+    RefuseObjectFault(rkStream);
 }
 
 bool Controller::StreamRegister (Stream& rkStream) const
@@ -161,8 +162,20 @@ void Controller::RegisterOwnLinks (Stream&) const
 {
 }
 
+const char* Controller::GetObjectFault () const
+{
+    return nullptr;
+}
+
+void Controller::RefuseObjectFault (Stream& rkStream) const
+{
+    if (const char* acFault = GetObjectFault())
+        rkStream.SetError(acFault);
+}
+
 void Controller::StreamSave (Stream& rkStream) const
 {
+    RefuseObjectFault(rkStream);
     Object::StreamSave(rkStream);
     rkStream.Write((int)m_eRepeat);
     rkStream.Write(m_fMinTime);

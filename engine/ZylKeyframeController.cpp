@@ -261,8 +261,6 @@ const char* KeyframeController::GetObjectFault () const
 void KeyframeController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
 }
 
 bool KeyframeController::StreamRegister (Stream& rkStream) const
@@ -281,8 +279,6 @@ void KeyframeController::SaveChannel (Stream& rkStream, int iQuantity, const flo
 
 void KeyframeController::StreamSave (Stream& rkStream) const
 {
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     rkStream.WriteBool(m_iSharedQuantity > 0);
     if (m_iSharedQuantity > 0)

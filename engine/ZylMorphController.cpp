@@ -263,8 +263,6 @@ const char* MorphController::GetObjectFault () const
 void MorphController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
 }
 
 bool MorphController::StreamRegister (Stream& rkStream) const
@@ -274,8 +272,6 @@ bool MorphController::StreamRegister (Stream& rkStream) const
 
 void MorphController::StreamSave (Stream& rkStream) const
 {
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iTargetQuantity);
     rkStream.Write(m_iVertexQuantity);

@@ -121,8 +121,6 @@ const char* ParticleController::GetObjectFault () const
 void ParticleController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
 }
 
 bool ParticleController::StreamRegister (Stream& rkStream) const
@@ -132,8 +130,6 @@ bool ParticleController::StreamRegister (Stream& rkStream) const
 
 void ParticleController::StreamSave (Stream& rkStream) const
 {
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     m_kMotion.StreamSave(rkStream);
     rkStream.Write(m_fSystemSizeChange);

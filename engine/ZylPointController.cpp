@@ -85,8 +85,6 @@ const char* PointController::GetObjectFault () const
 void PointController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLink(rkStream, pkLink);
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
 }
 
 bool PointController::StreamRegister (Stream& rkStream) const
@@ -96,8 +94,6 @@ bool PointController::StreamRegister (Stream& rkStream) const
 
 void PointController::StreamSave (Stream& rkStream) const
 {
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     m_kMotion.StreamSave(rkStream);
 }

@@ -155,8 +155,6 @@ void SkinController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Controller::StreamLink(rkStream, pkLink);
     for (int b = 0; b < m_iBoneQuantity && !rkStream.HasError(); b++)
         WeakLinks::Set(m_apkBone[b], rkStream.ResolveLink<Node>(pkLink));
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
 }
 
 bool SkinController::StreamRegister (Stream& rkStream) const
@@ -175,8 +173,6 @@ void SkinController::RegisterOwnLinks (Stream& rkStream) const
 
 void SkinController::StreamSave (Stream& rkStream) const
 {
-    if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iBoneQuantity);
     for (int b = 0; b < m_iBoneQuantity; b++)

@@ -68,6 +68,12 @@ protected:
     // each controller after the whole of its list, last first, as a call
     // down the list would.
     virtual void RegisterOwnLinks (Stream& rkStream) const;
+    // What makes the record refused: an object the class cannot control, or
+    // arrays sized by another object than the one it has (null when none).
+    // The load refuses it once the links are resolved and saving refuses it
+    // too, so that saved bytes always load.
+    virtual const char* GetObjectFault () const;
+    void RefuseObjectFault (Stream& rkStream) const;
 
     RepeatMode m_eRepeat;
     float m_fMinTime;

@@ -65,9 +65,8 @@ public:
 
 protected:
     // What makes the record refused on load: an object that is not a
-    // Spatial (null when none). Saving refuses it too, so that saved bytes
-    // always load.
-    const char* GetObjectFault () const;
+    // Spatial (null when none).
+    virtual const char* GetObjectFault () const override;
     // Sets the shared count and every channel's count to n.
     void SetSharedQuantity (int iQuantity);
     // Frees every array and empties every channel.

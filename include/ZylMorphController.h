@@ -67,8 +67,8 @@ protected:
     bool IsReady (const Geometry* pkGeometry) const;
     // What makes the record refused on load: an object that is not a
     // Geometry, or targets of another length than its vertices (null when
-    // none). Saving refuses it too, so that saved bytes always load.
-    const char* GetObjectFault () const;
+    // none).
+    virtual const char* GetObjectFault () const override;
     void RemoveTargets ();
     void RemoveKeys ();
     // Reads every key's weights, iStored per key, of which the first

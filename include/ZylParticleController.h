@@ -61,8 +61,7 @@ protected:
     void AllocateSizeChanges (int iQuantity);
     // What makes the record refused on load: an object that is not a
     // Particles, or arrays that do not fit its particles (null when none).
-    // Saving refuses it too, so that saved bytes always load.
-    const char* GetObjectFault () const;
+    virtual const char* GetObjectFault () const override;
 
     PointMotion m_kMotion;
     float m_fSystemSizeChange;

@@ -55,8 +55,7 @@ public:
 protected:
     // What makes the record refused on load: an object that is not a
     // Polypoint, or arrays that do not fit its points (null when none).
-    // Saving refuses it too, so that saved bytes always load.
-    const char* GetObjectFault () const;
+    virtual const char* GetObjectFault () const override;
 
     PointMotion m_kMotion;
 };

@@ -64,8 +64,8 @@ protected:
     void AddBoneInfluences (int b, int iVertexQuantity, Vector3* akVertex) const;
     // What makes the record refused on load: an object that is not a
     // Geometry, or an influence on a vertex it does not have (null when
-    // none). Saving refuses it too, so that saved bytes always load.
-    const char* GetObjectFault () const;
+    // none).
+    virtual const char* GetObjectFault () const override;
 
     int m_iBoneQuantity;
     Node** m_apkBone;
