@@ -172,7 +172,16 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
 
 }
 
-void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
+namespace
+{
+
+// How the flushed temporary takes the file's name: renamed over whatever
+// has it, or linked to it only where nothing has it.
+enum class Placing { REPLACE, CREATE };
+
+// The text goes to a temporary beside the file, reaches the disk, and then
+// takes the file's name. False when creating and something has the name.
+bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
 {
     std::filesystem::path kPath(rkPath);
     std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path()
@@ -182,18 +191,36 @@ void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
     std::string kTemporary;
     int iFile = CreateTemporary(rkPath, kTemporary);
     // mkstemp makes the file private; these files are ordinary data. The
-    // text reaches the disk before the rename, so a power cut never leaves
-    // the new name on an empty file.
+    // text reaches the disk before the file takes the name, so a power cut
+    // never leaves the name on an empty file.
     bool bWritten = fchmod(iFile, 0644) == 0 && WriteAll(iFile, rkText) && Flush(iFile)
-        && std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
+        && (ePlacing == Placing::REPLACE
+            ? std::rename(kTemporary.c_str(), rkPath.c_str()) == 0
+            : link(kTemporary.c_str(), rkPath.c_str()) == 0);
     int iError = errno;
-    if (!bWritten)
+    // A renamed temporary has no name of its own left; a linked one has.
+    if (!bWritten || ePlacing == Placing::CREATE)
         unlink(kTemporary.c_str());
-    // Closing lets go of the lock only now, after the rename.
+    // Closing lets go of the lock only now, after the file has its name.
     close(iFile);
+    if (!bWritten && ePlacing == Placing::CREATE && iError == EEXIST)
+        return false;
     if (!bWritten)
         Fail(rkPath, iError);
     FlushFolder(rkPath, kFolder);
+    return true;
+}
+
+}
+
+void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
+{
+    WriteAndPlace(rkPath, rkText, Placing::REPLACE);
+}
+
+bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText)
+{
+    return WriteAndPlace(rkPath, rkText, Placing::CREATE);
 }
 
 AtomicFile::Lock::Lock (const std::string& rkPath)

@@ -22,6 +22,11 @@ public:
     // but its name may not outlast a power cut; that is reported too.)
     static void Replace (const std::string& rkPath, const std::string& rkText);
 
+    // Makes the file with the text, in the same way, only where nothing (a
+    // file, damaged or not, a folder, a link) has the name yet: that is left
+    // as it is, and the result is false. Throws as Replace does.
+    static bool CreateNew (const std::string& rkPath, const std::string& rkText);
+
     // Keeps other programs from changing a file while one reads it, changes
     // the text and replaces it: a second Lock of the same file waits until
     // the first is released. The file itself cannot carry the lock, since

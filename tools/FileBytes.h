@@ -18,12 +18,6 @@ void PutTag (std::vector<std::uint8_t>& rkBytes, const char* acTag);
 // Throws std::runtime_error when the file cannot be written.
 void WriteFile (const std::string& rkPath, const std::vector<std::uint8_t>& rkBytes);
 
-// Makes a new file of the text unless something (a file, damaged or not, a
-// folder, a link) already has the name; that is left as it is. Returns
-// whether it made the file. Throws std::runtime_error when the file cannot
-// be written, after removing what it began of it.
-bool WriteNewFile (const std::string& rkPath, const std::string& rkText);
-
 }
 
 #endif

@@ -1,6 +1,6 @@
 #include "DataTree.h"
 
-#include "FileBytes.h"
+#include "AtomicFile.h"
 #include "LevelTable.h"
 #include "ScoreListFile.h"
 
@@ -21,8 +21,8 @@ void WriteInitialScores (const std::filesystem::path& rkFolder)
     std::filesystem::create_directories(rkFolder);
     for (int i = 0; i < LevelTable::LEVEL_COUNT; i++)
     {
-        WriteNewFile(ScoreListFile::PathFor(rkFolder.string(), LevelTable::Get(i).m_acName),
-            kText);
+        AtomicFile::CreateNew(ScoreListFile::PathFor(rkFolder.string(),
+            LevelTable::Get(i).m_acName), kText);
     }
 }
 

@@ -66,6 +66,35 @@ TEST(AtomicFile, FailureNamesTheFileAndKeepsWhatWasThere)
     EXPECT_EQ(CountEntries(kFolder.Path()), 1);
 }
 
+TEST(AtomicFile, CreateNewMakesOnlyWhatIsMissingAndLeavesNothingBeside)
+{
+    TemporaryFolder kFolder;
+    std::string kNew = (kFolder.Path() / "new.dat").string();
+    EXPECT_TRUE(AtomicFile::CreateNew(kNew, "made\r\n"));
+    EXPECT_EQ(kFolder.Read("new.dat"), "made\r\n");
+    EXPECT_EQ(CountEntries(kFolder.Path()), 1);
+    EXPECT_EQ(std::filesystem::status(kNew).permissions()
+        & std::filesystem::perms::others_read, std::filesystem::perms::others_read);
+
+    // Whatever has the name stays as it is: a file, a folder, a link that
+    // leads nowhere.
+    std::filesystem::create_directory(kFolder.Path() / "folder.dat");
+    std::filesystem::create_symlink(kFolder.Path() / "nowhere", kFolder.Path() / "link.dat");
+    for (const char* acName : { "new.dat", "folder.dat", "link.dat" })
+    {
+        EXPECT_FALSE(AtomicFile::CreateNew((kFolder.Path() / acName).string(), "other"))
+            << acName;
+    }
+    EXPECT_EQ(kFolder.Read("new.dat"), "made\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(kFolder.Path() / "folder.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink(kFolder.Path() / "link.dat"));
+    EXPECT_FALSE(std::filesystem::exists(kFolder.Path() / "nowhere"));
+    EXPECT_EQ(CountEntries(kFolder.Path()), 3);
+
+    std::string kMissingFolder = (kFolder.Path() / "none" / "list.dat").string();
+    EXPECT_THROW(AtomicFile::CreateNew(kMissingFolder, "x"), std::runtime_error);
+}
+
 TEST(AtomicFile, ASaveClearsTheTemporariesThatKilledSavesOfTheSameFileLeft)
 {
     TemporaryFolder kFolder;
