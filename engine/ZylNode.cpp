@@ -178,7 +178,7 @@ void Node::ApplyStateStack (RenderStateStack* pkStack)
     for (size_t i = 0; i < m_kChildren.size(); i++)
     {
         if (m_kChildren[i])
-            m_kChildren[i]->UpdateStates(pkStack);
+            m_kChildren[i]->PassStates(pkStack);
     }
 }
 

@@ -148,13 +148,20 @@ void Spatial::PopOwnStates (RenderStateStack* pkStack) const
 void Spatial::UpdateStates (RenderStateStack* pkStack)
 {
     if (pkStack)
-    {
-        PushOwnStates(pkStack);
-        ApplyStateStack(pkStack);
-        PopOwnStates(pkStack);
-        return;
-    }
+        PassStates(pkStack);
+    else
+        PassStatesFromOutside();
+}
 
+void Spatial::PassStates (RenderStateStack* pkStack)
+{
+    PushOwnStates(pkStack);
+    ApplyStateStack(pkStack);
+    PopOwnStates(pkStack);
+}
+
+void Spatial::PassStatesFromOutside ()
+{
     // Nothing the pass reads has changed since this element's last pass,
     // and no other pass has run since: every geometry below holds what the
     // pass would give it.

@@ -89,6 +89,13 @@ public:
 protected:
     Spatial ();
 
+    // The render-state pass on the stack of a pass under way. A node passes
+    // each child on through this, never through UpdateStates, whose stack
+    // for a pass from outside the tree would otherwise sit in the frame of
+    // every level of a deep tree.
+    void PassStates (RenderStateStack* pkStack);
+    void PassStatesFromOutside ();
+
     // Pushes (or pops) the states attached to this element alone.
     void PushOwnStates (RenderStateStack* pkStack) const;
     void PopOwnStates (RenderStateStack* pkStack) const;
