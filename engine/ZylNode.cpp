@@ -232,8 +232,7 @@ void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
     int iQuantity = 0;
     rkStream.ReadCount(iQuantity, (int)sizeof(int));
-    for (int i = 0; i < iQuantity; i++)
-        rkStream.ReadLink(pkLink);
+    rkStream.ReadLinks(iQuantity, pkLink);
     m_kChildren.assign((size_t)iQuantity, nullptr);
     m_iUsed = 0;
     m_iFirstFree = 0;
@@ -245,19 +244,8 @@ void Node::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     Spatial::StreamLink(rkStream, pkLink);
     for (int i = 0; i < GetQuantity() && !rkStream.HasError(); i++)
     {
-        Spatial* pkChild = rkStream.ResolveLink<Spatial>(pkLink);
-        if (!pkChild)
-            continue;
-        // Children are linked one by one into a forest, so only this link
-        // can make a child shared or close a cycle.
-        if (pkChild->Parent())
-        {
-            rkStream.SetError("child that already has a parent");
-            return;
-        }
-        if (!rkStream.JoinTrees(this, pkChild))
-            return;
-        SetChildAt(i, pkChild);
+        if (Spatial* pkChild = rkStream.ResolveChild(pkLink))
+            SetChildAt(i, pkChild);
     }
 }
 

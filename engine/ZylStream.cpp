@@ -10,7 +10,7 @@ namespace Zyl
 {
 
 Stream::Stream ()
-    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0)
+    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_iLinking(-1)
 {
 }
 
@@ -28,8 +28,10 @@ void Stream::RemoveAll ()
 
 void Stream::ClearMaps ()
 {
-    m_kLinkMap.clear();
     m_kRecords.clear();
+    m_kLinkIDs.clear();
+    m_kRecordByID.clear();
+    m_kRecordByOtherID.clear();
     m_kControllerLinks.clear();
     m_kHeldLinks.clear();
     m_kHeldTargets.clear();
@@ -125,6 +127,29 @@ void Stream::ReadLink (LinkRecord* pkLink)
     pkLink->AddID(iLinkID);
 }
 
+void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
+{
+    if (HasError() || iCount <= 0)
+        return;
+    if ((long long)iCount * (long long)sizeof(int) > BytesLeft())
+    {
+        SetError("read past the end of the stream");
+        return;
+    }
+    // Straight from the buffer: a node may have millions of empty slots,
+    // and each should cost no more than its copy.
+    size_t uiNeeded = m_kLinkIDs.size() + (size_t)iCount;
+    if (uiNeeded > m_kLinkIDs.capacity())
+        m_kLinkIDs.reserve(std::max(uiNeeded, 2 * m_kLinkIDs.capacity()));
+    for (int i = 0; i < iCount; i++)
+    {
+        int iLinkID;
+        CopyOut(&iLinkID, (int)sizeof(int));
+        m_kLinkIDs.push_back(iLinkID);
+    }
+    pkLink->m_uiEnd = (unsigned int)m_kLinkIDs.size();
+}
+
 void Stream::WriteLink (const Object* pkObject)
 {
     int iLinkID = GetLinkID(pkObject);
@@ -135,20 +160,51 @@ void Stream::WriteLink (const Object* pkObject)
 
 bool Stream::InsertInMap (int iLinkID, LinkRecord* pkLink)
 {
-    return m_kLinkMap.emplace(iLinkID, pkLink).second;
+    int iRecord = IndexOf(pkLink);
+    if (iLinkID > 0 && (size_t)iLinkID < m_kRecordByID.size())
+    {
+        int& riEntry = m_kRecordByID[(size_t)iLinkID];
+        if (riEntry != 0)
+            return false;
+        riEntry = iRecord + 1;
+        return true;
+    }
+    return m_kRecordByOtherID.emplace(iLinkID, iRecord).second;
+}
+
+int Stream::FindRecord (int iLinkID) const
+{
+    if (iLinkID >= 0 && (size_t)iLinkID < m_kRecordByID.size())
+        return m_kRecordByID[(size_t)iLinkID] - 1;
+    std::unordered_map<int, int>::const_iterator kFound = m_kRecordByOtherID.find(iLinkID);
+    return kFound == m_kRecordByOtherID.end() ? -1 : kFound->second;
 }
 
 Object* Stream::GetFromMap (int iLinkID) const
 {
-    std::map<int, LinkRecord*>::const_iterator kIter = m_kLinkMap.find(iLinkID);
-    return kIter == m_kLinkMap.end() ? nullptr : kIter->second->GetObject();
+    int iRecord = FindRecord(iLinkID);
+    return iRecord < 0 ? nullptr : m_kRecords[(size_t)iRecord].GetObject();
+}
+
+Object* Stream::ResolveRecord (LinkRecord* pkLink, const TypeRecord& rkType, int& riRecord)
+{
+    riRecord = FindRecord(pkLink->NextID());
+    if (riRecord < 0)
+        return nullptr;
+    Object* pkObject = m_kRecords[(size_t)riRecord].GetObject();
+    if (pkObject && !pkObject->IsDerivedFrom(rkType))
+    {
+        SetError("link to an object of the wrong class");
+        return nullptr;
+    }
+    return pkObject;
 }
 
 Object* Stream::LoadObject (Object* pkObject)
 {
     m_kLoaded.push_back(pkObject);
-    m_kRecords.emplace_back(new LinkRecord(pkObject));
-    pkObject->StreamLoad(*this, m_kRecords.back().get());
+    m_kRecords.emplace_back(pkObject, m_kLinkIDs);
+    pkObject->StreamLoad(*this, &m_kRecords.back());
     return pkObject;
 }
 
@@ -166,7 +222,7 @@ void Stream::DeferNextController (Controller* pkController, Controller* pkNext)
 
 void Stream::DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks)
 {
-    m_kHeldLinks.push_back({ pkHolder, m_kHeldTargets.size(), kLinks.size() });
+    m_kHeldLinks.push_back({ pkHolder, m_iLinking, m_kHeldTargets.size(), kLinks.size() });
     m_kHeldTargets.insert(m_kHeldTargets.end(), kLinks.begin(), kLinks.end());
 }
 
@@ -187,35 +243,45 @@ void Stream::CheckParentless ()
     }
 }
 
-bool Stream::JoinTrees (const Node* pkParent, const Spatial* pkChild)
+Spatial* Stream::ResolveChild (LinkRecord* pkLink)
+{
+    int iChild = -1;
+    Spatial* pkChild = static_cast<Spatial*>(ResolveRecord(pkLink, Spatial::ms_kTypeRecord,
+        iChild));
+    if (!pkChild)
+        return nullptr;
+    // Children are linked one by one into a forest, so only this link can
+    // make a child shared or close a cycle.
+    if (pkChild->Parent())
+    {
+        SetError("child that already has a parent");
+        return nullptr;
+    }
+    return JoinTrees(IndexOf(pkLink), iChild) ? pkChild : nullptr;
+}
+
+bool Stream::JoinTrees (int iParent, int iChild)
 {
     // The child is the root of its tree, so it is the node's ancestor
-    // exactly when both are in one tree. The node enters first, so that a
-    // node taken as its own child finds its own tree.
-    TreePlace kParent = FindTree(EnterTree(pkParent));
+    // exactly when both are in one tree.
+    TreePlace kParent = FindTree(iParent);
     TreeEntry* pkParentTree = kParent.m_pkRepresentative;
-    TreeEntry* pkChildTree = FindTree(pkChild).m_pkRepresentative;
+    TreeEntry* pkChildTree = FindTree(iChild).m_pkRepresentative;
     if (pkChildTree == pkParentTree)
     {
         SetError("child that is its own ancestor");
         return false;
     }
-    int iHeight = kParent.m_iDepth + (pkChildTree ? pkChildTree->m_iHeight : 1);
+    int iHeight = kParent.m_iDepth + pkChildTree->m_iHeight;
     if (iHeight > Node::MAX_STREAM_DEPTH)
     {
         SetError("scene nested deeper than a stream may build");
         return false;
     }
 
-    iHeight = std::max(iHeight, pkParentTree->m_iHeight);
-    if (!pkChildTree)
-    {
-        pkParentTree->m_iSize++;
-        pkParentTree->m_iHeight = iHeight;
-        return true;
-    }
     // Every element of the child's tree is now kParent.m_iDepth deeper; the
     // smaller tree's representative hangs from the larger one's.
+    iHeight = std::max(iHeight, pkParentTree->m_iHeight);
     int iSize = pkParentTree->m_iSize + pkChildTree->m_iSize;
     pkChildTree->m_iDepth += kParent.m_iDepth;
     TreeEntry* pkBelow = pkChildTree;
@@ -229,34 +295,9 @@ bool Stream::JoinTrees (const Node* pkParent, const Spatial* pkChild)
     return true;
 }
 
-Stream::TreeEntry* Stream::EnterTree (const Spatial* pkSpatial)
+Stream::TreePlace Stream::FindTree (int iRecord)
 {
-    std::unordered_map<const Spatial*, TreeEntry>::iterator kFound = m_kTrees.find(pkSpatial);
-    if (kFound != m_kTrees.end())
-        return &kFound->second;
-    // An element below a parent is counted in its tree already.
-    TreePlace kPlace = FindTree(pkSpatial);
-    TreeEntry* pkEntry = &m_kTrees[pkSpatial];
-    if (kPlace.m_pkRepresentative)
-    {
-        pkEntry->m_pkUp = kPlace.m_pkRepresentative;
-        pkEntry->m_iDepth = kPlace.m_iDepth - kPlace.m_pkRepresentative->m_iDepth;
-    }
-    return pkEntry;
-}
-
-Stream::TreePlace Stream::FindTree (const Spatial* pkSpatial)
-{
-    std::unordered_map<const Spatial*, TreeEntry>::iterator kFound = m_kTrees.find(pkSpatial);
-    if (kFound != m_kTrees.end())
-        return FindTree(&kFound->second);
-    // An element that took no child has no entry; its parent took it, so
-    // has one.
-    if (!pkSpatial->Parent())
-        return { nullptr, 1 };
-    TreePlace kPlace = FindTree(&m_kTrees.at(pkSpatial->Parent()));
-    kPlace.m_iDepth++;
-    return kPlace;
+    return FindTree(&m_kTrees[(size_t)iRecord]);
 }
 
 Stream::TreePlace Stream::FindTree (TreeEntry* pkEntry)
@@ -421,6 +462,9 @@ void Stream::ReadRecords ()
     // The smallest record is an Object part with empty texts.
     int iRecordCount = 0;
     ReadCount(iRecordCount, 4 * (int)sizeof(int));
+    m_kRecords.reserve((size_t)iRecordCount);
+    m_kLoaded.reserve((size_t)iRecordCount);
+    m_kRecordByID.assign((size_t)iRecordCount + 1, 0);
     for (int i = 0; i < iRecordCount && !HasError(); i++)
     {
         char* acName = nullptr;
@@ -438,12 +482,15 @@ void Stream::ReadRecords ()
 
 void Stream::LinkRecords ()
 {
-    for (const std::unique_ptr<LinkRecord>& rkRecord : m_kRecords)
+    m_kTrees.assign(m_kRecords.size(), TreeEntry());
+    for (m_iLinking = 0; m_iLinking < (int)m_kRecords.size(); m_iLinking++)
     {
-        rkRecord->GetObject()->StreamLink(*this, rkRecord.get());
+        LinkRecord& rkRecord = m_kRecords[(size_t)m_iLinking];
+        rkRecord.GetObject()->StreamLink(*this, &rkRecord);
         if (HasError())
-            return;
+            break;
     }
+    m_iLinking = -1;
 }
 
 void Stream::LinkControllers ()
@@ -451,9 +498,9 @@ void Stream::LinkControllers ()
     CheckControllerChains();
     if (HasError())
         return;
-    for (const std::unique_ptr<LinkRecord>& rkRecord : m_kRecords)
+    for (const LinkRecord& rkRecord : m_kRecords)
     {
-        Object* pkObject = rkRecord->GetObject();
+        Object* pkObject = rkRecord.GetObject();
         auto kFound = m_kControllerLinks.find(pkObject);
         if (kFound == m_kControllerLinks.end())
             continue;
@@ -534,10 +581,10 @@ void Stream::CheckControllerChains ()
 {
     // Every run and every cycle starts at an object with a deferred link.
     std::vector<const Object*> kRoots;
-    for (const std::unique_ptr<LinkRecord>& rkRecord : m_kRecords)
+    for (const LinkRecord& rkRecord : m_kRecords)
     {
-        if (m_kControllerLinks.count(rkRecord->GetObject()))
-            kRoots.push_back(rkRecord->GetObject());
+        if (m_kControllerLinks.count(rkRecord.GetObject()))
+            kRoots.push_back(rkRecord.GetObject());
     }
     std::unordered_map<const Object*, int> kRun;
     CheckRuns(kRoots,
@@ -634,9 +681,12 @@ void Stream::CheckHeldChains ()
 
     for (size_t i = 0; i < m_kHeldLinks.size() && !HasError(); i++)
     {
-        const Node* pkHolder = m_kHeldLinks[i].m_pkHolder;
-        if (FindTree(pkHolder).m_iDepth - 1 + kRun.at(pkHolder) > Node::MAX_STREAM_DEPTH)
+        const HeldLinks& rkHeld = m_kHeldLinks[i];
+        if (FindTree(rkHeld.m_iHolderRecord).m_iDepth - 1 + kRun.at(rkHeld.m_pkHolder)
+            > Node::MAX_STREAM_DEPTH)
+        {
             SetError(acTooLong);
+        }
     }
 }
 

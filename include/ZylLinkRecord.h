@@ -9,32 +9,51 @@ namespace Zyl
 class Object;
 
 // Carries the link IDs an object read in its load step to its link step,
-// where they are handed out again in the same order.
+// where they are handed out again in the same order. The IDs themselves are
+// kept in an array of the stream, one record's after another's (records
+// load one at a time), so a record costs no memory of its own for them.
 class LinkRecord
 {
 public:
-    explicit LinkRecord (Object* pkObject = nullptr)
-        : m_pkObject(pkObject), m_iCursor(0)
+    LinkRecord (Object* pkObject, std::vector<int>& rkIDs)
+        :
+        m_pkObject(pkObject),
+        m_pkIDs(&rkIDs),
+        m_uiFirst((unsigned int)rkIDs.size()),
+        m_uiEnd(m_uiFirst),
+        m_uiCursor(m_uiFirst)
     {
     }
 
     void SetObject (Object* pkObject) { m_pkObject = pkObject; }
     Object* GetObject () const { return m_pkObject; }
 
-    void AddID (int iLinkID) { m_kLinkIDs.push_back(iLinkID); }
+    // Only the record being loaded adds IDs: its own are the last ones in
+    // the array.
+    void AddID (int iLinkID)
+    {
+        m_pkIDs->push_back(iLinkID);
+        m_uiEnd = (unsigned int)m_pkIDs->size();
+    }
 
     // The ID at the cursor, then the cursor advances; 0 past the end.
     int NextID ()
     {
-        if (m_iCursor >= (int)m_kLinkIDs.size())
-            return 0;
-        return m_kLinkIDs[m_iCursor++];
+        return m_uiCursor < m_uiEnd ? (*m_pkIDs)[m_uiCursor++] : 0;
     }
 
+    // The IDs the record read, in order.
+    const int* BeginIDs () const { return m_pkIDs->data() + m_uiFirst; }
+    const int* EndIDs () const { return m_pkIDs->data() + m_uiEnd; }
+
 private:
+    friend class Stream;
+
     Object* m_pkObject;
-    int m_iCursor;
-    std::vector<int> m_kLinkIDs;
+    std::vector<int>* m_pkIDs;
+    unsigned int m_uiFirst;
+    unsigned int m_uiEnd;
+    unsigned int m_uiCursor;
 };
 
 }

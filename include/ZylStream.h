@@ -95,6 +95,9 @@ public:
 
     // References between objects.
     void ReadLink (LinkRecord* pkLink);
+    // That many link IDs in one read (the count must have come through
+    // ReadCount).
+    void ReadLinks (int iCount, LinkRecord* pkLink);
     void WriteLink (const Object* pkObject);
     // The object of the record's next link ID as a T: null for ID 0 or an
     // ID no object was read under; an object that is not a T is an error.
@@ -168,25 +171,30 @@ private:
     // than a scene a stream may build is deep.
     void CheckHeldChains ();
 
-    // A node's link step checks each child through the stream's trees.
+    // A node's link step takes each child through the stream's trees.
     friend class Node;
 
-    // Counts a node's new child, which has no parent, into the trees that
-    // the children linked so far form: the child's tree then hangs below
-    // the node. A child that is the node's own ancestor, or a tree that
-    // would be nested deeper than a stream may build, is an error instead,
-    // and false.
-    bool JoinTrees (const Node* pkParent, const Spatial* pkChild);
+    // The record's next link as the node's new child, counted into the
+    // trees that the children linked so far form: the child's tree then
+    // hangs below the node. Null for no child, and, with the error set, for
+    // a child that already has a parent or is the node's own ancestor, or a
+    // tree that would be nested deeper than a stream may build.
+    Spatial* ResolveChild (LinkRecord* pkLink);
 
-    // The trees that the children linked so far form, kept as sets joined
-    // by size, with the paths to a set's representative shortened as they
-    // are walked, so that finding an element's tree and depth takes near
-    // constant time however the trees were linked. Only elements that took
-    // a child have entries: an element without one stands alone or hangs
-    // from a parent with one. An entry stores its depth less that of the
-    // entry above it; a representative, which has none above, stores its
-    // own depth in the tree, and the number of elements and the height of
-    // the tree.
+    // The index of the record read under the link ID, or -1.
+    int FindRecord (int iLinkID) const;
+    int IndexOf (const LinkRecord* pkLink) const { return (int)(pkLink - m_kRecords.data()); }
+    // The object of the record's next link ID, checked to be of the type
+    // when there is one; riRecord receives its record's index (or -1).
+    Object* ResolveRecord (LinkRecord* pkLink, const TypeRecord& rkType, int& riRecord);
+
+    // The trees that the children linked so far form, one entry per record,
+    // kept as sets joined by size, with the paths to a set's representative
+    // shortened as they are walked, so that finding an element's tree and
+    // depth takes near constant time however the trees were linked. An entry
+    // stores its depth less that of the entry above it; a representative,
+    // which has none above, stores its own depth in the tree, and the number
+    // of elements and the height of the tree.
     struct TreeEntry
     {
         TreeEntry* m_pkUp = nullptr;
@@ -194,44 +202,55 @@ private:
         int m_iSize = 1;
         int m_iHeight = 1;
     };
-    // A tree's representative (null for an element that stands alone) and
-    // an element's depth in the tree.
+    // A tree's representative and an element's depth in the tree.
     struct TreePlace
     {
         TreeEntry* m_pkRepresentative;
         int m_iDepth;
     };
-    // The element's entry, made when it takes its first child.
-    TreeEntry* EnterTree (const Spatial* pkSpatial);
-    // Where the element, or the element of the entry, is; the entries on
-    // the way to the representative then hang from it directly.
-    TreePlace FindTree (const Spatial* pkSpatial);
+    // Where the record's element is; the entries on the way to the
+    // representative then hang from it directly.
+    TreePlace FindTree (int iRecord);
     static TreePlace FindTree (TreeEntry* pkEntry);
+    // Hangs the child's tree below the parent: false, with the error set,
+    // for a child that is the parent's own ancestor or a tree deeper than a
+    // stream may build.
+    bool JoinTrees (int iParent, int iChild);
 
     FormatVersion m_kVersion;
     std::vector<SmartPointer<Object>> m_kTopLevel;
-    std::map<int, LinkRecord*> m_kLinkMap;
     std::vector<const Object*> m_kOrdered;
     int m_iBufferSize;
     int m_iBufferNext;
     std::unique_ptr<char[]> m_acBuffer;
 
     std::map<const Object*, int> m_kSaveIDs;
-    std::vector<std::unique_ptr<LinkRecord>> m_kRecords;
+    // A load's records, in record order, with room made for all of them
+    // before the first is read, so that they never move; the link IDs they
+    // read; and the link map: for the IDs that a save gives (1 up to the
+    // number of records) the record's index plus one by ID, for any other
+    // ID a hash map.
+    std::vector<LinkRecord> m_kRecords;
+    std::vector<int> m_kLinkIDs;
+    std::vector<int> m_kRecordByID;
+    std::unordered_map<int, int> m_kRecordByOtherID;
     std::vector<SmartPointer<Object>> m_kLoaded;
+    // The record whose link step runs.
+    int m_iLinking;
     std::unordered_map<const Object*, ControllerLinks> m_kControllerLinks;
     // The effect nodes' deferred links, in the order the nodes were linked;
     // the links themselves are kept one node's after another's.
     struct HeldLinks
     {
         Node* m_pkHolder;
+        int m_iHolderRecord;
         size_t m_uiFirst;
         size_t m_uiCount;
     };
     std::vector<HeldLinks> m_kHeldLinks;
     std::vector<Object*> m_kHeldTargets;
     std::vector<std::pair<const Spatial*, const char*>> m_kParentless;
-    std::unordered_map<const Spatial*, TreeEntry> m_kTrees;
+    std::vector<TreeEntry> m_kTrees;
     std::string m_kError;
 };
 

@@ -78,13 +78,8 @@ T* Stream::ReadNewArray (int iCount)
 template <class T>
 T* Stream::ResolveLink (LinkRecord* pkLink)
 {
-    Object* pkObject = GetFromMap(pkLink->NextID());
-    if (pkObject && !pkObject->IsDerivedFrom(T::ms_kTypeRecord))
-    {
-        SetError("link to an object of the wrong class");
-        return nullptr;
-    }
-    return static_cast<T*>(pkObject);
+    int iRecord = -1;
+    return static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
 }
 
 }

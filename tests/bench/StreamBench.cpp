@@ -1,8 +1,10 @@
 // Loading large streams of nodes: a spine as deep as a stream may build with
 // many leaves on every level, its records from the top down and from the
-// bottom up, and a flat node with very many children. For each the size and
-// the best of three loads (with the release of what was loaded). Figures
-// only; nothing is judged.
+// bottom up; a complete binary tree, its records parents first and in a
+// random order, against building the same tree through the engine's calls;
+// a flat node with very many children and one with very many empty slots.
+// For each the size and the best of three loads (with the release of what
+// was loaded). Figures only; nothing is judged.
 #include "SavedRecords.h"
 #include "ZylStream.h"
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <random>
 
 using namespace Zyl;
 
@@ -28,19 +31,39 @@ SmartPointer<Node> FlatNode (int iChildren)
     return spkRoot;
 }
 
-void Measure (const char* acLabel, const std::vector<char>& rkBytes)
+// The best of three runs of the work, in seconds.
+double BestOf (const std::function<void ()>& rkWork)
 {
     double dBest = std::numeric_limits<double>::max();
-    bool bLoaded = true;
     for (int i = 0; i < ROUNDS; i++)
     {
         Clock::time_point kStart = Clock::now();
-        {
-            Stream kStream;
-            bLoaded = kStream.Load(rkBytes.data(), (int)rkBytes.size()) && bLoaded;
-        }
+        rkWork();
         dBest = std::min(dBest, std::chrono::duration<double>(Clock::now() - kStart).count());
     }
+    return dBest;
+}
+
+// A complete binary tree with that many levels below the root; every node
+// has two slots, and the leaves' slots are empty.
+SmartPointer<Node> BinaryTree (int iLevels)
+{
+    SmartPointer<Node> spkNode = new Node(2, 1);
+    if (iLevels > 0)
+    {
+        spkNode->SetChildAt(0, BinaryTree(iLevels - 1));
+        spkNode->SetChildAt(1, BinaryTree(iLevels - 1));
+    }
+    return spkNode;
+}
+
+void Measure (const char* acLabel, const std::vector<char>& rkBytes)
+{
+    bool bLoaded = true;
+    double dBest = BestOf([&] {
+        Stream kStream;
+        bLoaded = kStream.Load(rkBytes.data(), (int)rkBytes.size()) && bLoaded;
+    });
     std::printf("%-44s %8.1f MB %9.3f s%s\n", acLabel, rkBytes.size() / 1e6, dBest,
         bLoaded ? "" : "  (refused)");
 }
@@ -62,5 +85,21 @@ int main ()
     MeasureBothOrders("spine of 999 nodes, 500 leaves on each level",
         SaveRecords(SpineWithLeaves(Node::MAX_STREAM_DEPTH, 500)));
     MeasureBothOrders("one node with 800,000 children", SaveRecords(FlatNode(800000)));
+
+    const int iLevels = 19;
+    std::printf("complete binary tree of 2^20 - 1 nodes\n");
+    std::printf("  %-42s %11s %9.3f s\n", "built through the engine's calls", "",
+        BestOf([&] { BinaryTree(iLevels); }));
+    SavedRecords kTree = SaveRecords(BinaryTree(iLevels));
+    std::vector<size_t> kOrder = kTree.SavedOrder();
+    Measure("  records parents first", kTree.Bytes(kOrder));
+    std::shuffle(kOrder.begin(), kOrder.end(), std::mt19937(1));
+    Measure("  records in a random order", kTree.Bytes(kOrder));
+
+    const int iSlots = 20000000;
+    std::printf("one node with 20,000,000 empty slots\n");
+    std::printf("  %-42s %11s %9.3f s\n", "built through the engine's calls", "",
+        BestOf([&] { SmartPointer<Node> spkNode = new Node(iSlots, 1); }));
+    Measure("  loaded", SaveRecords(SmartPointer<Node>(new Node(iSlots, 1))).Bytes({ 0 }));
     return 0;
 }

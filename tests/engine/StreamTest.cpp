@@ -235,6 +235,45 @@ TEST(Stream, MalformedInputFailsCleanly)
     }
 }
 
+TEST(Stream, LinkIDsOfAnyValueLinkTheirObjectsAndATakenOneIsRefused)
+{
+    // A save gives the IDs 1 up to the number of records, but any other
+    // value links as well: beyond the count, negative, the largest.
+    const char* acCtl = "TavTestController";
+    struct Case { int iObject, iFirst, iSecond; };
+    for (const Case& rkCase : { Case{ 1, 2, 3 }, Case{ 3, 1, 2 }, Case{ 4, 9, 2 },
+        Case{ -7, 2147483647, 3 }, Case{ 2, -1, 1000000 } })
+    {
+        SCOPED_TRACE(std::to_string(rkCase.iObject) + ", " + std::to_string(rkCase.iFirst)
+            + ", " + std::to_string(rkCase.iSecond));
+        StreamBytes kBytes;
+        kBytes.Header().Top({ rkCase.iObject }, 3)
+            .ControllerRecord(acCtl, rkCase.iSecond, rkCase.iObject, 0)
+            .ObjectPart("TavTestObject", rkCase.iObject, "object", rkCase.iFirst)
+            .ControllerRecord(acCtl, rkCase.iFirst, rkCase.iObject, rkCase.iSecond);
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.Data(), kBytes.Size())) << kStream.GetError();
+        Object* pkObject = kStream.GetObjectAt(0);
+        EXPECT_STREQ("object", pkObject->GetName());
+        Controller* pkFirst = pkObject->GetFirstController();
+        ASSERT_NE(nullptr, pkFirst);
+        ASSERT_NE(nullptr, pkFirst->GetNext());
+        EXPECT_EQ(nullptr, pkFirst->GetNext()->GetNext());
+    }
+
+    int iLive = Object::ms_iLiveObjects;
+    for (int iTaken : { 2, 3, 5, -4 })
+    {
+        StreamBytes kBytes;
+        kBytes.Header().Top({ 1 }, 3).ControllerRecord(acCtl, 1, 0, 0)
+            .ControllerRecord(acCtl, iTaken, 0, 0).ControllerRecord(acCtl, iTaken, 0, 0);
+        Stream kStream;
+        EXPECT_FALSE(kStream.Load(kBytes.Data(), kBytes.Size())) << iTaken;
+        EXPECT_EQ("object link ID that is zero or taken", kStream.GetError()) << iTaken;
+        EXPECT_EQ(iLive, Object::ms_iLiveObjects) << iTaken;
+    }
+}
+
 TEST(Stream, ControllerChainsUpToTheBoundLoadAndLongerOnesAreRefused)
 {
     for (bool bNested : { false, true })
