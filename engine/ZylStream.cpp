@@ -440,6 +440,8 @@ bool Stream::Load (const char* acBuffer, int iSize)
         LinkControllers();
     if (!HasError())
         LinkHeldObjects();
+    if (!HasError())
+        CheckLinkRuns();
     for (int iLinkID : kTopIDs)
     {
         Object* pkObject = HasError() ? nullptr : GetFromMap(iLinkID);
@@ -688,6 +690,95 @@ void Stream::CheckHeldChains ()
             SetError(acTooLong);
         }
     }
+}
+
+void Stream::CheckLinkRuns ()
+{
+    // The components of records that reach each other through links, found
+    // depth first in a loop (kWalk holds the records under way, each with
+    // its next link ID), each component ending before those it reaches. A
+    // component's run is its number of records and the longest run of the
+    // components it links to. A record's place is its order in the walk (0
+    // before it is reached), its low the earliest place it reaches among
+    // the records still open (kOpen).
+    struct Step
+    {
+        int m_iRecord;
+        const int* m_piNextID;
+    };
+    std::vector<RunEntry> kEntries(m_kRecords.size());
+    std::vector<int> kOpen;
+    std::vector<Step> kWalk;
+    int iPlaced = 0;
+    auto oEnter = [&] (int iRecord)
+    {
+        RunEntry& rkEntry = kEntries[(size_t)iRecord];
+        rkEntry.m_iPlace = rkEntry.m_iLow = ++iPlaced;
+        kOpen.push_back(iRecord);
+        kWalk.push_back({ iRecord, m_kRecords[(size_t)iRecord].BeginIDs() });
+    };
+    for (int iRoot = 0; iRoot < (int)kEntries.size(); iRoot++)
+    {
+        if (kEntries[(size_t)iRoot].m_iPlace != 0)
+            continue;
+        oEnter(iRoot);
+        while (!kWalk.empty())
+        {
+            Step& rkStep = kWalk.back();
+            RunEntry& rkAt = kEntries[(size_t)rkStep.m_iRecord];
+            if (rkStep.m_piNextID != m_kRecords[(size_t)rkStep.m_iRecord].EndIDs())
+            {
+                int iLinked = FindRecord(*rkStep.m_piNextID++);
+                if (iLinked < 0)
+                    continue;
+                const RunEntry& rkLinked = kEntries[(size_t)iLinked];
+                if (rkLinked.m_iPlace == 0)
+                    oEnter(iLinked);
+                else if (rkLinked.m_iRun == RunEntry::OPEN)
+                    rkAt.m_iLow = std::min(rkAt.m_iLow, rkLinked.m_iPlace);
+                else
+                    rkAt.m_iBelow = std::max(rkAt.m_iBelow, rkLinked.m_iRun);
+                continue;
+            }
+            int iAt = rkStep.m_iRecord;
+            kWalk.pop_back();
+            if (rkAt.m_iLow == rkAt.m_iPlace && !CloseComponent(iAt, kOpen, kEntries))
+                return;
+            if (!kWalk.empty())
+            {
+                RunEntry& rkFrom = kEntries[(size_t)kWalk.back().m_iRecord];
+                if (rkAt.m_iRun == RunEntry::OPEN)
+                    rkFrom.m_iLow = std::min(rkFrom.m_iLow, rkAt.m_iLow);
+                else
+                    rkFrom.m_iBelow = std::max(rkFrom.m_iBelow, rkAt.m_iRun);
+            }
+        }
+    }
+}
+
+bool Stream::CloseComponent (int iFirst, std::vector<int>& rkOpen,
+    std::vector<RunEntry>& rkEntries)
+{
+    // The component is iFirst and the records opened after it; each knows
+    // the longest run of what it links to outside.
+    size_t uiStart = rkOpen.size();
+    int iBelow = 0;
+    do
+    {
+        uiStart--;
+        iBelow = std::max(iBelow, rkEntries[(size_t)rkOpen[uiStart]].m_iBelow);
+    }
+    while (rkOpen[uiStart] != iFirst);
+    int iRun = (int)(rkOpen.size() - uiStart) + iBelow;
+    if (iRun > MAX_LINK_RUN)
+    {
+        SetError("objects linked deeper than a stream may build");
+        return false;
+    }
+    for (size_t i = uiStart; i < rkOpen.size(); i++)
+        rkEntries[(size_t)rkOpen[i]].m_iRun = iRun;
+    rkOpen.resize(uiStart);
+    return true;
 }
 
 }

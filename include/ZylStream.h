@@ -39,6 +39,16 @@ public:
     static constexpr const char* HEADER = "Torva3D Version 1.08";
     static constexpr int HEADER_SIZE = 21;
     static constexpr const char* TOP_LEVEL = "Top Level";
+    // The longest run of links a stream may build, counting every object on
+    // it and every object of a ring of links on it (an object and its
+    // controllers, the regions and portals that lead to one another). Every
+    // pass that follows links (the searches, registration, print trees,
+    // release, the update and draw passes) may recurse along any of them, so
+    // a stream must not choose how long they get; four times the deepest
+    // tree leaves room for a tree as deep as that with controllers, states
+    // and effect links on it, and keeps every pass well inside a megabyte
+    // of stack.
+    static constexpr int MAX_LINK_RUN = 4000;
 
     Stream ();
     ~Stream ();
@@ -170,6 +180,23 @@ private:
     // No cycle and no run through children and effect nodes' links longer
     // than a scene a stream may build is deep.
     void CheckHeldChains ();
+    // No run of links of any kind longer than MAX_LINK_RUN.
+    void CheckLinkRuns ();
+    // A record in that check: its place in the walk, the earliest place it
+    // reaches, the longest run of what it links to in other components,
+    // and its run once its component has ended.
+    struct RunEntry
+    {
+        static constexpr int OPEN = -1;
+        int m_iPlace = 0;
+        int m_iLow = 0;
+        int m_iBelow = 0;
+        int m_iRun = OPEN;
+    };
+    // Ends the component of records that iFirst opened, the last ones in
+    // rkOpen, giving each its run; false, with the error set, for a run
+    // that is too long.
+    bool CloseComponent (int iFirst, std::vector<int>& rkOpen, std::vector<RunEntry>& rkEntries);
 
     // A node's link step takes each child through the stream's trees.
     friend class Node;

@@ -79,9 +79,14 @@ std::vector<char> SaveToBytes (const std::vector<Object*>& rkObjects)
 
 void OnSmallStack (const std::function<void()>& rkFunction)
 {
+    OnStack(256 * 1024, rkFunction);
+}
+
+void OnStack (size_t uiBytes, const std::function<void()>& rkFunction)
+{
     pthread_attr_t kAttributes;
     pthread_attr_init(&kAttributes);
-    pthread_attr_setstacksize(&kAttributes, 256 * 1024);
+    pthread_attr_setstacksize(&kAttributes, uiBytes);
     pthread_t kThread;
     auto Run = [] (void* pvFunction) -> void* {
         (*static_cast<const std::function<void()>*>(pvFunction))();

@@ -58,6 +58,9 @@ private:
 // Saves objects into a stream and returns the bytes.
 std::vector<char> SaveToBytes (const std::vector<Zyl::Object*>& rkObjects);
 
+// Runs the function on a thread with a stack of that many bytes.
+void OnStack (size_t uiBytes, const std::function<void()>& rkFunction);
+
 // Runs the function on a thread with a stack far smaller than the
 // program's, so that a call nested once per link of a chain shows at a
 // modest length.

@@ -1,0 +1,423 @@
+// Runs of links of every kind. A stream may link its objects one behind
+// the other through children, the objects that controllers control,
+// controllers of controllers, effect nodes' links, portals, inverse
+// kinematics joints and skin bones; the load counts every object on such a
+// run, the objects of a ring of links all at once, and refuses a run longer
+// than MAX_LINK_RUN. Whatever loads, every pass over it finishes on a small
+// stack.
+#include "RecordingRenderer.h"
+#include "SceneFixtures.h"
+#include "TestObjects.h"
+#include "ZylAlphaState.h"
+#include "ZylBumpMap.h"
+#include "ZylCameraNode.h"
+#include "ZylConvexRegion.h"
+#include "ZylGlossMap.h"
+#include "ZylIKController.h"
+#include "ZylKeyframeController.h"
+#include "ZylLightNode.h"
+#include "ZylLightState.h"
+#include "ZylPickRecord.h"
+#include "ZylPlanarShadow.h"
+#include "ZylPointLight.h"
+#include "ZylSkinController.h"
+#include "ZylSwitchNode.h"
+#include "ZylTexture.h"
+#include "ZylTextureState.h"
+#include "ZylTextTree.h"
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace Zyl;
+
+namespace
+{
+
+// The stack every pass runs on: several times what a run as long as a
+// stream may build takes (also in a sanitizer build), and a quarter of
+// what a program's main thread has.
+constexpr size_t PASS_STACK = 2u << 20;
+// Building and saving runs far longer than a stream may build.
+constexpr size_t BUILD_STACK = 512u << 20;
+
+// A run of objects under construction, segment by segment from the node it
+// has reached. Each segment counts the objects it adds to the run as the
+// load counts them: the objects of a ring (an object and its controllers,
+// regions and portals leading to each other) are all on any run through
+// it. Objects off the run (states, lights, meshes to draw) hang only where
+// the run goes on at least as far beyond them. Where the run leaves one
+// tree for another, the new tree's root becomes a top-level object. The
+// segments keep every tree within the depth a stream may build, and every
+// run through children and effect nodes' links as well.
+class RunBuilder
+{
+public:
+    RunBuilder (unsigned int uiSeed, int iLength)
+        : m_kRandom(uiSeed), m_iTarget(iLength)
+    {
+        m_pkAt = new Node(1, 1);
+        m_kTop.push_back(m_pkAt);
+        m_iLength = 1;
+        m_iDepth = 1;
+        m_iHeldRun = 1;
+        while (m_iLength < m_iTarget)
+            AddSegment();
+    }
+
+    const std::vector<SmartPointer<Object>>& TopLevel () const { return m_kTop; }
+    int Length () const { return m_iLength; }
+
+private:
+    static constexpr int LONGEST_BRANCH = 2;
+
+    int Left () const { return m_iTarget - m_iLength; }
+    bool Roll (int iChances) { return (int)(m_kRandom() % (unsigned int)iChances) == 0; }
+    bool TreeHasRoom (int iLevels) const
+    {
+        return m_iDepth + iLevels <= Node::MAX_STREAM_DEPTH
+            && m_iHeldRun + iLevels <= Node::MAX_STREAM_DEPTH;
+    }
+
+    void AddSegment ()
+    {
+        // Segments add five objects at most, so the last few are children,
+        // after a jump to a new tree when this one has no room for them.
+        if (Left() <= 8)
+        {
+            if (TreeHasRoom(Left()))
+                AddChild();
+            else
+                JumpThroughJoint();
+            return;
+        }
+        switch (m_kRandom() % 7)
+        {
+        case 0: JumpThroughHeldController((int)(m_kRandom() % 3)); break;
+        case 1: JumpThroughHeldNode(); break;
+        case 2: JumpThroughPortal(Roll(2)); break;
+        case 3: JumpThroughJoint(); break;
+        case 4: JumpThroughBone(); break;
+        case 5: AddControllers(1 + (int)(m_kRandom() % 3)); break;
+        default:
+            AddChildren(1 + (int)(m_kRandom() % 200));
+            break;
+        }
+    }
+
+    // Counts the objects and, when there is room after them, hangs
+    // objects off the run from the new element.
+    void Count (int iObjects, Spatial* pkNew)
+    {
+        m_iLength += iObjects;
+        if (pkNew && Left() >= LONGEST_BRANCH && Roll(3))
+            HangStates(pkNew);
+    }
+
+    void HangStates (Spatial* pkSpatial)
+    {
+        pkSpatial->AttachRenderState(new AlphaState);
+        if (Roll(2))
+        {
+            LightState* pkLights = new LightState;
+            pkLights->AttachLight(new PointLight);
+            pkSpatial->AttachRenderState(pkLights);
+        }
+        else
+        {
+            TextureState* pkTextures = new TextureState;
+            pkTextures->SetTexture(0, new Texture);
+            pkSpatial->AttachRenderState(pkTextures);
+        }
+    }
+
+    // Something to draw beside the run, so that the draw walks the tree.
+    void HangMesh ()
+    {
+        m_pkAt->AddChild(MakeMeshAround(Vector3(0.0f, 0.0f, 10.0f)));
+    }
+
+    // Goes on to the root of a new tree.
+    void MoveTo (Node* pkRoot, bool bTopLevel)
+    {
+        if (bTopLevel)
+            m_kTop.push_back(pkRoot);
+        m_pkAt = pkRoot;
+        m_iDepth = 1;
+        m_iHeldRun = 1;
+    }
+
+    Node* NewNodeOfSomeKind ()
+    {
+        switch (Left() > LONGEST_BRANCH ? m_kRandom() % 6 : 0)
+        {
+        case 1:
+            return new LightNode(new PointLight, 1, 1);
+        case 2:
+            return new CameraNode(MakeWideCamera(), 1, 1);
+        case 3:
+        {
+            GlossMap* pkNode = new GlossMap;
+            pkNode->SetTextureState(new TextureState);
+            return pkNode;
+        }
+        case 4:
+        {
+            PlanarShadow* pkNode = new PlanarShadow;
+            pkNode->SetPlane(MakeTriangleMesh());
+            pkNode->SetLight(new PointLight);
+            return pkNode;
+        }
+        case 5:
+            return new SwitchNode(1, 1);
+        default:
+            return new Node(1, 1);
+        }
+    }
+
+    // As many as the tree has room for, a jump when it has none.
+    void AddChildren (int iQuantity)
+    {
+        if (!TreeHasRoom(1))
+            return JumpThroughJoint();
+        for (int i = 0; i < iQuantity && TreeHasRoom(1) && Left() > 8; i++)
+            AddChild();
+    }
+
+    void AddChild ()
+    {
+        Node* pkChild = NewNodeOfSomeKind();
+        m_pkAt->AddChild(pkChild);
+        m_pkAt = pkChild;
+        m_iDepth++;
+        m_iHeldRun++;
+        Count(1, pkChild);
+    }
+
+    // A bump map's extra object is a controller of the next tree's root,
+    // with iMore other controllers in the root's list, nested or not: the
+    // root and its controllers form one ring.
+    void JumpThroughHeldController (int iMore)
+    {
+        if (!TreeHasRoom(2))
+            return JumpThroughPortal(false);
+        BumpMap* pkBump = new BumpMap;
+        HangMesh();
+        m_pkAt->AddChild(pkBump);
+        Node* pkRoot = new Node(1, 1);
+        KeyframeController* pkController = new KeyframeController;
+        pkRoot->AttachController(pkController);
+        pkBump->SetExtraObject(pkController);
+        if (Roll(2))
+            AttachControllers(pkRoot, iMore);
+        else
+            AttachControllers(pkController, iMore);
+        Count(1, pkBump);
+        MoveTo(pkRoot, true);
+        Count(2 + iMore, pkRoot);
+    }
+
+    // A bump map holds the next tree's root itself; the run through
+    // children and effect links goes on.
+    void JumpThroughHeldNode ()
+    {
+        if (!TreeHasRoom(2))
+            return JumpThroughJoint();
+        BumpMap* pkBump = new BumpMap;
+        m_pkAt->AddChild(pkBump);
+        Node* pkRoot = new Node(1, 1);
+        pkBump->SetExtraObject(pkRoot);
+        int iHeldRun = m_iHeldRun + 2;
+        Count(1, pkBump);
+        MoveTo(pkRoot, false);
+        m_iHeldRun = iHeldRun;
+        Count(1, pkRoot);
+    }
+
+    // A region in the tree leads through a portal to the next tree's root,
+    // a region too; with bBack a portal leads back, closing a ring.
+    void JumpThroughPortal (bool bBack)
+    {
+        if (!TreeHasRoom(1))
+            return JumpThroughJoint();
+        ConvexRegion* pkRegion = new ConvexRegion;
+        HangMesh();
+        m_pkAt->AddChild(pkRegion);
+        ConvexRegion* pkNext = new ConvexRegion;
+        Portal* pkPortal = new Portal;
+        pkPortal->SetAdjacentRegion(pkNext);
+        pkRegion->AddPortal(pkPortal);
+        if (bBack)
+        {
+            Portal* pkBack = new Portal;
+            pkBack->SetAdjacentRegion(pkRegion);
+            pkNext->AddPortal(pkBack);
+        }
+        Count(bBack ? 4 : 2, pkRegion);
+        MoveTo(pkNext, true);
+        Count(bBack ? 0 : 1, pkNext);
+    }
+
+    // An inverse kinematics controller of the node moves a joint whose
+    // object is the next tree's root; the node and its controllers are a
+    // ring, which the new controller joins.
+    void JumpThroughJoint ()
+    {
+        if (TreeHasRoom(1))
+            HangMesh();
+        Node* pkRoot = new Node(1, 1);
+        IKController* pkController = new IKController;
+        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] { new IKJoint(pkRoot) });
+        m_pkAt->AttachController(pkController);
+        Count(2, nullptr);
+        MoveTo(pkRoot, true);
+        Count(1, pkRoot);
+    }
+
+    // A mesh in the tree is skinned to a bone, the next tree's root; the
+    // mesh and its skin controller are a ring.
+    void JumpThroughBone ()
+    {
+        if (!TreeHasRoom(1))
+            return JumpThroughJoint();
+        TriMesh* pkMesh = MakeMeshAround(Vector3(0.0f, 0.0f, 10.0f));
+        m_pkAt->AddChild(pkMesh);
+        Node* pkBone = new Node(1, 1);
+        SkinController* pkSkin = new SkinController;
+        pkMesh->AttachController(pkSkin);
+        int iVertices = pkMesh->VertexQuantity();
+        SkinInfluence* akInfluence = new SkinInfluence[(size_t)iVertices];
+        for (int i = 0; i < iVertices; i++)
+            akInfluence[i] = SkinInfluence{ i, 1.0f, Vector3::ZERO };
+        pkSkin->SetBones(1, new Node*[1] { pkBone }, new int[1] { iVertices },
+            new SkinInfluence*[1] { akInfluence });
+        Count(2, nullptr);
+        MoveTo(pkBone, true);
+        Count(1, pkBone);
+    }
+
+    // Controllers join the object's ring, in its list or controlling each
+    // other.
+    void AttachControllers (Object* pkObject, int iQuantity)
+    {
+        for (int i = 0; i < iQuantity; i++)
+        {
+            Controller* pkController = DynamicCast<Spatial>(pkObject)
+                ? (Controller*)new KeyframeController : (Controller*)new TestController;
+            pkObject->AttachController(pkController);
+            if (Roll(2))
+                pkObject = pkController;
+        }
+    }
+
+    void AddControllers (int iQuantity)
+    {
+        AttachControllers(m_pkAt, iQuantity);
+        Count(iQuantity, nullptr);
+    }
+
+    std::mt19937 m_kRandom;
+    int m_iTarget;
+    std::vector<SmartPointer<Object>> m_kTop;
+    Node* m_pkAt;
+    int m_iLength;
+    int m_iDepth;
+    int m_iHeldRun;
+};
+
+std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObjects)
+{
+    return std::vector<Object*>(rkObjects.begin(), rkObjects.end());
+}
+
+// Every pass that follows links, over every top-level object: the name
+// searches, the print tree, the save registration, the geometric and
+// render-state updates, picking and drawing.
+void RunEveryPass (const std::vector<Object*>& rkTop)
+{
+    RecordingRenderer kRenderer;
+    kRenderer.SetCamera(MakeWideCamera());
+    for (Object* pkObject : rkTop)
+    {
+        EXPECT_EQ(nullptr, pkObject->FindByName("nowhere"));
+        std::vector<Object*> kFound;
+        pkObject->CollectByName("nowhere", kFound);
+        EXPECT_TRUE(kFound.empty());
+        delete pkObject->PrintTree();
+        Spatial* pkSpatial = DynamicCast<Spatial>(pkObject);
+        if (!pkSpatial)
+            continue;
+        pkSpatial->UpdateSpatial(0.5f, true);
+        pkSpatial->UpdateStates(nullptr);
+        std::vector<PickRecord*> kPicks;
+        pkSpatial->PickRay(Vector3::ZERO, Vector3::UNIT_Z, kPicks);
+        for (PickRecord* pkPick : kPicks)
+            delete pkPick;
+        kRenderer.DrawScene(pkSpatial);
+    }
+    Stream kStream;
+    EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
+}
+
+std::vector<char> BuildAndSave (unsigned int uiSeed, int iLength, int& riBuilt)
+{
+    std::vector<char> kBytes;
+    OnStack(BUILD_STACK, [&] {
+        RunBuilder kRun(uiSeed, iLength);
+        riBuilt = kRun.Length();
+        kBytes = SaveToBytes(Pointers(kRun.TopLevel()));
+    });
+    return kBytes;
+}
+
+}
+
+TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
+{
+    for (unsigned int uiSeed = 1; uiSeed <= 12; uiSeed++)
+    {
+        SCOPED_TRACE("seed " + std::to_string(uiSeed));
+        int iBuilt = 0;
+        std::vector<char> kBytes = BuildAndSave(uiSeed, Stream::MAX_LINK_RUN, iBuilt);
+        ASSERT_EQ(Stream::MAX_LINK_RUN, iBuilt);
+        ASSERT_FALSE(kBytes.empty());
+        int iLiveBefore = Object::ms_iLiveObjects;
+        OnStack(PASS_STACK, [&] {
+            Stream kStream;
+            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+            std::vector<Object*> kTop;
+            for (int i = 0; i < kStream.GetObjectCount(); i++)
+                kTop.push_back(kStream.GetObjectAt(i));
+            RunEveryPass(kTop);
+        });
+        EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
+    }
+}
+
+TEST(LinkRun, LongerRunsAreRefusedAndReleasedOnASmallStack)
+{
+    struct Case
+    {
+        int iLength;
+        unsigned int uiSeeds;
+    };
+    for (const Case& rkCase : { Case{ Stream::MAX_LINK_RUN + 1, 12 },
+        Case{ 10 * Stream::MAX_LINK_RUN, 3 } })
+    {
+        for (unsigned int uiSeed = 1; uiSeed <= rkCase.uiSeeds; uiSeed++)
+        {
+            SCOPED_TRACE("length " + std::to_string(rkCase.iLength) + ", seed "
+                + std::to_string(uiSeed));
+            int iBuilt = 0;
+            std::vector<char> kBytes = BuildAndSave(uiSeed, rkCase.iLength, iBuilt);
+            ASSERT_EQ(rkCase.iLength, iBuilt);
+            ASSERT_FALSE(kBytes.empty());
+            int iLiveBefore = Object::ms_iLiveObjects;
+            OnStack(PASS_STACK, [&] {
+                Stream kStream;
+                EXPECT_FALSE(kStream.Load(kBytes.data(), (int)kBytes.size()));
+                EXPECT_EQ("objects linked deeper than a stream may build", kStream.GetError());
+            });
+            EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
+        }
+    }
+}
