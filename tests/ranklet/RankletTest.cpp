@@ -4,9 +4,13 @@
 #include "../game/TemporaryFolder.h"
 #include "../game/Watchdog.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -227,4 +231,33 @@ TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)
     m_kForm.show();
     QTest::mouseClick(m_kForm.findChild<QPushButton*>("OK"), Qt::LeftButton);
     EXPECT_FALSE(m_kForm.isVisible());
+}
+
+// The message box that refuses a damaged list fits the screen, whatever
+// the list holds.
+TEST_F(RankletTest, TheMessageAboutADamagedListFitsTheScreen)
+{
+    std::string kLines;
+    for (int i = 0; i < 700; i++)
+        kLines += "line\n";
+    m_kFolder.Write("Delta.dat", "\"" + kLines + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n");
+
+    QtRankletDialogs kDialogs;
+    Ranklet kForm(QString::fromStdString(m_kFolder.Path().string()), kDialogs);
+    QSize kShown;
+    QTimer kCloser;
+    QObject::connect(&kCloser, &QTimer::timeout, [&kShown] ()
+    {
+        if (QMessageBox* pkBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            kShown = pkBox->size();
+            pkBox->accept();
+        }
+    });
+    kCloser.start(20);
+    EXPECT_EQ(kForm.Load({ "Delta", "87" }), Ranklet::END_FAILED);
+    QSize kScreen = QApplication::primaryScreen()->availableSize();
+    ASSERT_TRUE(kShown.isValid());
+    EXPECT_LE(kShown.height(), kScreen.height());
+    EXPECT_LE(kShown.width(), kScreen.width());
 }
