@@ -55,10 +55,12 @@ void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 
-ScoreList ScoreListFile::Change (const std::string& rkPath,
-    const std::function<bool (ScoreList&)>& rkChange)
+std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
+    const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
     AtomicFile::Lock kLock(rkPath);
+    if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
+        return std::nullopt;
     ScoreList kList = Load(rkPath);
     if (rkChange(kList))
         Save(rkPath, kList);

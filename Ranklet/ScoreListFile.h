@@ -4,6 +4,7 @@
 #include "ScoreList.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Zyl
@@ -26,14 +27,21 @@ public:
     // Replaces the file whole; throws std::runtime_error when it cannot.
     static void Save (const std::string& rkPath, const ScoreList& rkList);
 
+    // Called while another program holds the list's lock (the file
+    // rkLockPath): it tries the lock with rkTryLock, every so often, until
+    // that succeeds (true) or it gives up (false).
+    using LockWait = std::function<bool (const std::string& rkLockPath,
+        const std::function<bool ()>& rkTryLock)>;
+
     // Changes the list as it is on disk now, so that programs changing the
     // same list at once each keep the others' entries: under the list's
     // lock it loads the list, hands it to rkChange and saves it when
-    // rkChange returns true. Returns the list as it then is on disk. Throws
-    // std::runtime_error as Load and Save do, and when the lock cannot be
-    // taken.
-    static ScoreList Change (const std::string& rkPath,
-        const std::function<bool (ScoreList&)>& rkChange);
+    // rkChange returns true. Returns the list as it then is on disk, or no
+    // value when rkWait gave up (then nothing has been read or saved).
+    // Throws std::runtime_error as Load and Save do, and when the lock
+    // cannot be taken.
+    static std::optional<ScoreList> Change (const std::string& rkPath,
+        const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait);
 
     // Far more than the longest list the program writes.
     enum { MAX_FILE_SIZE = 4096 };

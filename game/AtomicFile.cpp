@@ -51,12 +51,13 @@ bool WriteAll (int iFile, const std::string& rkText)
     return true;
 }
 
-bool LockWhole (int iFile)
+// iMode is LOCK_EX, or LOCK_EX | LOCK_NB not to wait.
+bool LockWhole (int iFile, int iMode = LOCK_EX)
 {
     int iResult;
     do
     {
-        iResult = flock(iFile, LOCK_EX);
+        iResult = flock(iFile, iMode);
     }
     while (iResult != 0 && errno == EINTR);
     return iResult == 0;
@@ -229,7 +230,11 @@ AtomicFile::Lock::Lock (const std::string& rkPath)
     m_kPath(rkPath + ".lock"),
     m_iFile(-1)
 {
-    for (;;)
+}
+
+bool AtomicFile::Lock::TryTake ()
+{
+    while (m_iFile < 0)
     {
         // Neither following a link nor waiting for a named pipe's writer:
         // whatever else stands under the name is refused, never written to.
@@ -243,27 +248,35 @@ AtomicFile::Lock::Lock (const std::string& rkPath)
             close(iFile);
             FailToLock(m_kPath, "it is not a regular file");
         }
-        if (!LockWhole(iFile))
+        if (!LockWhole(iFile, LOCK_EX | LOCK_NB))
         {
             int iError = errno;
             close(iFile);
+            if (iError == EWOULDBLOCK)
+                return false;
             FailToLock(m_kPath, std::strerror(iError));
         }
-        // The holder this Lock waited for may have removed the file on
-        // release, and another Lock made a new one: then this one starts
-        // again on the file that the name now leads to.
+        // Its holder may have released the file between the open and the
+        // lock, removing it, and another Lock made a new one: then this one
+        // starts again on the file that the name now leads to.
         struct stat kNamed;
         if (lstat(m_kPath.c_str(), &kNamed) == 0 && IsSameFile(kNamed, kOpened))
-        {
             m_iFile = iFile;
-            return;
-        }
-        close(iFile);
+        else
+            close(iFile);
     }
+    return true;
+}
+
+const std::string& AtomicFile::Lock::GetPath () const
+{
+    return m_kPath;
 }
 
 AtomicFile::Lock::~Lock ()
 {
+    if (m_iFile < 0)
+        return;
     // Removed while still held, so that no other Lock can take this file
     // once its name is gone.
     unlink(m_kPath.c_str());

@@ -149,6 +149,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
     kFolder.Write("Delta.dat.lock", "");
     {
         AtomicFile::Lock kLock(kPath);
+        ASSERT_TRUE(kLock.TryTake());
         AtomicFile::Replace(kPath, "the new list\r\n");
     }
     EXPECT_EQ(kFolder.Read("Delta.dat"), "the new list\r\n");
@@ -160,7 +161,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
         std::filesystem::file_type eType = std::filesystem::symlink_status(kLockPath).type();
         try
         {
-            AtomicFile::Lock kLock(kPath);
+            AtomicFile::Lock(kPath).TryTake();
             ADD_FAILURE() << "locked " << Describe(eKind);
         }
         catch (const std::runtime_error& rkError)

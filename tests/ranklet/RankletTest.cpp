@@ -11,8 +11,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Zyl;
 
@@ -39,10 +42,20 @@ public:
         m_kMessages.push_back(rkTitle + "|" + rkText);
     }
 
+    bool WaitUntil (const QString& rkTitle, const QString& rkText,
+        const std::function<bool ()>& rkTry) override
+    {
+        m_kWaits.push_back(rkTitle + "|" + rkText);
+        return m_kWhileWaiting && m_kWhileWaiting(rkTry);
+    }
+
     std::optional<QString> m_kAnswer;
     // What happens while the player types.
     std::function<void ()> m_kWhilePrompting;
-    QStringList m_kPrompts, m_kMessages;
+    // What happens while the wait window is shown, given its try; true
+    // when the try succeeded, false when the player gave up.
+    std::function<bool (const std::function<bool ()>&)> m_kWhileWaiting;
+    QStringList m_kPrompts, m_kMessages, m_kWaits;
 };
 
 class RankletTest : public testing::Test
@@ -87,6 +100,7 @@ TEST_F(RankletTest, AGoodScoreAsksForTheNameAndRewritesTheLevelsList)
     EXPECT_EQ(m_kDialogs.m_kPrompts,
         QStringList{ "New High Score: 77|Enter your name|Anonymous" });
     EXPECT_TRUE(m_kDialogs.m_kMessages.isEmpty());
+    EXPECT_TRUE(m_kDialogs.m_kWaits.isEmpty());
     EXPECT_EQ(m_kFolder.Read("Hyrule.dat"),
         "\"A\",90,\"B\",80,\"Zed\",77,\"C\",70,\"D\",60\r\n");
 
@@ -217,6 +231,63 @@ TEST_F(RankletTest, AListSavedWhileThePlayerTypesKeepsTheOtherEntry)
         EXPECT_EQ(Text("Player5"), rkCase.m_acShownLast) << rkCase.m_iScore;
         EXPECT_EQ(FileCount(), 1);
     }
+}
+
+// Another program holds the list's lock (any holder, a shared one too)
+// once the player has given a name: a window says so until the lock is
+// free and the entry is saved, or until the player gives up, and then the
+// list is left as it is and the program ends.
+TEST_F(RankletTest, AHeldLockShowsAWindowUntilItIsFreeOrThePlayerGivesUp)
+{
+    Watchdog kWatchdog("Ranklet while another program holds the list's lock",
+        std::chrono::seconds(20));
+    struct Case
+    {
+        int m_iHeldAs;
+        bool m_bGiveUp;
+        Ranklet::LoadResult m_eResult;
+        const char* m_acList;
+    };
+    const char acSaved[] = "\"Zed\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n";
+    const Case akCases[] =
+    {
+        { LOCK_EX, false, Ranklet::SHOW_WINDOW, acSaved },
+        { LOCK_SH, false, Ranklet::SHOW_WINDOW, acSaved },
+        { LOCK_EX, true, Ranklet::END_FAILED, gs_acHyrule },
+    };
+    std::filesystem::path kLockPath = m_kFolder.Path() / "Hyrule.dat.lock";
+    for (const Case& rkCase : akCases)
+    {
+        m_kFolder.Write("Hyrule.dat", gs_acHyrule);
+        int iHolder = open(kLockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_EQ(flock(iHolder, rkCase.m_iHeldAs), 0);
+        m_kDialogs.m_kAnswer = QStringLiteral("Zed");
+        m_kDialogs.m_kWaits.clear();
+        m_kDialogs.m_kWhileWaiting = [&] (const std::function<bool ()>& rkTry)
+        {
+            EXPECT_FALSE(rkTry());
+            EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule);
+            if (rkCase.m_bGiveUp)
+                return false;
+            close(iHolder);
+            iHolder = -1;
+            return rkTry();
+        };
+        EXPECT_EQ(m_kForm.Load({ "Hyrule", "95" }), rkCase.m_eResult);
+        if (iHolder >= 0)
+            close(iHolder);
+
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), rkCase.m_acList);
+        ASSERT_EQ(m_kDialogs.m_kWaits.size(), 1);
+        EXPECT_EQ(m_kDialogs.m_kWaits[0].toStdString(), "Ranklet|Waiting for "
+            + kLockPath.string() + ": another program holds it.\n\n"
+            "Your entry is saved as soon as it is free. If you give up, "
+            "your entry is not saved.");
+        EXPECT_TRUE(m_kDialogs.m_kMessages.isEmpty());
+        std::filesystem::remove(kLockPath);
+        EXPECT_EQ(FileCount(), 1);
+    }
+    EXPECT_EQ(Text("Player1"), "Zed");
 }
 
 TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)

@@ -7,9 +7,23 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 
 using namespace Zyl;
+
+namespace
+{
+
+// A program without a window waits for the lock by trying it again.
+bool TryUntilTaken (const std::string&, const std::function<bool ()>& rkTryLock)
+{
+    while (!rkTryLock())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+}
 
 TEST(ScoreListFile, IsNamedAfterTheLevelInTheProgramsFolder)
 {
@@ -92,7 +106,7 @@ TEST(ScoreListFile, AnythingButASmallRegularFileIsRefusedWithoutBlockingAndLeftA
         }
         bool bChanged = false;
         EXPECT_THROW(ScoreListFile::Change(kPath.string(),
-            [&] (ScoreList&) { return bChanged = true; }), std::runtime_error)
+            [&] (ScoreList&) { return bChanged = true; }, TryUntilTaken), std::runtime_error)
             << Describe(eKind);
         EXPECT_FALSE(bChanged) << Describe(eKind);
         EXPECT_EQ(Identity(kPath), kBefore) << Describe(eKind);
@@ -110,7 +124,7 @@ TEST(ScoreListFile, AFolderWhoseNameHoldsABackslashIsTakenAsItIs)
     {
         rkList.Insert("Z", 95);
         return true;
-    });
+    }, TryUntilTaken);
     EXPECT_EQ(kFolder.Read("a\\b/Delta.dat"),
         "\"Z\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n");
 }
@@ -145,7 +159,7 @@ TEST(ScoreListFile, ChangesAtOnceKeepEachOthersEntries)
                 kNextHasRead.wait_for(std::chrono::seconds(2));
             rkList.Insert(aacNames[iChange], aiScores[iChange]);
             return true;
-        });
+        }, TryUntilTaken);
     };
     std::future<void> akChanges[iChanges];
     for (int i = 0; i < iChanges; i++)
