@@ -67,7 +67,7 @@ bool LockWhole (int iFile, int iMode = LOCK_EX)
 // open: a save holds its temporary open until the rename, so a lock that
 // can be taken marks a temporary whose save was killed. Another save that
 // clears litter may remove a temporary in the moment before it is locked;
-// then a new one is made.
+// then a new one is made. -1 (and errno) when none can be made.
 int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
 {
     for (;;)
@@ -75,7 +75,7 @@ int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
         rkTemporary = rkPath + gs_acSuffixTemplate;
         int iFile = mkstemp(rkTemporary.data());
         if (iFile < 0)
-            Fail(rkPath, errno);
+            return -1;
         LockWhole(iFile);
         struct stat kStatus;
         if (fstat(iFile, &kStatus) != 0 || kStatus.st_nlink > 0)
@@ -171,6 +171,47 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
     throw std::runtime_error("Couldn't lock " + rkLockPath + ": " + rkReason);
 }
 
+std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
+{
+    return rkPath.has_parent_path() ? rkPath.parent_path() : std::filesystem::path(".");
+}
+
+// Nothing writes into a lock file and a Lock opens it for reading only, so
+// every account may read it, whatever the umask of the program that made
+// it; whoever may write the folder may also write it, as an older build,
+// which opened it for writing, needs.
+mode_t LockFileMode (const std::filesystem::path& rkFolder)
+{
+    struct stat kFolder;
+    mode_t uiFolderWrite = stat(rkFolder.c_str(), &kFolder) == 0 ? kFolder.st_mode & 0022 : 0;
+    return 0644 | uiFolderWrite;
+}
+
+// A new lock file, already locked through the descriptor returned, or -1
+// when something else took the name meanwhile. It is made as a temporary
+// beside the name (locked from the start), given its mode, and only then
+// linked to the name where nothing has it, so no other program meets it
+// unlocked or with the mode the umask gave it.
+int CreateLockFile (const std::string& rkLockPath)
+{
+    std::filesystem::path kFolder = FolderOf(rkLockPath);
+    ClearAbandonedTemporaries(kFolder, std::filesystem::path(rkLockPath).filename().string());
+    std::string kTemporary;
+    int iFile = CreateTemporary(rkLockPath, kTemporary);
+    if (iFile < 0)
+        FailToLock(rkLockPath, std::strerror(errno));
+    bool bMade = fchmod(iFile, LockFileMode(kFolder)) == 0
+        && link(kTemporary.c_str(), rkLockPath.c_str()) == 0;
+    int iError = errno;
+    unlink(kTemporary.c_str());
+    if (bMade)
+        return iFile;
+    close(iFile);
+    if (iError != EEXIST)
+        FailToLock(rkLockPath, std::strerror(iError));
+    return -1;
+}
+
 }
 
 namespace
@@ -184,13 +225,13 @@ enum class Placing { REPLACE, CREATE };
 // takes the file's name. False when creating and something has the name.
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
 {
-    std::filesystem::path kPath(rkPath);
-    std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path()
-        : std::filesystem::path(".");
-    ClearAbandonedTemporaries(kFolder, kPath.filename().string());
+    std::filesystem::path kFolder = FolderOf(rkPath);
+    ClearAbandonedTemporaries(kFolder, std::filesystem::path(rkPath).filename().string());
 
     std::string kTemporary;
     int iFile = CreateTemporary(rkPath, kTemporary);
+    if (iFile < 0)
+        Fail(rkPath, errno);
     // mkstemp makes the file private; these files are ordinary data. The
     // text reaches the disk before the file takes the name, so a power cut
     // never leaves the name on an empty file.
@@ -236,10 +277,17 @@ bool AtomicFile::Lock::TryTake ()
 {
     while (m_iFile < 0)
     {
-        // Neither following a link nor waiting for a named pipe's writer:
-        // whatever else stands under the name is refused, never written to.
+        // For reading only: a lock needs no write permission, so a lock
+        // file that another account made serves this one too. Neither
+        // following a link nor waiting for a named pipe's writer: whatever
+        // else stands under the name is refused, never written to.
         int iFile = open(m_kPath.c_str(),
-            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (iFile < 0 && errno == ENOENT)
+        {
+            m_iFile = CreateLockFile(m_kPath);
+            continue;
+        }
         if (iFile < 0)
             FailToLock(m_kPath, std::strerror(errno));
         struct stat kOpened;
