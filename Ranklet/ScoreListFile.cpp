@@ -11,13 +11,23 @@ namespace Zyl
 namespace
 {
 
-// Only the name's own absence: a link that leads nowhere is not a missing
-// list, and is refused like anything else that cannot be read.
-bool IsMissing (const std::string& rkPath)
+// What the name itself is, a link not followed.
+std::filesystem::file_type KindOfName (const std::string& rkPath)
 {
     std::error_code kError;
-    return std::filesystem::symlink_status(rkPath, kError).type()
-        == std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(rkPath, kError).type();
+}
+
+// A link may lead to another level's list or anywhere else, and a save
+// would put a plain file in its place: a list must be a file of its own.
+const char gs_acLinkRefused[] = "it is a symbolic link, which a save would replace "
+    "by a plain file";
+
+[[noreturn]] void Refuse (const std::string& rkDoing, const std::string& rkPath,
+    const std::string& rkReason)
+{
+    throw std::runtime_error("Couldn't " + rkDoing + " " + rkPath + ": " + rkReason
+        + "; it has been left as it is.");
 }
 
 }
@@ -30,14 +40,15 @@ std::string ScoreListFile::PathFor (const std::string& rkFolder,
 
 ScoreList ScoreListFile::Load (const std::string& rkPath)
 {
+    if (KindOfName(rkPath) == std::filesystem::file_type::symlink)
+        Refuse("read", rkPath, gs_acLinkRefused);
     std::string kText;
     if (!Path::ReadNativeRegularFile(rkPath, MAX_FILE_SIZE, kText))
     {
-        if (IsMissing(rkPath))
+        if (KindOfName(rkPath) == std::filesystem::file_type::not_found)
             return ScoreList();
-        throw std::runtime_error("Couldn't read " + rkPath
-            + ": it is not a readable file of at most "
-            + std::to_string((int)MAX_FILE_SIZE) + " bytes; it has been left as it is.");
+        Refuse("read", rkPath, "it is not a readable file of at most "
+            + std::to_string((int)MAX_FILE_SIZE) + " bytes");
     }
     try
     {

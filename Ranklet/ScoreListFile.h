@@ -19,9 +19,10 @@ public:
         const std::string& rkLevelName);
 
     // A missing file gives the empty list (ScoreList ()). Anything else that
-    // is not a regular file of at most MAX_FILE_SIZE bytes (a named pipe, a
-    // device, a folder, a larger file), a file that cannot be read, and a
-    // malformed list throw std::runtime_error and are left as they are.
+    // is not a regular file of at most MAX_FILE_SIZE bytes (a symbolic link,
+    // a named pipe, a device, a folder, a larger file), a file that cannot
+    // be read, and a malformed list throw std::runtime_error and are left
+    // as they are.
     static ScoreList Load (const std::string& rkPath);
 
     // Replaces the file whole; throws std::runtime_error when it cannot.

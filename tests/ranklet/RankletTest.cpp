@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Zyl;
@@ -190,6 +191,32 @@ TEST_F(RankletTest, AListThatIsNoRegularFileEndsWithAnErrorAndIsLeftAlone)
         EXPECT_EQ(FileCount(), 2) << Describe(eKind);
     }
     EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+}
+
+// A list that is a link may be another level's list or a file elsewhere,
+// and a save would put a plain file in the link's place: it is refused
+// before the player is asked for a name, and stays as it is.
+TEST_F(RankletTest, AListThatIsALinkIsRefusedBeforeTheNamePromptAndStaysALink)
+{
+    std::filesystem::path kPath = m_kFolder.Path() / "Delta.dat";
+    std::filesystem::path kElsewhere = m_kFolder.Write("elsewhere/Delta.dat", gs_acHyrule);
+    for (const std::filesystem::path& rkTarget : { std::filesystem::path("Hyrule.dat"),
+        kElsewhere })
+    {
+        std::filesystem::remove(kPath);
+        std::filesystem::create_symlink(rkTarget, kPath);
+        m_kDialogs.m_kMessages.clear();
+        EXPECT_EQ(m_kForm.Load({ "Delta", "95" }), Ranklet::END_FAILED) << rkTarget;
+        ASSERT_EQ(m_kDialogs.m_kMessages.size(), 1) << rkTarget;
+        EXPECT_EQ(m_kDialogs.m_kMessages[0].toStdString(), "Ranklet|Couldn't read "
+            + kPath.string() + ": it is a symbolic link, which a save would replace "
+            "by a plain file; it has been left as it is.");
+        EXPECT_EQ(std::filesystem::read_symlink(kPath), rkTarget);
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule);
+        EXPECT_EQ(m_kFolder.Read("elsewhere/Delta.dat"), gs_acHyrule);
+    }
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(FileCount(), 3);
 }
 
 // Another score program saves the same level's list while this one's
