@@ -131,6 +131,8 @@ Ranklet::LoadResult Ranklet::EnterScore (const std::string& rkLevelName, int iSc
     bool bEnters = kList.Enters(iScore);
     if (bEnters)
     {
+        // The player is not asked for a name that could not be saved.
+        ScoreListFile::CheckSavable(kPath);
         // Another score program may save the list while the player types:
         // the score goes into the list as it is by then, and only when it
         // still enters.

@@ -2,8 +2,14 @@
 #include "AtomicFile.h"
 #include "ZylPath.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zyl
 {
@@ -61,8 +67,30 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
     }
 }
 
+void ScoreListFile::CheckSavable (const std::string& rkPath)
+{
+    struct stat kNamed;
+    // A missing list is made new; what else keeps it from being read is
+    // for the save to report.
+    if (lstat(rkPath.c_str(), &kNamed) != 0)
+        return;
+    if (S_ISLNK(kNamed.st_mode))
+        Refuse("save", rkPath, gs_acLinkRefused);
+    // The rename that replaces a list needs only the folder's permission,
+    // and root may write anything: the mode is what tells the owner's wish.
+    if ((kNamed.st_mode & 0222) == 0)
+    {
+        char acMode[8];
+        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
+        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
+    }
+    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+        Refuse("save", rkPath, std::strerror(errno));
+}
+
 void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
 {
+    CheckSavable(rkPath);
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 

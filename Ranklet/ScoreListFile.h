@@ -25,7 +25,16 @@ public:
     // as they are.
     static ScoreList Load (const std::string& rkPath);
 
-    // Replaces the file whole; throws std::runtime_error when it cannot.
+    // Throws std::runtime_error when the file is there but may not be
+    // replaced: a symbolic link, a file whose mode grants no write
+    // permission (to anyone, so to root too: its owner made it read-only),
+    // or one that this program's account may not write. A missing file may
+    // be made.
+    static void CheckSavable (const std::string& rkPath);
+
+    // Replaces the file whole, with the mode, and where this program may
+    // the owners, of the one it replaces; throws std::runtime_error when
+    // CheckSavable refuses it or it cannot be written.
     static void Save (const std::string& rkPath, const ScoreList& rkList);
 
     // Called while another program holds the list's lock (the file

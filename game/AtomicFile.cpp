@@ -221,6 +221,26 @@ namespace
 // has it, or linked to it only where nothing has it.
 enum class Placing { REPLACE, CREATE };
 
+// Whoever could read or write the file before can after its replacement:
+// the new file takes the mode of the one it replaces (its permissions; a
+// set-id bit means nothing on data), its group where this program belongs
+// to that group, and its owner where this program may give files away (as
+// root). Anything else is ordinary data: 0644, where mkstemp made the
+// temporary private.
+bool TakeAccess (int iFile, const std::string& rkPath, Placing ePlacing)
+{
+    struct stat kOld;
+    if (ePlacing == Placing::CREATE || lstat(rkPath.c_str(), &kOld) != 0
+        || !S_ISREG(kOld.st_mode))
+    {
+        return fchmod(iFile, 0644) == 0;
+    }
+    // Failing both, the file stays this program's own.
+    [[maybe_unused]] bool bGiven = fchown(iFile, kOld.st_uid, kOld.st_gid) == 0
+        || fchown(iFile, (uid_t)-1, kOld.st_gid) == 0;
+    return fchmod(iFile, kOld.st_mode & 0777) == 0;
+}
+
 // The text goes to a temporary beside the file, reaches the disk, and then
 // takes the file's name. False when creating and something has the name.
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
@@ -232,10 +252,10 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     int iFile = CreateTemporary(rkPath, kTemporary);
     if (iFile < 0)
         Fail(rkPath, errno);
-    // mkstemp makes the file private; these files are ordinary data. The
-    // text reaches the disk before the file takes the name, so a power cut
-    // never leaves the name on an empty file.
-    bool bWritten = fchmod(iFile, 0644) == 0 && WriteAll(iFile, rkText) && Flush(iFile)
+    // The text reaches the disk before the file takes the name, so a power
+    // cut never leaves the name on an empty file.
+    bool bWritten = TakeAccess(iFile, rkPath, ePlacing) && WriteAll(iFile, rkText)
+        && Flush(iFile)
         && (ePlacing == Placing::REPLACE
             ? std::rename(kTemporary.c_str(), rkPath.c_str()) == 0
             : link(kTemporary.c_str(), rkPath.c_str()) == 0);

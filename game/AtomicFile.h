@@ -10,9 +10,11 @@ namespace Zyl
 // old file or the whole new one, and so that after a crash or a power cut
 // the disk holds one of the two: the text goes to a new file beside it
 // ("<name>.XXXXXX"), which is flushed to the disk and renamed over the file;
-// the folder is flushed after the rename. A temporary file that an earlier
-// save of the same file left behind (its process was killed before the
-// rename) is removed by the next save.
+// the folder is flushed after the rename. The new file keeps the mode of
+// the one it replaces, and its owner and group as far as this program may
+// give them. A temporary file that an earlier save of the same file left
+// behind (its process was killed before the rename) is removed by the next
+// save.
 class AtomicFile
 {
 public:

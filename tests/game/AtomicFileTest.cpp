@@ -45,6 +45,33 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside)
         & std::filesystem::perms::others_read, std::filesystem::perms::others_read);
 }
 
+// Whoever could read or write the file before can after its replacement:
+// the launcher's files and the score lists alike. Replace itself refuses
+// nothing; a read-only file stays read-only.
+TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to other accounts";
+    TemporaryFolder kFolder;
+    std::string kPath = (kFolder.Path() / "config.dat").string();
+    struct Case { mode_t m_uiMode; uid_t m_uiOwner; gid_t m_uiGroup; };
+    const Case akCases[] = { { 0600, 0, 0 }, { 0664, 4101, 4100 }, { 0444, 4101, 4101 },
+        { 0640, 0, 4100 } };
+    for (const Case& rkCase : akCases)
+    {
+        kFolder.Write("config.dat", "old\r\n");
+        ASSERT_EQ(chown(kPath.c_str(), rkCase.m_uiOwner, rkCase.m_uiGroup), 0);
+        ASSERT_EQ(chmod(kPath.c_str(), rkCase.m_uiMode), 0);
+        AtomicFile::Replace(kPath, "new\r\n");
+        struct stat kNew {};
+        stat(kPath.c_str(), &kNew);
+        EXPECT_EQ(kFolder.Read("config.dat"), "new\r\n");
+        EXPECT_EQ(kNew.st_mode & 07777, rkCase.m_uiMode);
+        EXPECT_EQ(kNew.st_uid, rkCase.m_uiOwner) << std::oct << rkCase.m_uiMode;
+        EXPECT_EQ(kNew.st_gid, rkCase.m_uiGroup) << std::oct << rkCase.m_uiMode;
+    }
+}
+
 TEST(AtomicFile, FailureNamesTheFileAndKeepsWhatWasThere)
 {
     TemporaryFolder kFolder;

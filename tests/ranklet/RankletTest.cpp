@@ -219,6 +219,45 @@ TEST_F(RankletTest, AListThatIsALinkIsRefusedBeforeTheNamePromptAndStaysALink)
     EXPECT_EQ(FileCount(), 3);
 }
 
+// A list whose mode grants no write permission is refused before the
+// player is asked for a name, also for a program run as root, and left
+// byte for byte; a score that does not enter only reads it.
+TEST_F(RankletTest, AListWithoutWritePermissionIsRefusedBeforeTheNamePrompt)
+{
+    std::filesystem::path kPath = m_kFolder.Path() / "Hyrule.dat";
+    struct Case
+    {
+        unsigned m_uiMode;
+        int m_iScore;
+        Ranklet::LoadResult m_eResult;
+        std::string m_kMessage;
+    };
+    const Case akCases[] =
+    {
+        { 0444, 95, Ranklet::END_FAILED, "Ranklet|Couldn't save " + kPath.string()
+            + ": it is read-only (mode 0444); it has been left as it is." },
+        { 0500, 95, Ranklet::END_FAILED, "Ranklet|Couldn't save " + kPath.string()
+            + ": it is read-only (mode 0500); it has been left as it is." },
+        { 0444, 50, Ranklet::SHOW_WINDOW, "You Win!|You saved the forest! Final score: 50" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        std::filesystem::permissions(kPath, (std::filesystem::perms)rkCase.m_uiMode);
+        struct stat kBefore {}, kAfter {};
+        stat(kPath.c_str(), &kBefore);
+        m_kDialogs.m_kMessages.clear();
+        EXPECT_EQ(m_kForm.Load({ "Hyrule", std::to_string(rkCase.m_iScore) }),
+            rkCase.m_eResult) << rkCase.m_uiMode;
+        EXPECT_EQ(m_kDialogs.m_kMessages.join("\n").toStdString(), rkCase.m_kMessage);
+        stat(kPath.c_str(), &kAfter);
+        EXPECT_EQ(kAfter.st_ino, kBefore.st_ino) << rkCase.m_uiMode;
+        EXPECT_EQ(kAfter.st_mode, kBefore.st_mode) << rkCase.m_uiMode;
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule) << rkCase.m_uiMode;
+    }
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(FileCount(), 1);
+}
+
 // Another score program saves the same level's list while this one's
 // player types a name: the score goes into the list as it is by then, or,
 // when it no longer enters, the player is only congratulated.
