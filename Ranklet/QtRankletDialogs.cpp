@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <exception>
 
@@ -33,8 +34,11 @@ bool QtRankletDialogs::WaitUntil (const QString& rkTitle, const QString& rkText,
 {
     QMessageBox kBox(QMessageBox::NoIcon, rkTitle, rkText);
     kBox.setTextFormat(Qt::PlainText);
-    // The only button, so Escape and the window's close button give up too.
-    kBox.addButton(QStringLiteral("Give Up"), QMessageBox::RejectRole);
+    // The only button, so Escape and the window's close button give up too;
+    // but not the default one, so that an Enter meant for the name prompt
+    // does not throw the entry away.
+    QPushButton* pkGiveUp = kBox.addButton(QStringLiteral("Give Up"), QMessageBox::RejectRole);
+    pkGiveUp->setAutoDefault(false);
     bool bDone = false;
     // An exception must not pass through Qt's event loop: it ends the wait
     // and is thrown again once the window is gone.

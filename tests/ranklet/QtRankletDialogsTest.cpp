@@ -13,7 +13,7 @@ using namespace Zyl;
 
 // The window that waits for a held list, as the player meets it: it stays
 // and tries again until the try succeeds, and its one button, Escape and
-// an error of the try each end it.
+// an error of the try each end it; Enter does not.
 TEST(QtRankletDialogs, TheWaitWindowStaysUntilTheTrySucceedsOrThePlayerGivesUp)
 {
     Watchdog kWatchdog("the wait window", std::chrono::seconds(30));
@@ -38,6 +38,12 @@ TEST(QtRankletDialogs, TheWaitWindowStaysUntilTheTrySucceedsOrThePlayerGivesUp)
                 QTest::keyClick(&rkBox, Qt::Key_Escape);
                 return false;
             }, 1, false },
+        // An Enter meant for the name prompt must not throw the entry away.
+        { "Enter", [] (int iTry, QMessageBox& rkBox)
+            {
+                QTest::keyClick(&rkBox, Qt::Key_Return);
+                return iTry == 2;
+            }, 2, true },
     };
     for (const Case& rkCase : akCases)
     {
