@@ -31,13 +31,14 @@ public:
 
     // Keeps other programs from changing a file while one reads it, changes
     // the text and replaces it: while one Lock of a file is taken, no other
-    // Lock of it (in this or another program) can be taken. The file itself
-    // cannot carry the lock, since each Replace puts a new file under its
-    // name; the lock is taken on "<name>.lock" beside it, which is made when
-    // needed and removed on release, so nothing stays behind. One left by a
-    // killed program holds no lock; the next Lock takes it over and removes
-    // it. A Lock never waits, so that a program on a player's screen can
-    // show that it waits and let the player give up.
+    // Lock of it, in this or another program, can be taken, nor while any
+    // other program holds a flock on the lock file. The file itself cannot
+    // carry the lock, since each Replace puts a new file under its name; the
+    // lock is taken on "<name>.lock" beside it, which is made when needed
+    // and removed on release, so nothing stays behind. One left by a killed
+    // program holds no lock; the next Lock takes it over and removes it. A
+    // Lock never waits, so that a program on a player's screen can show
+    // that it waits and let the player give up.
     class Lock
     {
     public:
