@@ -377,7 +377,8 @@ TEST_F(RankletTest, TheMessageAboutADamagedListFitsTheScreen)
     std::string kLines;
     for (int i = 0; i < 700; i++)
         kLines += "line\n";
-    m_kFolder.Write("Delta.dat", "\"" + kLines + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n");
+    m_kFolder.Write("Delta.dat",
+        "\"" + kLines + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n");
 
     QtRankletDialogs kDialogs;
     Ranklet kForm(QString::fromStdString(m_kFolder.Path().string()), kDialogs);
