@@ -113,8 +113,7 @@ Ranklet::LoadResult Ranklet::Load (const std::vector<std::string>& rkArguments)
                 QStringLiteral("Too much of the forest burned down. Game Over."));
             return END_DONE;
         }
-        EnterScore(kCommand.GetLevelName(), kCommand.GetScore());
-        return SHOW_WINDOW;
+        return EnterScore(kCommand.GetLevelName(), kCommand.GetScore());
     }
     catch (const std::runtime_error& rkError)
     {
@@ -124,7 +123,7 @@ Ranklet::LoadResult Ranklet::Load (const std::vector<std::string>& rkArguments)
     }
 }
 
-void Ranklet::EnterScore (const std::string& rkLevelName, int iScore)
+Ranklet::LoadResult Ranklet::EnterScore (const std::string& rkLevelName, int iScore)
 {
     std::string kPath = ScoreListFile::PathFor(
         QFile::encodeName(m_kProgramFolder).toStdString(), rkLevelName);
@@ -132,17 +131,27 @@ void Ranklet::EnterScore (const std::string& rkLevelName, int iScore)
     bool bEnters = kList.Enters(iScore);
     if (bEnters)
     {
+        // The player is not asked for a name that could not be saved.
+        ScoreListFile::CheckSavable(kPath);
         // Another score program may save the list while the player types:
         // the score goes into the list as it is by then, and only when it
         // still enters.
         std::string kName = AskPlayerName(iScore);
-        kList = ScoreListFile::Change(kPath, [&] (ScoreList& rkList)
-        {
-            bEnters = rkList.Enters(iScore);
-            if (bEnters)
-                rkList.Insert(kName, iScore);
-            return bEnters;
-        });
+        std::optional<ScoreList> kChanged = ScoreListFile::Change(kPath,
+            [&] (ScoreList& rkList)
+            {
+                bEnters = rkList.Enters(iScore);
+                if (bEnters)
+                    rkList.Insert(kName, iScore);
+                return bEnters;
+            },
+            [this] (const std::string& rkLockPath, const std::function<bool ()>& rkTryLock)
+            {
+                return WaitForLock(rkLockPath, rkTryLock);
+            });
+        if (!kChanged)
+            return END_FAILED;
+        kList = *kChanged;
     }
     if (!bEnters)
     {
@@ -151,6 +160,16 @@ void Ranklet::EnterScore (const std::string& rkLevelName, int iScore)
             + QString::number(iScore));
     }
     ShowScores(kList);
+    return SHOW_WINDOW;
+}
+
+bool Ranklet::WaitForLock (const std::string& rkLockPath,
+    const std::function<bool ()>& rkTryLock)
+{
+    return m_rkDialogs.WaitUntil(QStringLiteral("Ranklet"),
+        QStringLiteral("Waiting for ") + QString::fromLocal8Bit(rkLockPath.c_str())
+        + QStringLiteral(": another program holds it.\n\nYour entry is saved as soon "
+            "as it is free. If you give up, your entry is not saved."), rkTryLock);
 }
 
 std::string Ranklet::AskPlayerName (int iScore)

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,12 @@ private:
     // Reads the level's list, enters the score when it is good enough (in
     // the list as it is once the player has given a name) and shows the
     // list; a list that cannot be read or written throws
-    // std::runtime_error.
-    void EnterScore (const std::string& rkLevelName, int iScore);
+    // std::runtime_error. END_FAILED when the player gave up waiting for
+    // the list.
+    LoadResult EnterScore (const std::string& rkLevelName, int iScore);
+    // Shows that another program holds the list's lock until it is free.
+    bool WaitForLock (const std::string& rkLockPath,
+        const std::function<bool ()>& rkTryLock);
     void ShowScores (const ScoreList& rkList);
 
     QString m_kProgramFolder;

@@ -2,6 +2,7 @@
 #define RANKLETDIALOGS_H
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Zyl
@@ -20,6 +21,13 @@ public:
 
     // A message box with an OK button.
     virtual void ShowMessage (const QString& rkTitle, const QString& rkText) = 0;
+
+    // A window with the text and a "Give Up" button, shown while rkTry
+    // fails: rkTry is called again every so often. True once rkTry
+    // succeeds, false when the player gives up. What rkTry throws closes
+    // the window and reaches the caller.
+    virtual bool WaitUntil (const QString& rkTitle, const QString& rkText,
+        const std::function<bool ()>& rkTry) = 0;
 };
 
 class QtRankletDialogs : public RankletDialogs
@@ -28,6 +36,11 @@ public:
     std::optional<QString> Prompt (const QString& rkTitle,
         const QString& rkMessage, const QString& rkDefault) override;
     void ShowMessage (const QString& rkTitle, const QString& rkText) override;
+    bool WaitUntil (const QString& rkTitle, const QString& rkText,
+        const std::function<bool ()>& rkTry) override;
+
+    // How long the wait window lets pass between two tries.
+    enum { RETRY_MILLISECONDS = 200 };
 };
 
 }

@@ -1,5 +1,6 @@
 #include "ScoreCommandLine.h"
 #include "LevelTable.h"
+#include "ScoreList.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -25,7 +26,10 @@ ScoreCommandLine ScoreCommandLine::Parse (
 
     const std::string& rkLevelName = rkArguments[0];
     if (LevelTable::FindByName(rkLevelName) < 0)
-        throw std::runtime_error("\"" + rkLevelName + "\" is not the name of a level.");
+    {
+        throw std::runtime_error(ScoreList::Quote(rkLevelName)
+            + " is not the name of a level.");
+    }
 
     const std::string& rkScore = rkArguments[1];
     const char* acEnd = rkScore.data() + rkScore.size();
@@ -34,7 +38,7 @@ ScoreCommandLine ScoreCommandLine::Parse (
     if (kResult.ec != std::errc() || kResult.ptr != acEnd || rkScore.empty()
         || iScore < LOST || iScore > MAX_SCORE)
     {
-        throw std::runtime_error("\"" + rkScore + "\" is not a score: a score is "
+        throw std::runtime_error(ScoreList::Quote(rkScore) + " is not a score: a score is "
             + std::to_string(LOST) + " or 0 to " + std::to_string(MAX_SCORE) + ".");
     }
     return ScoreCommandLine(rkLevelName, iScore);

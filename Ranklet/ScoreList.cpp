@@ -1,5 +1,6 @@
 #include "ScoreList.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <stdexcept>
@@ -54,6 +55,34 @@ bool IsStoredName (const std::string& rkName)
     return iCount <= ScoreList::MAX_NAME_LENGTH;
 }
 
+// The character as Quote writes it.
+std::string Escape (const std::string& rkText, std::size_t uiStart, std::size_t uiLength)
+{
+    static const char s_acHex[] = "0123456789ABCDEF";
+    char cFirst = rkText[uiStart];
+    if (uiLength > 0 && !IsControl(rkText, uiStart, uiLength))
+    {
+        if (cFirst == '\\' || cFirst == '"')
+            return std::string(1, '\\') + cFirst;
+        return rkText.substr(uiStart, uiLength);
+    }
+    switch (cFirst)
+    {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    }
+    // A control character byte by byte; a byte that starts no character
+    // alone.
+    std::string kEscaped;
+    for (std::size_t i = 0; i < std::max<std::size_t>(uiLength, 1); i++)
+    {
+        unsigned char ucByte = (unsigned char)rkText[uiStart + i];
+        kEscaped += std::string("\\x") + s_acHex[ucByte >> 4] + s_acHex[ucByte & 0xF];
+    }
+    return kEscaped;
+}
+
 std::string TrimBlanks (const std::string& rkText)
 {
     std::size_t uiFirst = rkText.find_first_not_of(' ');
@@ -91,8 +120,8 @@ public:
         std::string kName = m_rkText.substr(m_uiNext, uiEnd - m_uiNext);
         if (!IsStoredName(kName))
         {
-            throw std::runtime_error("the name \"" + TrimBlanks(kName)
-                + "\" is too long or holds control characters");
+            throw std::runtime_error("the name " + ScoreList::Quote(TrimBlanks(kName))
+                + " is too long or holds control characters");
         }
         m_uiNext = uiEnd + 1;
         return kName;
@@ -239,6 +268,19 @@ std::string ScoreList::SanitiseName (const std::string& rkName)
     kKept = TrimBlanks(kKept.substr(0, uiCut));
 
     return kKept.empty() ? std::string(ms_acDefaultName) : kKept;
+}
+
+std::string ScoreList::Quote (const std::string& rkText)
+{
+    std::string kQuoted = "\"";
+    std::size_t i = 0;
+    for (int iCount = 0; i < rkText.size() && iCount < MAX_QUOTED_LENGTH; iCount++)
+    {
+        std::size_t uiLength = CharacterLength(rkText, i);
+        kQuoted += Escape(rkText, i, uiLength);
+        i += std::max<std::size_t>(uiLength, 1);
+    }
+    return kQuoted + (i < rkText.size() ? "...\"" : "\"");
 }
 
 }

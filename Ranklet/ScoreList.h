@@ -22,6 +22,7 @@ public:
     {
         ENTRY_COUNT = 5,
         MAX_NAME_LENGTH = 32,   // characters (UTF-8 code points)
+        MAX_QUOTED_LENGTH = 32, // characters of a text that a message quotes
         MIN_SCORE = -32768,     // the scores a file may hold
         MAX_SCORE = 32767
     };
@@ -52,6 +53,13 @@ public:
     // bytes that are not UTF-8, without blanks at either end, at most
     // MAX_NAME_LENGTH characters; the default name when nothing is left.
     static std::string SanitiseName (const std::string& rkName);
+
+    // Outside text as a message quotes it, so that the message stays short
+    // and on its lines: in double quotes, at most MAX_QUOTED_LENGTH
+    // characters and "..." when there is more, each control character,
+    // backslash, double quote and byte that is not UTF-8 written out as in
+    // C ("\n", "\\", "\x01").
+    static std::string Quote (const std::string& rkText);
 
 private:
     ScoreEntry m_akEntries[ENTRY_COUNT];

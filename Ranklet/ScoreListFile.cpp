@@ -2,8 +2,14 @@
 #include "AtomicFile.h"
 #include "ZylPath.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zyl
 {
@@ -11,13 +17,23 @@ namespace Zyl
 namespace
 {
 
-// Only the name's own absence: a link that leads nowhere is not a missing
-// list, and is refused like anything else that cannot be read.
-bool IsMissing (const std::string& rkPath)
+// What the name itself is, a link not followed.
+std::filesystem::file_type KindOfName (const std::string& rkPath)
 {
     std::error_code kError;
-    return std::filesystem::symlink_status(rkPath, kError).type()
-        == std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(rkPath, kError).type();
+}
+
+// A link may lead to another level's list or anywhere else, and a save
+// would put a plain file in its place: a list must be a file of its own.
+const char gs_acLinkRefused[] = "it is a symbolic link, which a save would replace "
+    "by a plain file";
+
+[[noreturn]] void Refuse (const std::string& rkDoing, const std::string& rkPath,
+    const std::string& rkReason)
+{
+    throw std::runtime_error("Couldn't " + rkDoing + " " + rkPath + ": " + rkReason
+        + "; it has been left as it is.");
 }
 
 }
@@ -30,14 +46,15 @@ std::string ScoreListFile::PathFor (const std::string& rkFolder,
 
 ScoreList ScoreListFile::Load (const std::string& rkPath)
 {
+    if (KindOfName(rkPath) == std::filesystem::file_type::symlink)
+        Refuse("read", rkPath, gs_acLinkRefused);
     std::string kText;
     if (!Path::ReadNativeRegularFile(rkPath, MAX_FILE_SIZE, kText))
     {
-        if (IsMissing(rkPath))
+        if (KindOfName(rkPath) == std::filesystem::file_type::not_found)
             return ScoreList();
-        throw std::runtime_error("Couldn't read " + rkPath
-            + ": it is not a readable file of at most "
-            + std::to_string((int)MAX_FILE_SIZE) + " bytes; it has been left as it is.");
+        Refuse("read", rkPath, "it is not a readable file of at most "
+            + std::to_string((int)MAX_FILE_SIZE) + " bytes");
     }
     try
     {
@@ -50,15 +67,39 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
     }
 }
 
+void ScoreListFile::CheckSavable (const std::string& rkPath)
+{
+    struct stat kNamed;
+    // A missing list is made new; what else keeps it from being read is
+    // for the save to report.
+    if (lstat(rkPath.c_str(), &kNamed) != 0)
+        return;
+    if (S_ISLNK(kNamed.st_mode))
+        Refuse("save", rkPath, gs_acLinkRefused);
+    // The rename that replaces a list needs only the folder's permission,
+    // and root may write anything: the mode is what tells the owner's wish.
+    if ((kNamed.st_mode & 0222) == 0)
+    {
+        char acMode[8];
+        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
+        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
+    }
+    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+        Refuse("save", rkPath, std::strerror(errno));
+}
+
 void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
 {
+    CheckSavable(rkPath);
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 
-ScoreList ScoreListFile::Change (const std::string& rkPath,
-    const std::function<bool (ScoreList&)>& rkChange)
+std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
+    const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
     AtomicFile::Lock kLock(rkPath);
+    if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
+        return std::nullopt;
     ScoreList kList = Load(rkPath);
     if (rkChange(kList))
         Save(rkPath, kList);

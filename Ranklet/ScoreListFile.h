@@ -4,6 +4,7 @@
 #include "ScoreList.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Zyl
@@ -18,22 +19,39 @@ public:
         const std::string& rkLevelName);
 
     // A missing file gives the empty list (ScoreList ()). Anything else that
-    // is not a regular file of at most MAX_FILE_SIZE bytes (a named pipe, a
-    // device, a folder, a larger file), a file that cannot be read, and a
-    // malformed list throw std::runtime_error and are left as they are.
+    // is not a regular file of at most MAX_FILE_SIZE bytes (a symbolic link,
+    // a named pipe, a device, a folder, a larger file), a file that cannot
+    // be read, and a malformed list throw std::runtime_error and are left
+    // as they are.
     static ScoreList Load (const std::string& rkPath);
 
-    // Replaces the file whole; throws std::runtime_error when it cannot.
+    // Throws std::runtime_error when the file is there but may not be
+    // replaced: a symbolic link, a file whose mode grants no write
+    // permission (to anyone, so to root too: its owner made it read-only),
+    // or one that this program's account may not write. A missing file may
+    // be made.
+    static void CheckSavable (const std::string& rkPath);
+
+    // Replaces the file whole, with the mode, and where this program may
+    // the owners, of the one it replaces; throws std::runtime_error when
+    // CheckSavable refuses it or it cannot be written.
     static void Save (const std::string& rkPath, const ScoreList& rkList);
+
+    // Called while another program holds the list's lock (the file
+    // rkLockPath): it tries the lock with rkTryLock, every so often, until
+    // that succeeds (true) or it gives up (false).
+    using LockWait = std::function<bool (const std::string& rkLockPath,
+        const std::function<bool ()>& rkTryLock)>;
 
     // Changes the list as it is on disk now, so that programs changing the
     // same list at once each keep the others' entries: under the list's
     // lock it loads the list, hands it to rkChange and saves it when
-    // rkChange returns true. Returns the list as it then is on disk. Throws
-    // std::runtime_error as Load and Save do, and when the lock cannot be
-    // taken.
-    static ScoreList Change (const std::string& rkPath,
-        const std::function<bool (ScoreList&)>& rkChange);
+    // rkChange returns true. Returns the list as it then is on disk, or no
+    // value when rkWait gave up (then nothing has been read or saved).
+    // Throws std::runtime_error as Load and Save do, and when the lock
+    // cannot be taken.
+    static std::optional<ScoreList> Change (const std::string& rkPath,
+        const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait);
 
     // Far more than the longest list the program writes.
     enum { MAX_FILE_SIZE = 4096 };

@@ -51,12 +51,13 @@ bool WriteAll (int iFile, const std::string& rkText)
     return true;
 }
 
-bool LockWhole (int iFile)
+// iMode is LOCK_EX, or LOCK_EX | LOCK_NB not to wait.
+bool LockWhole (int iFile, int iMode = LOCK_EX)
 {
     int iResult;
     do
     {
-        iResult = flock(iFile, LOCK_EX);
+        iResult = flock(iFile, iMode);
     }
     while (iResult != 0 && errno == EINTR);
     return iResult == 0;
@@ -66,7 +67,7 @@ bool LockWhole (int iFile)
 // open: a save holds its temporary open until the rename, so a lock that
 // can be taken marks a temporary whose save was killed. Another save that
 // clears litter may remove a temporary in the moment before it is locked;
-// then a new one is made.
+// then a new one is made. -1 (and errno) when none can be made.
 int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
 {
     for (;;)
@@ -74,7 +75,7 @@ int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
         rkTemporary = rkPath + gs_acSuffixTemplate;
         int iFile = mkstemp(rkTemporary.data());
         if (iFile < 0)
-            Fail(rkPath, errno);
+            return -1;
         LockWhole(iFile);
         struct stat kStatus;
         if (fstat(iFile, &kStatus) != 0 || kStatus.st_nlink > 0)
@@ -170,6 +171,47 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
     throw std::runtime_error("Couldn't lock " + rkLockPath + ": " + rkReason);
 }
 
+std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
+{
+    return rkPath.has_parent_path() ? rkPath.parent_path() : std::filesystem::path(".");
+}
+
+// Nothing writes into a lock file and a Lock opens it for reading only, so
+// every account may read it, whatever the umask of the program that made
+// it; whoever may write the folder may also write it, as an older build,
+// which opened it for writing, needs.
+mode_t LockFileMode (const std::filesystem::path& rkFolder)
+{
+    struct stat kFolder;
+    mode_t uiFolderWrite = stat(rkFolder.c_str(), &kFolder) == 0 ? kFolder.st_mode & 0022 : 0;
+    return 0644 | uiFolderWrite;
+}
+
+// A new lock file, already locked through the descriptor returned, or -1
+// when something else took the name meanwhile. It is made as a temporary
+// beside the name (locked from the start), given its mode, and only then
+// linked to the name where nothing has it, so no other program meets it
+// unlocked or with the mode the umask gave it.
+int CreateLockFile (const std::string& rkLockPath)
+{
+    std::filesystem::path kFolder = FolderOf(rkLockPath);
+    ClearAbandonedTemporaries(kFolder, std::filesystem::path(rkLockPath).filename().string());
+    std::string kTemporary;
+    int iFile = CreateTemporary(rkLockPath, kTemporary);
+    if (iFile < 0)
+        FailToLock(rkLockPath, std::strerror(errno));
+    bool bMade = fchmod(iFile, LockFileMode(kFolder)) == 0
+        && link(kTemporary.c_str(), rkLockPath.c_str()) == 0;
+    int iError = errno;
+    unlink(kTemporary.c_str());
+    if (bMade)
+        return iFile;
+    close(iFile);
+    if (iError != EEXIST)
+        FailToLock(rkLockPath, std::strerror(iError));
+    return -1;
+}
+
 }
 
 namespace
@@ -179,21 +221,41 @@ namespace
 // has it, or linked to it only where nothing has it.
 enum class Placing { REPLACE, CREATE };
 
+// Whoever could read or write the file before can after its replacement:
+// the new file takes the mode of the one it replaces (its permissions; a
+// set-id bit means nothing on data), its group where this program belongs
+// to that group, and its owner where this program may give files away (as
+// root). Anything else is ordinary data: 0644, where mkstemp made the
+// temporary private.
+bool TakeAccess (int iFile, const std::string& rkPath, Placing ePlacing)
+{
+    struct stat kOld;
+    if (ePlacing == Placing::CREATE || lstat(rkPath.c_str(), &kOld) != 0
+        || !S_ISREG(kOld.st_mode))
+    {
+        return fchmod(iFile, 0644) == 0;
+    }
+    // Failing both, the file stays this program's own.
+    [[maybe_unused]] bool bGiven = fchown(iFile, kOld.st_uid, kOld.st_gid) == 0
+        || fchown(iFile, (uid_t)-1, kOld.st_gid) == 0;
+    return fchmod(iFile, kOld.st_mode & 0777) == 0;
+}
+
 // The text goes to a temporary beside the file, reaches the disk, and then
 // takes the file's name. False when creating and something has the name.
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
 {
-    std::filesystem::path kPath(rkPath);
-    std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path()
-        : std::filesystem::path(".");
-    ClearAbandonedTemporaries(kFolder, kPath.filename().string());
+    std::filesystem::path kFolder = FolderOf(rkPath);
+    ClearAbandonedTemporaries(kFolder, std::filesystem::path(rkPath).filename().string());
 
     std::string kTemporary;
     int iFile = CreateTemporary(rkPath, kTemporary);
-    // mkstemp makes the file private; these files are ordinary data. The
-    // text reaches the disk before the file takes the name, so a power cut
-    // never leaves the name on an empty file.
-    bool bWritten = fchmod(iFile, 0644) == 0 && WriteAll(iFile, rkText) && Flush(iFile)
+    if (iFile < 0)
+        Fail(rkPath, errno);
+    // The text reaches the disk before the file takes the name, so a power
+    // cut never leaves the name on an empty file.
+    bool bWritten = TakeAccess(iFile, rkPath, ePlacing) && WriteAll(iFile, rkText)
+        && Flush(iFile)
         && (ePlacing == Placing::REPLACE
             ? std::rename(kTemporary.c_str(), rkPath.c_str()) == 0
             : link(kTemporary.c_str(), rkPath.c_str()) == 0);
@@ -229,12 +291,23 @@ AtomicFile::Lock::Lock (const std::string& rkPath)
     m_kPath(rkPath + ".lock"),
     m_iFile(-1)
 {
-    for (;;)
+}
+
+bool AtomicFile::Lock::TryTake ()
+{
+    while (m_iFile < 0)
     {
-        // Neither following a link nor waiting for a named pipe's writer:
-        // whatever else stands under the name is refused, never written to.
+        // For reading only: a lock needs no write permission, so a lock
+        // file that another account made serves this one too. Neither
+        // following a link nor waiting for a named pipe's writer: whatever
+        // else stands under the name is refused, never written to.
         int iFile = open(m_kPath.c_str(),
-            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (iFile < 0 && errno == ENOENT)
+        {
+            m_iFile = CreateLockFile(m_kPath);
+            continue;
+        }
         if (iFile < 0)
             FailToLock(m_kPath, std::strerror(errno));
         struct stat kOpened;
@@ -243,27 +316,35 @@ AtomicFile::Lock::Lock (const std::string& rkPath)
             close(iFile);
             FailToLock(m_kPath, "it is not a regular file");
         }
-        if (!LockWhole(iFile))
+        if (!LockWhole(iFile, LOCK_EX | LOCK_NB))
         {
             int iError = errno;
             close(iFile);
+            if (iError == EWOULDBLOCK)
+                return false;
             FailToLock(m_kPath, std::strerror(iError));
         }
-        // The holder this Lock waited for may have removed the file on
-        // release, and another Lock made a new one: then this one starts
-        // again on the file that the name now leads to.
+        // Its holder may have released the file between the open and the
+        // lock, removing it, and another Lock made a new one: then this one
+        // starts again on the file that the name now leads to.
         struct stat kNamed;
         if (lstat(m_kPath.c_str(), &kNamed) == 0 && IsSameFile(kNamed, kOpened))
-        {
             m_iFile = iFile;
-            return;
-        }
-        close(iFile);
+        else
+            close(iFile);
     }
+    return true;
+}
+
+const std::string& AtomicFile::Lock::GetPath () const
+{
+    return m_kPath;
 }
 
 AtomicFile::Lock::~Lock ()
 {
+    if (m_iFile < 0)
+        return;
     // Removed while still held, so that no other Lock can take this file
     // once its name is gone.
     unlink(m_kPath.c_str());

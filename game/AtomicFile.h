@@ -10,9 +10,11 @@ namespace Zyl
 // old file or the whole new one, and so that after a crash or a power cut
 // the disk holds one of the two: the text goes to a new file beside it
 // ("<name>.XXXXXX"), which is flushed to the disk and renamed over the file;
-// the folder is flushed after the rename. A temporary file that an earlier
-// save of the same file left behind (its process was killed before the
-// rename) is removed by the next save.
+// the folder is flushed after the rename. The new file keeps the mode of
+// the one it replaces, and its owner and group as far as this program may
+// give them. A temporary file that an earlier save of the same file left
+// behind (its process was killed before the rename) is removed by the next
+// save.
 class AtomicFile
 {
 public:
@@ -28,22 +30,34 @@ public:
     static bool CreateNew (const std::string& rkPath, const std::string& rkText);
 
     // Keeps other programs from changing a file while one reads it, changes
-    // the text and replaces it: a second Lock of the same file waits until
-    // the first is released. The file itself cannot carry the lock, since
-    // each Replace puts a new file under its name; the lock is taken on
-    // "<name>.lock" beside it, which is made when needed and removed on
-    // release, so nothing stays behind. One left by a killed program holds
-    // no lock; the next Lock takes it over and removes it.
+    // the text and replaces it: while one Lock of a file is taken, no other
+    // Lock of it, in this or another program, can be taken, nor while any
+    // other program holds a flock on the lock file. The file itself cannot
+    // carry the lock, since each Replace puts a new file under its name; the
+    // lock is taken on "<name>.lock" beside it, which is made when needed
+    // and removed on release, so nothing stays behind. One left by a killed
+    // program holds no lock; the next Lock takes it over and removes it. A
+    // Lock never waits, so that a program on a player's screen can show
+    // that it waits and let the player give up.
     class Lock
     {
     public:
-        // Throws std::runtime_error naming the lock file when it cannot be
-        // made or opened, or is not a regular file (it is then left as it is).
+        // Not taken yet.
         explicit Lock (const std::string& rkPath);
+        // Releases the lock when it was taken.
         ~Lock ();
 
         Lock (const Lock&) = delete;
         Lock& operator= (const Lock&) = delete;
+
+        // Takes the lock unless another Lock holds it; true when this one
+        // holds it (also when it already did). Throws std::runtime_error
+        // naming the lock file when it cannot be made or opened, or is not
+        // a regular file (it is then left as it is).
+        bool TryTake ();
+
+        // The lock file's path.
+        const std::string& GetPath () const;
 
     private:
         std::string m_kPath;

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "AccountProcess.h"
 #include "HostileFile.h"
 #include "TemporaryFolder.h"
 #include "Watchdog.h"
@@ -42,6 +43,33 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside)
     EXPECT_EQ(CountEntries(kFolder.Path()), 1);
     EXPECT_EQ(std::filesystem::status(kPath).permissions()
         & std::filesystem::perms::others_read, std::filesystem::perms::others_read);
+}
+
+// Whoever could read or write the file before can after its replacement:
+// the launcher's files and the score lists alike. Replace itself refuses
+// nothing; a read-only file stays read-only.
+TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to other accounts";
+    TemporaryFolder kFolder;
+    std::string kPath = (kFolder.Path() / "config.dat").string();
+    struct Case { mode_t m_uiMode; uid_t m_uiOwner; gid_t m_uiGroup; };
+    const Case akCases[] = { { 0600, 0, 0 }, { 0664, 4101, 4100 }, { 0444, 4101, 4101 },
+        { 0640, 0, 4100 } };
+    for (const Case& rkCase : akCases)
+    {
+        kFolder.Write("config.dat", "old\r\n");
+        ASSERT_EQ(chown(kPath.c_str(), rkCase.m_uiOwner, rkCase.m_uiGroup), 0);
+        ASSERT_EQ(chmod(kPath.c_str(), rkCase.m_uiMode), 0);
+        AtomicFile::Replace(kPath, "new\r\n");
+        struct stat kNew {};
+        stat(kPath.c_str(), &kNew);
+        EXPECT_EQ(kFolder.Read("config.dat"), "new\r\n");
+        EXPECT_EQ(kNew.st_mode & 07777, rkCase.m_uiMode);
+        EXPECT_EQ(kNew.st_uid, rkCase.m_uiOwner) << std::oct << rkCase.m_uiMode;
+        EXPECT_EQ(kNew.st_gid, rkCase.m_uiGroup) << std::oct << rkCase.m_uiMode;
+    }
 }
 
 TEST(AtomicFile, FailureNamesTheFileAndKeepsWhatWasThere)
@@ -149,6 +177,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
     kFolder.Write("Delta.dat.lock", "");
     {
         AtomicFile::Lock kLock(kPath);
+        ASSERT_TRUE(kLock.TryTake());
         AtomicFile::Replace(kPath, "the new list\r\n");
     }
     EXPECT_EQ(kFolder.Read("Delta.dat"), "the new list\r\n");
@@ -160,7 +189,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
         std::filesystem::file_type eType = std::filesystem::symlink_status(kLockPath).type();
         try
         {
-            AtomicFile::Lock kLock(kPath);
+            AtomicFile::Lock(kPath).TryTake();
             ADD_FAILURE() << "locked " << Describe(eKind);
         }
         catch (const std::runtime_error& rkError)
@@ -169,5 +198,90 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
                 << rkError.what();
         }
         EXPECT_EQ(std::filesystem::symlink_status(kLockPath).type(), eType) << Describe(eKind);
+    }
+}
+
+// Two players share the folder through a group, each with a umask that
+// keeps their own new files from the others. Whatever lock file one of
+// them, or an older build, left or holds, the other can take the lock as
+// soon as nobody holds it, and save.
+TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as two other accounts";
+    Watchdog kWatchdog("locks of two accounts", std::chrono::seconds(30));
+    const gid_t uiShared = 4100;
+    const AccountProcess::Account kAda { 4101, 4101, { uiShared }, 077 };
+    const AccountProcess::Account kBo { 4102, 4102, { uiShared }, 077 };
+    TemporaryFolder kFolder;
+    ASSERT_EQ(chown(kFolder.Path().c_str(), 0, uiShared), 0);
+    ASSERT_EQ(chmod(kFolder.Path().c_str(), 0770), 0);
+    std::string kPath = (kFolder.Path() / "Delta.dat").string();
+    std::filesystem::path kLockPath = kFolder.Path() / "Delta.dat.lock";
+
+    enum Holder { OLDER_BUILD, KILLED, HOLDING };
+    struct Case { Holder m_eHolder; const char* m_acWhat; const char* m_acTries; };
+    const Case akCases[] =
+    {
+        { OLDER_BUILD, "a lock file that an older build of Ada's left (0644)", "taken" },
+        { KILLED, "a lock file that Ada's program left when it was killed", "taken" },
+        { HOLDING, "a lock that Ada holds until Bo has tried once", "busy taken" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        std::unique_ptr<AccountProcess> pkAda;
+        if (rkCase.m_eHolder == OLDER_BUILD)
+        {
+            close(open(kLockPath.c_str(), O_RDWR | O_CREAT, 0644));
+            ASSERT_EQ(chown(kLockPath.c_str(), kAda.m_uiUser, kAda.m_uiGroup), 0);
+        }
+        else
+        {
+            pkAda = std::make_unique<AccountProcess>(kAda, [&kPath] (AccountProcess& rkTest)
+            {
+                // Left to the end of the process when it is killed.
+                AtomicFile::Lock* pkLock = new AtomicFile::Lock(kPath);
+                rkTest.Tell(pkLock->TryTake() ? "held" : "busy");
+                if (rkTest.Hear() == "release")
+                    delete pkLock;
+            });
+            ASSERT_EQ(pkAda->Hear(), "held") << rkCase.m_acWhat;
+            // Readable by everyone, writable by whoever may write the folder.
+            EXPECT_EQ(std::filesystem::status(kLockPath).permissions(),
+                (std::filesystem::perms)0664) << rkCase.m_acWhat;
+            if (rkCase.m_eHolder == KILLED)
+            {
+                EXPECT_TRUE(pkAda->Finish());
+                pkAda.reset();
+            }
+        }
+
+        AccountProcess kBoProcess(kBo, [&kPath] (AccountProcess& rkTest)
+        {
+            AtomicFile::Lock kLock(kPath);
+            while (rkTest.Hear() == "try")
+                rkTest.Tell(kLock.TryTake() ? "taken" : "busy");
+            AtomicFile::Replace(kPath, "Bo's list\r\n");
+        });
+        std::string kTries;
+        for (std::string kAnswer; kAnswer != "taken" && kAnswer.compare(0, 5, "error") != 0;)
+        {
+            kBoProcess.Tell("try");
+            kAnswer = kBoProcess.Hear();
+            kTries += (kTries.empty() ? "" : " ") + kAnswer;
+            if (pkAda)
+            {
+                pkAda->Tell("release");
+                EXPECT_TRUE(pkAda->Finish());
+                pkAda.reset();
+            }
+        }
+        kBoProcess.Tell("done");
+        EXPECT_TRUE(kBoProcess.Finish()) << rkCase.m_acWhat;
+        EXPECT_EQ(kTries, rkCase.m_acTries) << rkCase.m_acWhat;
+        EXPECT_EQ(kFolder.Read("Delta.dat"), "Bo's list\r\n") << rkCase.m_acWhat;
+        EXPECT_EQ(CountEntries(kFolder.Path()), 1) << rkCase.m_acWhat;
+        std::filesystem::remove(kPath);
+        std::filesystem::remove(kLockPath);
     }
 }

@@ -4,11 +4,19 @@
 #include "../game/TemporaryFolder.h"
 #include "../game/Watchdog.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Zyl;
 
@@ -35,10 +43,20 @@ public:
         m_kMessages.push_back(rkTitle + "|" + rkText);
     }
 
+    bool WaitUntil (const QString& rkTitle, const QString& rkText,
+        const std::function<bool ()>& rkTry) override
+    {
+        m_kWaits.push_back(rkTitle + "|" + rkText);
+        return m_kWhileWaiting && m_kWhileWaiting(rkTry);
+    }
+
     std::optional<QString> m_kAnswer;
     // What happens while the player types.
     std::function<void ()> m_kWhilePrompting;
-    QStringList m_kPrompts, m_kMessages;
+    // What happens while the wait window is shown, given its try; true
+    // when the try succeeded, false when the player gave up.
+    std::function<bool (const std::function<bool ()>&)> m_kWhileWaiting;
+    QStringList m_kPrompts, m_kMessages, m_kWaits;
 };
 
 class RankletTest : public testing::Test
@@ -83,6 +101,7 @@ TEST_F(RankletTest, AGoodScoreAsksForTheNameAndRewritesTheLevelsList)
     EXPECT_EQ(m_kDialogs.m_kPrompts,
         QStringList{ "New High Score: 77|Enter your name|Anonymous" });
     EXPECT_TRUE(m_kDialogs.m_kMessages.isEmpty());
+    EXPECT_TRUE(m_kDialogs.m_kWaits.isEmpty());
     EXPECT_EQ(m_kFolder.Read("Hyrule.dat"),
         "\"A\",90,\"B\",80,\"Zed\",77,\"C\",70,\"D\",60\r\n");
 
@@ -174,6 +193,71 @@ TEST_F(RankletTest, AListThatIsNoRegularFileEndsWithAnErrorAndIsLeftAlone)
     EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
 }
 
+// A list that is a link may be another level's list or a file elsewhere,
+// and a save would put a plain file in the link's place: it is refused
+// before the player is asked for a name, and stays as it is.
+TEST_F(RankletTest, AListThatIsALinkIsRefusedBeforeTheNamePromptAndStaysALink)
+{
+    std::filesystem::path kPath = m_kFolder.Path() / "Delta.dat";
+    std::filesystem::path kElsewhere = m_kFolder.Write("elsewhere/Delta.dat", gs_acHyrule);
+    for (const std::filesystem::path& rkTarget : { std::filesystem::path("Hyrule.dat"),
+        kElsewhere })
+    {
+        std::filesystem::remove(kPath);
+        std::filesystem::create_symlink(rkTarget, kPath);
+        m_kDialogs.m_kMessages.clear();
+        EXPECT_EQ(m_kForm.Load({ "Delta", "95" }), Ranklet::END_FAILED) << rkTarget;
+        ASSERT_EQ(m_kDialogs.m_kMessages.size(), 1) << rkTarget;
+        EXPECT_EQ(m_kDialogs.m_kMessages[0].toStdString(), "Ranklet|Couldn't read "
+            + kPath.string() + ": it is a symbolic link, which a save would replace "
+            "by a plain file; it has been left as it is.");
+        EXPECT_EQ(std::filesystem::read_symlink(kPath), rkTarget);
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule);
+        EXPECT_EQ(m_kFolder.Read("elsewhere/Delta.dat"), gs_acHyrule);
+    }
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(FileCount(), 3);
+}
+
+// A list whose mode grants no write permission is refused before the
+// player is asked for a name, also for a program run as root, and left
+// byte for byte; a score that does not enter only reads it.
+TEST_F(RankletTest, AListWithoutWritePermissionIsRefusedBeforeTheNamePrompt)
+{
+    std::filesystem::path kPath = m_kFolder.Path() / "Hyrule.dat";
+    struct Case
+    {
+        unsigned m_uiMode;
+        int m_iScore;
+        Ranklet::LoadResult m_eResult;
+        std::string m_kMessage;
+    };
+    const Case akCases[] =
+    {
+        { 0444, 95, Ranklet::END_FAILED, "Ranklet|Couldn't save " + kPath.string()
+            + ": it is read-only (mode 0444); it has been left as it is." },
+        { 0500, 95, Ranklet::END_FAILED, "Ranklet|Couldn't save " + kPath.string()
+            + ": it is read-only (mode 0500); it has been left as it is." },
+        { 0444, 50, Ranklet::SHOW_WINDOW, "You Win!|You saved the forest! Final score: 50" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        std::filesystem::permissions(kPath, (std::filesystem::perms)rkCase.m_uiMode);
+        struct stat kBefore {}, kAfter {};
+        stat(kPath.c_str(), &kBefore);
+        m_kDialogs.m_kMessages.clear();
+        EXPECT_EQ(m_kForm.Load({ "Hyrule", std::to_string(rkCase.m_iScore) }),
+            rkCase.m_eResult) << rkCase.m_uiMode;
+        EXPECT_EQ(m_kDialogs.m_kMessages.join("\n").toStdString(), rkCase.m_kMessage);
+        stat(kPath.c_str(), &kAfter);
+        EXPECT_EQ(kAfter.st_ino, kBefore.st_ino) << rkCase.m_uiMode;
+        EXPECT_EQ(kAfter.st_mode, kBefore.st_mode) << rkCase.m_uiMode;
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule) << rkCase.m_uiMode;
+    }
+    EXPECT_TRUE(m_kDialogs.m_kPrompts.isEmpty());
+    EXPECT_EQ(FileCount(), 1);
+}
+
 // Another score program saves the same level's list while this one's
 // player types a name: the score goes into the list as it is by then, or,
 // when it no longer enters, the player is only congratulated.
@@ -215,6 +299,63 @@ TEST_F(RankletTest, AListSavedWhileThePlayerTypesKeepsTheOtherEntry)
     }
 }
 
+// Another program holds the list's lock (any holder, a shared one too)
+// once the player has given a name: a window says so until the lock is
+// free and the entry is saved, or until the player gives up, and then the
+// list is left as it is and the program ends.
+TEST_F(RankletTest, AHeldLockShowsAWindowUntilItIsFreeOrThePlayerGivesUp)
+{
+    Watchdog kWatchdog("Ranklet while another program holds the list's lock",
+        std::chrono::seconds(20));
+    struct Case
+    {
+        int m_iHeldAs;
+        bool m_bGiveUp;
+        Ranklet::LoadResult m_eResult;
+        const char* m_acList;
+    };
+    const char acSaved[] = "\"Zed\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n";
+    const Case akCases[] =
+    {
+        { LOCK_EX, false, Ranklet::SHOW_WINDOW, acSaved },
+        { LOCK_SH, false, Ranklet::SHOW_WINDOW, acSaved },
+        { LOCK_EX, true, Ranklet::END_FAILED, gs_acHyrule },
+    };
+    std::filesystem::path kLockPath = m_kFolder.Path() / "Hyrule.dat.lock";
+    for (const Case& rkCase : akCases)
+    {
+        m_kFolder.Write("Hyrule.dat", gs_acHyrule);
+        int iHolder = open(kLockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_EQ(flock(iHolder, rkCase.m_iHeldAs), 0);
+        m_kDialogs.m_kAnswer = QStringLiteral("Zed");
+        m_kDialogs.m_kWaits.clear();
+        m_kDialogs.m_kWhileWaiting = [&] (const std::function<bool ()>& rkTry)
+        {
+            EXPECT_FALSE(rkTry());
+            EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), gs_acHyrule);
+            if (rkCase.m_bGiveUp)
+                return false;
+            close(iHolder);
+            iHolder = -1;
+            return rkTry();
+        };
+        EXPECT_EQ(m_kForm.Load({ "Hyrule", "95" }), rkCase.m_eResult);
+        if (iHolder >= 0)
+            close(iHolder);
+
+        EXPECT_EQ(m_kFolder.Read("Hyrule.dat"), rkCase.m_acList);
+        ASSERT_EQ(m_kDialogs.m_kWaits.size(), 1);
+        EXPECT_EQ(m_kDialogs.m_kWaits[0].toStdString(), "Ranklet|Waiting for "
+            + kLockPath.string() + ": another program holds it.\n\n"
+            "Your entry is saved as soon as it is free. If you give up, "
+            "your entry is not saved.");
+        EXPECT_TRUE(m_kDialogs.m_kMessages.isEmpty());
+        std::filesystem::remove(kLockPath);
+        EXPECT_EQ(FileCount(), 1);
+    }
+    EXPECT_EQ(Text("Player1"), "Zed");
+}
+
 TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)
 {
     m_kDialogs.m_kAnswer = QStringLiteral("<b>x</b>");
@@ -227,4 +368,34 @@ TEST_F(RankletTest, TheWindowShowsNamesAsPlainTextAndClosesOnOk)
     m_kForm.show();
     QTest::mouseClick(m_kForm.findChild<QPushButton*>("OK"), Qt::LeftButton);
     EXPECT_FALSE(m_kForm.isVisible());
+}
+
+// The message box that refuses a damaged list fits the screen, whatever
+// the list holds.
+TEST_F(RankletTest, TheMessageAboutADamagedListFitsTheScreen)
+{
+    std::string kLines;
+    for (int i = 0; i < 700; i++)
+        kLines += "line\n";
+    m_kFolder.Write("Delta.dat",
+        "\"" + kLines + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n");
+
+    QtRankletDialogs kDialogs;
+    Ranklet kForm(QString::fromStdString(m_kFolder.Path().string()), kDialogs);
+    QSize kShown;
+    QTimer kCloser;
+    QObject::connect(&kCloser, &QTimer::timeout, [&kShown] ()
+    {
+        if (QMessageBox* pkBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            kShown = pkBox->size();
+            pkBox->accept();
+        }
+    });
+    kCloser.start(20);
+    EXPECT_EQ(kForm.Load({ "Delta", "87" }), Ranklet::END_FAILED);
+    QSize kScreen = QApplication::primaryScreen()->availableSize();
+    ASSERT_TRUE(kShown.isValid());
+    EXPECT_LE(kShown.height(), kScreen.height());
+    EXPECT_LE(kShown.width(), kScreen.width());
 }

@@ -44,12 +44,26 @@ TEST(ScoreCommandLine, RefusesAnythingElse)
         { "Delta" },
         { },
         { "Delta", "5", "extra" },
+        { std::string(5000, 'D'), "5" },
+        { "Delta", std::string(5000, '9') },
+        { "Delta", "5\n\n\n" },
     };
     for (const std::vector<std::string>& rkArguments : akCases)
     {
         std::string kShown;
         for (const std::string& rkArgument : rkArguments)
             kShown += "[" + rkArgument + "]";
-        EXPECT_THROW(ScoreCommandLine::Parse(rkArguments), std::runtime_error) << kShown;
+        try
+        {
+            ScoreCommandLine::Parse(rkArguments);
+            ADD_FAILURE() << "took " << kShown.substr(0, 40);
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            // The message box that shows it stays small.
+            std::string kMessage = rkError.what();
+            EXPECT_LT(kMessage.size(), 200u) << kShown.substr(0, 40);
+            EXPECT_EQ(kMessage.find('\n'), std::string::npos) << kShown.substr(0, 40);
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "ScoreListFile.h"
+#include "../game/AccountProcess.h"
 #include "../game/HostileFile.h"
 #include "../game/TemporaryFolder.h"
 #include "../game/Watchdog.h"
@@ -7,9 +8,23 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 
 using namespace Zyl;
+
+namespace
+{
+
+// A program without a window waits for the lock by trying it again.
+bool TryUntilTaken (const std::string&, const std::function<bool ()>& rkTryLock)
+{
+    while (!rkTryLock())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+}
 
 TEST(ScoreListFile, IsNamedAfterTheLevelInTheProgramsFolder)
 {
@@ -92,7 +107,7 @@ TEST(ScoreListFile, AnythingButASmallRegularFileIsRefusedWithoutBlockingAndLeftA
         }
         bool bChanged = false;
         EXPECT_THROW(ScoreListFile::Change(kPath.string(),
-            [&] (ScoreList&) { return bChanged = true; }), std::runtime_error)
+            [&] (ScoreList&) { return bChanged = true; }, TryUntilTaken), std::runtime_error)
             << Describe(eKind);
         EXPECT_FALSE(bChanged) << Describe(eKind);
         EXPECT_EQ(Identity(kPath), kBefore) << Describe(eKind);
@@ -110,7 +125,7 @@ TEST(ScoreListFile, AFolderWhoseNameHoldsABackslashIsTakenAsItIs)
     {
         rkList.Insert("Z", 95);
         return true;
-    });
+    }, TryUntilTaken);
     EXPECT_EQ(kFolder.Read("a\\b/Delta.dat"),
         "\"Z\",95,\"A\",90,\"B\",80,\"C\",70,\"D\",60\r\n");
 }
@@ -145,7 +160,7 @@ TEST(ScoreListFile, ChangesAtOnceKeepEachOthersEntries)
                 kNextHasRead.wait_for(std::chrono::seconds(2));
             rkList.Insert(aacNames[iChange], aiScores[iChange]);
             return true;
-        });
+        }, TryUntilTaken);
     };
     std::future<void> akChanges[iChanges];
     for (int i = 0; i < iChanges; i++)
@@ -161,4 +176,143 @@ TEST(ScoreListFile, ChangesAtOnceKeepEachOthersEntries)
     // Neither the lock nor a temporary stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kFolder.Path()),
         std::filesystem::directory_iterator()), 1);
+}
+
+namespace
+{
+
+// Two players who share the score folder through a group of their own.
+const gid_t gs_uiShared = 4100;
+const AccountProcess::Account gs_kAda { 4101, 4101, { gs_uiShared }, 022 };
+const AccountProcess::Account gs_kBo { 4102, 4102, { gs_uiShared }, 022 };
+
+// Enters the name with the score in the list, as the account (the test's
+// own when none): "saved", or "error: " and the refusal.
+std::string EnterAs (const AccountProcess::Account* pkAccount, const std::string& rkPath,
+    const std::string& rkName, int iScore)
+{
+    auto Enter = [&] () -> std::string
+    {
+        try
+        {
+            ScoreListFile::Change(rkPath, [&] (ScoreList& rkList)
+            {
+                rkList.Insert(rkName, iScore);
+                return true;
+            }, TryUntilTaken);
+            return "saved";
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            return std::string("error: ") + rkError.what();
+        }
+    };
+    if (!pkAccount)
+        return Enter();
+    AccountProcess kProcess(*pkAccount, [&] (AccountProcess& rkTest) { rkTest.Tell(Enter()); });
+    return kProcess.Hear();
+}
+
+// A folder that both players may write.
+void ShareFolder (const TemporaryFolder& rkFolder)
+{
+    ASSERT_EQ(chown(rkFolder.Path().c_str(), 0, gs_uiShared), 0);
+    ASSERT_EQ(chmod(rkFolder.Path().c_str(), 0770), 0);
+}
+
+}
+
+// A list whose mode grants no write permission (to root too), or that the
+// player may not write, stays byte for byte, also in a folder the player
+// may write; saving it is refused.
+TEST(ScoreListFile, AListThePlayerMayNotWriteIsRefusedAndLeftAlone)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("saves of lists that the player may not write", std::chrono::seconds(30));
+    TemporaryFolder kFolder;
+    ShareFolder(kFolder);
+    const char acList[] = "\"A\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50\r\n";
+    std::string kPath = (kFolder.Path() / "Delta.dat").string();
+    struct Case
+    {
+        const char* m_acWhat;
+        const AccountProcess::Account* m_pkPlayer;
+        uid_t m_uiOwner;
+        gid_t m_uiGroup;
+        mode_t m_uiMode;
+        const char* m_acReason;
+    };
+    const Case akCases[] =
+    {
+        { "root's read-only list, as root", nullptr, 0, 0, 0444, "it is read-only (mode 0444)" },
+        { "Ada's private read-only list, as root", nullptr, 4101, 4101, 0400,
+            "it is read-only (mode 0400)" },
+        { "root's list, as Bo", &gs_kBo, 0, 0, 0644, "Permission denied" },
+        { "Ada's list that the group may read, as Bo", &gs_kBo, 4101, gs_uiShared, 0640,
+            "Permission denied" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        kFolder.Write("Delta.dat", acList);
+        ASSERT_EQ(chown(kPath.c_str(), rkCase.m_uiOwner, rkCase.m_uiGroup), 0);
+        ASSERT_EQ(chmod(kPath.c_str(), rkCase.m_uiMode), 0);
+        struct stat kBefore {}, kAfter {};
+        stat(kPath.c_str(), &kBefore);
+
+        EXPECT_EQ(EnterAs(rkCase.m_pkPlayer, kPath, "Zed", 95), "error: Couldn't save "
+            + kPath + ": " + rkCase.m_acReason + "; it has been left as it is.")
+            << rkCase.m_acWhat;
+        stat(kPath.c_str(), &kAfter);
+        EXPECT_EQ(kFolder.Read("Delta.dat"), acList) << rkCase.m_acWhat;
+        EXPECT_EQ(std::tie(kAfter.st_ino, kAfter.st_mode, kAfter.st_uid, kAfter.st_gid),
+            std::tie(kBefore.st_ino, kBefore.st_mode, kBefore.st_uid, kBefore.st_gid))
+            << rkCase.m_acWhat;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kFolder.Path()),
+            std::filesystem::directory_iterator()), 1) << rkCase.m_acWhat;
+    }
+}
+
+// A list that two players share through their group stays theirs: each
+// save keeps the mode and the group of the list it replaces (and its
+// owner, where the saving program may give the file away), so each player
+// can go on saving and no entry is lost.
+TEST(ScoreListFile, AListSharedByTwoPlayersKeepsItsModeAndGroupAndEveryEntry)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("saves of a list that two players share", std::chrono::seconds(30));
+    TemporaryFolder kFolder;
+    ShareFolder(kFolder);
+    std::string kPath = kFolder.Write("Delta.dat",
+        "\"A\",50,\"B\",40,\"C\",30,\"D\",20,\"E\",10\r\n").string();
+    ASSERT_EQ(chown(kPath.c_str(), 4101, gs_uiShared), 0);
+    ASSERT_EQ(chmod(kPath.c_str(), 0664), 0);
+
+    struct Step
+    {
+        const char* m_acName;
+        const AccountProcess::Account* m_pkPlayer;
+        int m_iScore;
+        uid_t m_uiOwner;    // Bo may not give his saves to Ada; root keeps hers
+    };
+    const Step akSteps[] =
+    {
+        { "Bo", &gs_kBo, 80, 4102 },
+        { "Ada", &gs_kAda, 85, 4101 },
+        { "Root", nullptr, 90, 4101 },
+        { "Bo again", &gs_kBo, 70, 4102 },
+    };
+    for (const Step& rkStep : akSteps)
+    {
+        EXPECT_EQ(EnterAs(rkStep.m_pkPlayer, kPath, rkStep.m_acName, rkStep.m_iScore), "saved")
+            << rkStep.m_acName;
+        struct stat kSaved {};
+        stat(kPath.c_str(), &kSaved);
+        EXPECT_EQ(kSaved.st_mode & 07777, 0664u) << rkStep.m_acName;
+        EXPECT_EQ(kSaved.st_gid, gs_uiShared) << rkStep.m_acName;
+        EXPECT_EQ(kSaved.st_uid, rkStep.m_uiOwner) << rkStep.m_acName;
+    }
+    EXPECT_EQ(kFolder.Read("Delta.dat"),
+        "\"Root\",90,\"Ada\",85,\"Bo\",80,\"Bo again\",70,\"A\",50\r\n");
 }

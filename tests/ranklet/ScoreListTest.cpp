@@ -84,6 +84,38 @@ TEST(ScoreList, RefusesMalformedText)
         EXPECT_THROW(ScoreList::Parse(rkText), std::runtime_error) << rkText;
 }
 
+// A refusal shows the bad name in a message box: only its start, with
+// control characters and bytes that are not UTF-8 written out.
+TEST(ScoreList, ARefusalQuotesAShortEscapedStartOfTheBadName)
+{
+    std::string kLines;
+    for (int i = 0; i < 700; i++)
+        kLines += "line\n";
+    struct Case { std::string m_kName, m_kQuoted; };
+    const Case akCases[] =
+    {
+        { kLines, "\"line\\nline\\nline\\nline\\nline\\nline\\nli...\"" },
+        { std::string(40, 'n'), "\"" + std::string(32, 'n') + "...\"" },
+        { "A\x01\tB\r\x7F", "\"A\\x01\\tB\\r\\x7F\"" },
+        { "c1\xC2\x85\\", "\"c1\\xC2\\x85\\\\\"" },
+        { "\xFFx\xC3\xA9", "\"\\xFFx\xC3\xA9\"" },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        std::string kText = "\"" + rkCase.m_kName + "\",90,\"B\",80,\"C\",70,\"D\",60,\"E\",50";
+        try
+        {
+            ScoreList::Parse(kText);
+            ADD_FAILURE() << "read " << rkCase.m_kQuoted;
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            EXPECT_EQ(std::string(rkError.what()), "the name " + rkCase.m_kQuoted
+                + " is too long or holds control characters");
+        }
+    }
+}
+
 TEST(ScoreList, StoresNamesWithoutQuotesOrControlsAndAtMost32Characters)
 {
     const std::string kE = "\xC3\xA9";     // e acute, two bytes
