@@ -14,12 +14,10 @@ void FactoryMap::Register (const char* acStreamName, Factory oFactory)
     Instance()[acStreamName] = oFactory;
 }
 
-Factory FactoryMap::Find (const char* acStreamName)
+Factory FactoryMap::Find (std::string_view kStreamName)
 {
-    if (!acStreamName)
-        return nullptr;
     const Map& rkMap = Instance();
-    Map::const_iterator kIter = rkMap.find(acStreamName);
+    Map::const_iterator kIter = rkMap.find(kStreamName);
     return kIter == rkMap.end() ? nullptr : kIter->second;
 }
 

@@ -33,6 +33,8 @@ void Stream::ClearMaps ()
     m_kRecordByID.clear();
     m_kRecordByOtherID.clear();
     m_kControllerLinks.clear();
+    m_kWithControllerLinks.clear();
+    m_kControllers.clear();
     m_kHeldLinks.clear();
     m_kHeldTargets.clear();
     m_kParentless.clear();
@@ -92,6 +94,19 @@ void Stream::ReadString (char*& racText)
     racText[iLength] = 0;
 }
 
+std::string_view Stream::ReadTypeName ()
+{
+    // Looked up where it lies in the buffer: a record's type needs no copy.
+    // Like any text read, it ends at a zero byte.
+    int iLength = 0;
+    ReadCount(iLength, 1);
+    if (HasError())
+        return std::string_view();
+    std::string_view kName(m_acBuffer.get() + m_iBufferNext, (size_t)iLength);
+    m_iBufferNext += iLength;
+    return kName.substr(0, kName.find('\0'));
+}
+
 void Stream::WriteString (const char* acText)
 {
     int iLength = acText ? (int)std::strlen(acText) : 0;
@@ -136,17 +151,11 @@ void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
         SetError("read past the end of the stream");
         return;
     }
-    // Straight from the buffer: a node may have millions of empty slots,
-    // and each should cost no more than its copy.
-    size_t uiNeeded = m_kLinkIDs.size() + (size_t)iCount;
-    if (uiNeeded > m_kLinkIDs.capacity())
-        m_kLinkIDs.reserve(std::max(uiNeeded, 2 * m_kLinkIDs.capacity()));
-    for (int i = 0; i < iCount; i++)
-    {
-        int iLinkID;
-        CopyOut(&iLinkID, (int)sizeof(int));
-        m_kLinkIDs.push_back(iLinkID);
-    }
+    // In one copy: a node may have millions of empty slots, and each should
+    // cost no more than its copy.
+    size_t uiFirst = m_kLinkIDs.size();
+    m_kLinkIDs.resize(uiFirst + (size_t)iCount);
+    CopyOut(m_kLinkIDs.data() + uiFirst, iCount * (int)sizeof(int));
     pkLink->m_uiEnd = (unsigned int)m_kLinkIDs.size();
 }
 
@@ -188,7 +197,8 @@ Object* Stream::GetFromMap (int iLinkID) const
 
 Object* Stream::ResolveRecord (LinkRecord* pkLink, const TypeRecord& rkType, int& riRecord)
 {
-    riRecord = FindRecord(pkLink->NextID());
+    int iLinkID = pkLink->NextID();
+    riRecord = iLinkID == 0 ? -1 : FindRecord(iLinkID);
     if (riRecord < 0)
         return nullptr;
     Object* pkObject = m_kRecords[(size_t)riRecord].GetObject();
@@ -211,13 +221,22 @@ Object* Stream::LoadObject (Object* pkObject)
 void Stream::DeferFirstController (Object* pkObject, Controller* pkFirst)
 {
     if (pkFirst)
-        m_kControllerLinks[pkObject].pkFirst = pkFirst;
+        DeferredLinksOf(pkObject).pkFirst = pkFirst;
 }
 
 void Stream::DeferNextController (Controller* pkController, Controller* pkNext)
 {
+    m_kControllers.push_back(pkController);
     if (pkNext)
-        m_kControllerLinks[pkController].pkNext = pkNext;
+        DeferredLinksOf(pkController).pkNext = pkNext;
+}
+
+Stream::ControllerLinks& Stream::DeferredLinksOf (Object* pkObject)
+{
+    auto kEntry = m_kControllerLinks.emplace(pkObject, ControllerLinks());
+    if (kEntry.second)
+        m_kWithControllerLinks.push_back(pkObject);
+    return kEntry.first->second;
 }
 
 void Stream::DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks)
@@ -469,10 +488,7 @@ void Stream::ReadRecords ()
     m_kRecordByID.assign((size_t)iRecordCount + 1, 0);
     for (int i = 0; i < iRecordCount && !HasError(); i++)
     {
-        char* acName = nullptr;
-        ReadString(acName);
-        Factory oFactory = FactoryMap::Find(acName);
-        delete[] acName;
+        Factory oFactory = FactoryMap::Find(ReadTypeName());
         if (!oFactory || oFactory == &FactoryMap::NullFactory)
             SetError("record of an unknown or abstract class");
         else if (!oFactory(*this))
@@ -500,15 +516,12 @@ void Stream::LinkControllers ()
     CheckControllerChains();
     if (HasError())
         return;
-    for (const LinkRecord& rkRecord : m_kRecords)
+    for (Object* pkObject : m_kWithControllerLinks)
     {
-        Object* pkObject = rkRecord.GetObject();
-        auto kFound = m_kControllerLinks.find(pkObject);
-        if (kFound == m_kControllerLinks.end())
-            continue;
-        pkObject->m_spkFirstController = kFound->second.pkFirst;
-        if (kFound->second.pkNext)
-            static_cast<Controller*>(pkObject)->SetNext(kFound->second.pkNext);
+        ControllerLinks kLinks = GetDeferredLinks(pkObject);
+        pkObject->m_spkFirstController = kLinks.pkFirst;
+        if (kLinks.pkNext)
+            static_cast<Controller*>(pkObject)->SetNext(kLinks.pkNext);
     }
     CheckControllerLists();
 }
@@ -582,12 +595,8 @@ void Stream::CheckRuns (const std::vector<const Object*>& rkRoots, LinksOf oLink
 void Stream::CheckControllerChains ()
 {
     // Every run and every cycle starts at an object with a deferred link.
-    std::vector<const Object*> kRoots;
-    for (const LinkRecord& rkRecord : m_kRecords)
-    {
-        if (m_kControllerLinks.count(rkRecord.GetObject()))
-            kRoots.push_back(rkRecord.GetObject());
-    }
+    std::vector<const Object*> kRoots(m_kWithControllerLinks.begin(),
+        m_kWithControllerLinks.end());
     std::unordered_map<const Object*, int> kRun;
     CheckRuns(kRoots,
         [this] (const Object* pkAt, std::vector<const Object*>& rkLinks) {
@@ -609,12 +618,12 @@ void Stream::CheckControllerLists ()
     // controller passes one list walk at most (a second walk reaching it
     // stops there with an error), so the check is linear.
     std::unordered_set<const Controller*> kListed;
-    for (const SmartPointer<Object>& rspkObject : m_kLoaded)
+    for (const Object* pkObject : m_kWithControllerLinks)
     {
-        for (Controller* pkController = rspkObject->GetFirstController();
+        for (Controller* pkController = pkObject->GetFirstController();
              pkController; pkController = pkController->GetNext())
         {
-            if (pkController->GetObject() != rspkObject)
+            if (pkController->GetObject() != pkObject)
             {
                 SetError("controller in the list of an object it does not control");
                 return;
@@ -622,10 +631,9 @@ void Stream::CheckControllerLists ()
             kListed.insert(pkController);
         }
     }
-    for (const SmartPointer<Object>& rspkObject : m_kLoaded)
+    for (const Controller* pkController : m_kControllers)
     {
-        Controller* pkController = DynamicCast<Controller>(rspkObject);
-        if (pkController && pkController->GetObject() && !kListed.count(pkController))
+        if (pkController->GetObject() && !kListed.count(pkController))
         {
             SetError("controller missing from the list of its object");
             return;
@@ -726,7 +734,12 @@ void Stream::CheckLinkRuns ()
         {
             Step& rkStep = kWalk.back();
             RunEntry& rkAt = kEntries[(size_t)rkStep.m_iRecord];
-            if (rkStep.m_piNextID != m_kRecords[(size_t)rkStep.m_iRecord].EndIDs())
+            // Empty links (a node's empty slots) are passed at the speed of
+            // a scan.
+            const int* piEnd = m_kRecords[(size_t)rkStep.m_iRecord].EndIDs();
+            while (rkStep.m_piNextID != piEnd && *rkStep.m_piNextID == 0)
+                rkStep.m_piNextID++;
+            if (rkStep.m_piNextID != piEnd)
             {
                 int iLinked = FindRecord(*rkStep.m_piNextID++);
                 if (iLinked < 0)

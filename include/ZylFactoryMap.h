@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Zyl
 {
@@ -19,10 +20,11 @@ typedef Object* (*Factory) (Stream& rkStream);
 class FactoryMap
 {
 public:
-    typedef std::map<std::string, Factory> Map;
+    // Looked up by any text, without a string made for each look-up.
+    typedef std::map<std::string, Factory, std::less<>> Map;
 
     static void Register (const char* acStreamName, Factory oFactory);
-    static Factory Find (const char* acStreamName);
+    static Factory Find (std::string_view kStreamName);
     static const Map& GetMap ();
 
     // Stands for the classes that are never built from a stream.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -124,6 +125,7 @@ public:
     // only after every record is linked and the chains they form are known
     // to be short and free of cycles, so that no walk of a list, and no
     // release of the objects of a failed load, can run away on them.
+    // Every controller's link step defers its next (null for none).
     void DeferFirstController (Object* pkObject, Controller* pkFirst);
     void DeferNextController (Controller* pkController, Controller* pkNext);
     // The links of an effect node's record, its child first (any may be
@@ -152,6 +154,8 @@ private:
     void WriteHeader ();
     bool ReadHeader ();
     void ReadRecords ();
+    // The type name that starts a record, within the buffer.
+    std::string_view ReadTypeName ();
     void LinkRecords ();
     void CheckParentless ();
     struct ControllerLinks
@@ -264,7 +268,13 @@ private:
     std::vector<SmartPointer<Object>> m_kLoaded;
     // The record whose link step runs.
     int m_iLinking;
+    // The entry of an object with a deferred link, made on its first.
+    ControllerLinks& DeferredLinksOf (Object* pkObject);
     std::unordered_map<const Object*, ControllerLinks> m_kControllerLinks;
+    // The objects with deferred links and every controller, in the order
+    // they were linked.
+    std::vector<Object*> m_kWithControllerLinks;
+    std::vector<const Controller*> m_kControllers;
     // The effect nodes' deferred links, in the order the nodes were linked;
     // the links themselves are kept one node's after another's.
     struct HeldLinks

@@ -57,6 +57,46 @@ SmartPointer<Node> BinaryTree (int iLevels)
     return spkNode;
 }
 
+// The children of each node of that tree by its place in the records of
+// its save, which lists a node before its children and its first child's
+// subtree before its second child.
+void ChildPlaces (size_t uiPlace, int iLevels, std::vector<std::pair<size_t, size_t>>& rkChildren)
+{
+    if (iLevels == 0)
+        return;
+    size_t uiFirst = uiPlace + 1, uiSecond = uiFirst + ((size_t)1 << iLevels) - 1;
+    rkChildren[uiPlace] = { uiFirst, uiSecond };
+    ChildPlaces(uiFirst, iLevels - 1, rkChildren);
+    ChildPlaces(uiSecond, iLevels - 1, rkChildren);
+}
+
+// The same tree built through the engine's calls as a load meets its
+// records: the nodes made in the records' order, then each linked to its
+// children in that order.
+void BinaryTreeInOrder (int iLevels, const std::vector<size_t>& rkOrder)
+{
+    std::vector<std::pair<size_t, size_t>> kChildren(rkOrder.size());
+    ChildPlaces(0, iLevels, kChildren);
+    std::vector<SmartPointer<Node>> kNodes(rkOrder.size());
+    for (size_t uiPlace : rkOrder)
+        kNodes[uiPlace] = new Node(2, 1);
+    for (size_t uiPlace : rkOrder)
+    {
+        if (iLevels > 0 && uiPlace < kChildren.size() && kChildren[uiPlace].first != 0)
+        {
+            kNodes[uiPlace]->SetChildAt(0, kNodes[kChildren[uiPlace].first]);
+            kNodes[uiPlace]->SetChildAt(1, kNodes[kChildren[uiPlace].second]);
+        }
+    }
+    SmartPointer<Node> spkRoot = kNodes[0];
+    kNodes.clear();
+}
+
+void Built (const char* acLabel, const std::function<void ()>& rkBuild)
+{
+    std::printf("  %-42s %11s %9.3f s\n", acLabel, "", BestOf(rkBuild));
+}
+
 void Measure (const char* acLabel, const std::vector<char>& rkBytes)
 {
     bool bLoaded = true;
@@ -88,18 +128,18 @@ int main ()
 
     const int iLevels = 19;
     std::printf("complete binary tree of 2^20 - 1 nodes\n");
-    std::printf("  %-42s %11s %9.3f s\n", "built through the engine's calls", "",
-        BestOf([&] { BinaryTree(iLevels); }));
+    Built("built through the engine's calls", [&] { BinaryTree(iLevels); });
     SavedRecords kTree = SaveRecords(BinaryTree(iLevels));
     std::vector<size_t> kOrder = kTree.SavedOrder();
+    Built("built node by node, parents first", [&] { BinaryTreeInOrder(iLevels, kOrder); });
     Measure("  records parents first", kTree.Bytes(kOrder));
     std::shuffle(kOrder.begin(), kOrder.end(), std::mt19937(1));
-    Measure("  records in a random order", kTree.Bytes(kOrder));
+    Built("built node by node in a random order", [&] { BinaryTreeInOrder(iLevels, kOrder); });
+    Measure("  records in that order", kTree.Bytes(kOrder));
 
     const int iSlots = 20000000;
     std::printf("one node with 20,000,000 empty slots\n");
-    std::printf("  %-42s %11s %9.3f s\n", "built through the engine's calls", "",
-        BestOf([&] { SmartPointer<Node> spkNode = new Node(iSlots, 1); }));
+    Built("built through the engine's calls", [&] { SmartPointer<Node> spkNode = new Node(iSlots, 1); });
     Measure("  loaded", SaveRecords(SmartPointer<Node>(new Node(iSlots, 1))).Bytes({ 0 }));
     return 0;
 }
