@@ -1,6 +1,7 @@
 #include "ZylNameSearch.h"
 #include "ZylObject.h"
-#include <unordered_set>
+#include <atomic>
+#include <cstdint>
 
 namespace Zyl
 {
@@ -8,9 +9,15 @@ namespace Zyl
 namespace
 {
 
-// The search under way on this thread: the objects it has entered and the
-// number of links it is following at the moment.
-thread_local std::unordered_set<const Object*> gs_kEntered;
+// The last search id given out: never 0, the word of an object that no
+// search entered. Constant-initialised, so it counts from before the first
+// static constructor to after the last static destructor; a 64-bit count
+// does not come round in any program's life.
+std::atomic<std::uintptr_t> gs_uiLastSearch(0);
+
+// The search under way on this thread: its id and the number of links it
+// is following at the moment.
+thread_local std::uintptr_t gs_uiSearch = 0;
 thread_local int gs_iLinksFollowed = 0;
 
 // Counts a link as followed for as long as the linked object's search runs.
@@ -25,19 +32,17 @@ public:
 
 }
 
-void NameSearch::Begin (const Object* pkObject)
+void NameSearch::Begin (Object* pkObject)
 {
     if (gs_iLinksFollowed > 0)
         return;
-    // A new table rather than a cleared one: clearing would walk every
-    // bucket that the largest earlier search left behind.
-    gs_kEntered = std::unordered_set<const Object*>();
-    gs_kEntered.insert(pkObject);
+    gs_uiSearch = gs_uiLastSearch.fetch_add(1, std::memory_order_relaxed) + 1;
+    pkObject->m_kVisit.Enter(gs_uiSearch);
 }
 
-bool NameSearch::Enter (const Object* pkLinked)
+bool NameSearch::Enter (Object* pkLinked)
 {
-    return pkLinked && gs_kEntered.insert(pkLinked).second;
+    return pkLinked && pkLinked->m_kVisit.Enter(gs_uiSearch);
 }
 
 Object* NameSearch::Find (Object* pkLinked, const char* acName)

@@ -16,6 +16,11 @@ ZYL_IMPLEMENT_NULL_FACTORY(Object)
 unsigned int Object::ms_uiNextObjectID = 0;
 int Object::ms_iLiveObjects = 0;
 
+// GetMemorySize reports the size of an instance: the visit word fits in
+// the padding that the count and the ID used to leave apart.
+static_assert(sizeof(void*) != 8 || sizeof(Object) == 40,
+    "an object keeps its size on 64-bit platforms");
+
 namespace
 {
 
@@ -26,7 +31,7 @@ thread_local std::vector<Object*>* gs_pkLetGo = nullptr;
 }
 
 Object::Object ()
-    : m_iRefCount(0), m_acName(nullptr), m_uiObjectID(ms_uiNextObjectID++)
+    : m_iRefCount(0), m_uiObjectID(ms_uiNextObjectID++), m_acName(nullptr)
 {
     ms_iLiveObjects++;
 }

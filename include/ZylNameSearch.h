@@ -20,8 +20,17 @@ class Object;
 // A search starts in Object's part of the search of the object it is asked
 // of (every class's search calls its base's first, so that part comes
 // before any link is followed), and follows each link through Find or
-// Collect. The objects a search entered are kept on its thread until the
-// next search there starts.
+// Collect. It takes a new id and marks each object it enters with it in
+// the object's visit word: no table, no allocation, one compare and one
+// store per object. Ids come from one counter for the whole process, so
+// searches on different threads over different graphs never take each
+// other's marks for their own; what a thread keeps of its search under way
+// is plain data, so a search works at any point of the program's or a
+// thread's life, in static and thread_local destructors too.
+//
+// A graph is searched by one thread at a time, as it is updated and drawn:
+// two searches at once over shared objects would overwrite each other's
+// marks.
 class NameSearch
 {
 public:
@@ -36,9 +45,9 @@ private:
 
     // Object's part of a search: outside a link followed by the search under
     // way, the object starts a new search.
-    static void Begin (const Object* pkObject);
+    static void Begin (Object* pkObject);
     // True when the search under way had not entered the object before.
-    static bool Enter (const Object* pkLinked);
+    static bool Enter (Object* pkLinked);
 };
 
 }

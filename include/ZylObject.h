@@ -3,6 +3,7 @@
 
 #include "ZylSmartPointer.h"
 #include "ZylTypeRecord.h"
+#include "ZylVisitWord.h"
 #include <vector>
 
 namespace Zyl
@@ -86,15 +87,21 @@ protected:
     }
 
     int m_iRefCount;
-    char* m_acName;
     unsigned int m_uiObjectID;
+    char* m_acName;
     SmartPointer<Controller> m_spkFirstController;
 
 private:
+    friend class NameSearch;
+
     // Takes over one reference of the object: it joins the release under
     // way, or starts one that lets go of it and of everything let go of
     // meanwhile.
     static void LetGoInTurn (Object* pkHeld);
+
+    // The name searches' mark. The count and the ID share one word, so the
+    // object is no larger for it.
+    VisitWord m_kVisit;
 };
 
 // Cast by type record; null when the object is not a T.
