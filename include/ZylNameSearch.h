@@ -19,8 +19,9 @@ class Object;
 //
 // A search starts in Object's part of the search of the object it is asked
 // of (every class's search calls its base's first, so that part comes
-// before any link is followed), and follows each link through Find or
-// Collect. It takes a new id and marks each object it enters with it in
+// before any link is followed), and follows every link through Find or
+// Collect, never through the linked object's own search, which would start
+// another. It takes a new id and marks each object it enters with it in
 // the object's visit word: no table, no allocation, one compare and one
 // store per object. Ids come from one counter for the whole process, so
 // searches on different threads over different graphs never take each

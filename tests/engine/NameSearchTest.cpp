@@ -1,4 +1,19 @@
+#include "SceneFixtures.h"
 #include "TestObjects.h"
+#include "ZylBumpMap.h"
+#include "ZylCamera.h"
+#include "ZylCameraNode.h"
+#include "ZylConvexRegion.h"
+#include "ZylDirectionalLight.h"
+#include "ZylImage.h"
+#include "ZylLightNode.h"
+#include "ZylLightState.h"
+#include "ZylNode.h"
+#include "ZylPortal.h"
+#include "ZylScreenPolygon.h"
+#include "ZylTexture.h"
+#include "ZylTextureState.h"
+#include "ZylTriMesh.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -77,5 +92,83 @@ TEST(NameSearchDeathTest, SearchesRunInStaticAndThreadLocalDestructors)
     {
         SCOPED_TRACE(rkCase.acLabel);
         EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(NameSearch, AnObjectReachedAlongTwoLinksIsFoundAndListedOnce)
+{
+    // Each case hangs under the root an object named "S" that two links
+    // lead to, one of them the link of the class under test, and returns it.
+    struct Case
+    {
+        const char* acLabel;
+        std::function<Object*(Node&)> oBuild;
+    };
+    const Case akCases[] = {
+        { "texture to image", [] (Node& rkRoot) {
+            Image* pkImage = new Image;
+            pkImage->SetName("S");
+            SmartPointer<TextureState> spkState = new TextureState;
+            for (int iUnit = 0; iUnit < 2; iUnit++)
+            {
+                Texture* pkTexture = new Texture;
+                pkTexture->Image() = pkImage;
+                spkState->SetTexture(iUnit, pkTexture);
+            }
+            rkRoot.AttachRenderState(spkState);
+            return (Object*)pkImage;
+        } },
+        { "light node to light", [] (Node& rkRoot) {
+            Light* pkLight = new DirectionalLight;
+            pkLight->SetName("S");
+            LightNode* pkNode = new LightNode(pkLight, 1, 1);
+            SmartPointer<LightState> spkState = new LightState;
+            spkState->AttachLight(pkLight);
+            pkNode->AttachRenderState(spkState);
+            rkRoot.AddChild(pkNode);
+            return (Object*)pkLight;
+        } },
+        { "camera node to camera", [] (Node& rkRoot) {
+            Camera* pkCamera = new Camera;
+            pkCamera->SetName("S");
+            rkRoot.AddChild(new CameraNode(pkCamera, 1, 1));
+            rkRoot.AddChild(new CameraNode(pkCamera, 1, 1));
+            return (Object*)pkCamera;
+        } },
+        { "convex region to portal", [] (Node& rkRoot) {
+            Portal* pkPortal = new Portal;
+            pkPortal->SetName("S");
+            for (int i = 0; i < 2; i++)
+            {
+                ConvexRegion* pkRegion = new ConvexRegion;
+                pkRegion->AddPortal(pkPortal);
+                rkRoot.AddChild(pkRegion);
+            }
+            return (Object*)pkPortal;
+        } },
+        { "screen polygon to mesh", [] (Node& rkRoot) {
+            TriMesh* pkMesh = MakeTriangleMesh();
+            pkMesh->SetName("S");
+            ScreenPolygon* pkPolygon = new ScreenPolygon;
+            pkPolygon->SetMesh(pkMesh);
+            Object* apkExtra[2] = { pkPolygon, pkMesh };
+            for (Object* pkExtra : apkExtra)
+            {
+                BumpMap* pkBump = new BumpMap;
+                pkBump->SetExtraObject(pkExtra);
+                rkRoot.AddChild(pkBump);
+            }
+            return (Object*)pkMesh;
+        } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<Node> spkRoot = new Node(2, 1);
+        Object* pkShared = rkCase.oBuild(*spkRoot);
+        EXPECT_EQ(pkShared, spkRoot->FindByName("S"));
+        std::vector<Object*> kFound;
+        spkRoot->CollectByName("S", kFound);
+        EXPECT_EQ(std::vector<Object*>{ pkShared }, kFound);
     }
 }
