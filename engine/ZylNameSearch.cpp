@@ -9,10 +9,11 @@ namespace Zyl
 namespace
 {
 
-// The last search id given out: never 0, the word of an object that no
-// search entered. Constant-initialised, so it counts from before the first
-// static constructor to after the last static destructor; a 64-bit count
-// does not come round in any program's life.
+// The last search id given out, in steps of two: ids are even, so that no
+// id is ever taken for a waiting object's word, and never 0, the word of an
+// object that no search entered. Constant-initialised, so it counts from
+// before the first static constructor to after the last static destructor;
+// a 64-bit count does not come round in any program's life.
 std::atomic<std::uintptr_t> gs_uiLastSearch(0);
 
 // The search under way on this thread: its id and the number of links it
@@ -36,7 +37,7 @@ void NameSearch::Begin (Object* pkObject)
 {
     if (gs_iLinksFollowed > 0)
         return;
-    gs_uiSearch = gs_uiLastSearch.fetch_add(1, std::memory_order_relaxed) + 1;
+    gs_uiSearch = gs_uiLastSearch.fetch_add(2, std::memory_order_relaxed) + 2;
     pkObject->m_kVisit.Enter(gs_uiSearch);
 }
 

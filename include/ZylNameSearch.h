@@ -31,12 +31,13 @@ class Object;
 //
 // A graph is searched by one thread at a time, as it is updated and drawn:
 // two searches at once over shared objects would overwrite each other's
-// marks.
+// marks. Objects waiting to be released (see Object::LetGo) are skipped.
 class NameSearch
 {
 public:
-    // The linked object's search; nothing for a null link or for an object
-    // that the search under way has entered already.
+    // The linked object's search; nothing for a null link, for an object
+    // that the search under way has entered already, or for one waiting to
+    // be released.
     static Object* Find (Object* pkLinked, const char* acName);
     static void Collect (Object* pkLinked, const char* acName,
         std::vector<Object*>& rkObjects);
