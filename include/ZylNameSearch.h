@@ -1,12 +1,12 @@
 #ifndef ZYLNAMESEARCH_H
 #define ZYLNAMESEARCH_H
 
+#include "ZylObject.h"
+#include <cstdint>
 #include <vector>
 
 namespace Zyl
 {
-
-class Object;
 
 // The name searches (FindByName, CollectByName) enter each object once,
 // however many links lead to it. A graph whose objects are reached along
@@ -37,19 +37,58 @@ class NameSearch
 public:
     // The linked object's search; nothing for a null link, for an object
     // that the search under way has entered already, or for one waiting to
-    // be released.
-    static Object* Find (Object* pkLinked, const char* acName);
+    // be released. Inline, as every link a search follows comes here.
+    static Object* Find (Object* pkLinked, const char* acName)
+    {
+        if (!Enter(pkLinked))
+            return nullptr;
+        FollowedLink kLink;
+        return pkLinked->FindByName(acName);
+    }
+
     static void Collect (Object* pkLinked, const char* acName,
-        std::vector<Object*>& rkObjects);
+        std::vector<Object*>& rkObjects)
+    {
+        if (!Enter(pkLinked))
+            return;
+        FollowedLink kLink;
+        pkLinked->CollectByName(acName, rkObjects);
+    }
 
 private:
     friend class Object;
 
+    // Counts a link as followed for as long as the linked object's search
+    // runs.
+    class FollowedLink
+    {
+    public:
+        FollowedLink () { ms_iLinksFollowed++; }
+        ~FollowedLink () { ms_iLinksFollowed--; }
+        FollowedLink (const FollowedLink&) = delete;
+        FollowedLink& operator= (const FollowedLink&) = delete;
+    };
+
     // Object's part of a search: outside a link followed by the search under
     // way, the object starts a new search.
-    static void Begin (Object* pkObject);
+    static void Begin (Object* pkObject)
+    {
+        if (ms_iLinksFollowed == 0)
+            Start(pkObject);
+    }
+    // A new search, in which the object is the first entered.
+    static void Start (Object* pkObject);
+
     // True when the search under way had not entered the object before.
-    static bool Enter (Object* pkLinked);
+    static bool Enter (Object* pkLinked)
+    {
+        return pkLinked && pkLinked->m_kVisit.Enter(ms_uiSearch);
+    }
+
+    // The search under way on this thread: its id and the number of links
+    // it is following at the moment.
+    static inline thread_local std::uintptr_t ms_uiSearch = 0;
+    static inline thread_local int ms_iLinksFollowed = 0;
 };
 
 }
