@@ -1,6 +1,7 @@
 #include "ZylBezierMesh.h"
 #include "ZylBezierMeshPickRecord.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -90,9 +91,9 @@ Object* BezierMesh::FindByName (const char* acName)
 {
     Object* pkFound = Spatial::FindByName(acName);
     for (int i = 0; i < m_iPatchQuantity && !pkFound; i++)
-        pkFound = m_aspkPatch[i]->FindByName(acName);
+        pkFound = NameSearch::Find(m_aspkPatch[i], acName);
     if (!pkFound)
-        pkFound = m_spkMesh->FindByName(acName);
+        pkFound = NameSearch::Find(m_spkMesh, acName);
     return pkFound;
 }
 
@@ -100,8 +101,8 @@ void BezierMesh::CollectByName (const char* acName, std::vector<Object*>& rkObje
 {
     Spatial::CollectByName(acName, rkObjects);
     for (int i = 0; i < m_iPatchQuantity; i++)
-        m_aspkPatch[i]->CollectByName(acName, rkObjects);
-    m_spkMesh->CollectByName(acName, rkObjects);
+        NameSearch::Collect(m_aspkPatch[i], acName, rkObjects);
+    NameSearch::Collect(m_spkMesh, acName, rkObjects);
 }
 
 void BezierMesh::PickRay (const Vector3& rkOrigin, const Vector3& rkDirection,

@@ -1,6 +1,7 @@
 #include "ZylCameraNode.h"
 #include "ZylCamera.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylNodeFrame.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -46,16 +47,15 @@ void CameraNode::UpdateWorldTransform (float fTime)
 Object* CameraNode::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);
-    if (!pkFound && m_spkCamera)
-        pkFound = m_spkCamera->FindByName(acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_spkCamera, acName);
     return pkFound;
 }
 
 void CameraNode::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Node::CollectByName(acName, rkObjects);
-    if (m_spkCamera)
-        m_spkCamera->CollectByName(acName, rkObjects);
+    NameSearch::Collect(m_spkCamera, acName, rkObjects);
 }
 
 void CameraNode::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

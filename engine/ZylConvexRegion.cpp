@@ -1,5 +1,6 @@
 #include "ZylConvexRegion.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <algorithm>
@@ -86,10 +87,7 @@ Object* ConvexRegion::FindByName (const char* acName)
     // adjacent region, which has its own place in the scene.
     Object* pkFound = Node::FindByName(acName);
     for (size_t i = 0; i < m_kPortals.size() && !pkFound; i++)
-    {
-        if (m_kPortals[i])
-            pkFound = m_kPortals[i]->FindByName(acName);
-    }
+        pkFound = NameSearch::Find(m_kPortals[i], acName);
     return pkFound;
 }
 
@@ -97,10 +95,7 @@ void ConvexRegion::CollectByName (const char* acName, std::vector<Object*>& rkOb
 {
     Node::CollectByName(acName, rkObjects);
     for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
-    {
-        if (rspkPortal)
-            rspkPortal->CollectByName(acName, rkObjects);
-    }
+        NameSearch::Collect(rspkPortal, acName, rkObjects);
 }
 
 void ConvexRegion::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

@@ -1,6 +1,7 @@
 #include "ZylLightNode.h"
 #include "ZylDirectionalLight.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylNodeFrame.h"
 #include "ZylSpotLight.h"
 #include "ZylStream.h"
@@ -67,16 +68,15 @@ void LightNode::UpdateWorldTransform (float fTime)
 Object* LightNode::FindByName (const char* acName)
 {
     Object* pkFound = Node::FindByName(acName);
-    if (!pkFound && m_spkLight)
-        pkFound = m_spkLight->FindByName(acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_spkLight, acName);
     return pkFound;
 }
 
 void LightNode::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Node::CollectByName(acName, rkObjects);
-    if (m_spkLight)
-        m_spkLight->CollectByName(acName, rkObjects);
+    NameSearch::Collect(m_spkLight, acName, rkObjects);
 }
 
 void LightNode::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

@@ -16,17 +16,28 @@ ZYL_IMPLEMENT_NULL_FACTORY(Object)
 unsigned int Object::ms_uiNextObjectID = 0;
 int Object::ms_iLiveObjects = 0;
 
+// GetMemorySize reports the size of an instance: the visit word fits in
+// the padding that the count and the ID used to leave apart.
+static_assert(sizeof(void*) != 8 || sizeof(Object) == 40,
+    "an object keeps its size on 64-bit platforms");
+// A pointer to an object leaves its low bit to the visit word.
+static_assert(alignof(Object) > 1, "objects leave the low bit of their address free");
+
 namespace
 {
 
-// The objects that the release under way on this thread lets go of in
-// turn, each with the one reference it holds; null when none is under way.
-thread_local std::vector<Object*>* gs_pkLetGo = nullptr;
+// The release under way on this thread: the first object waiting for it
+// (the others follow through the visit words) and whether one is under
+// way at all; the list may be empty while the last object taken from it
+// dies. Plain values, so that a release works at any point of a thread's
+// or the program's life, thread_local and static destructors included.
+thread_local Object* gs_pkFirstWaiting = nullptr;
+thread_local bool gs_bReleasing = false;
 
 }
 
 Object::Object ()
-    : m_iRefCount(0), m_acName(nullptr), m_uiObjectID(ms_uiNextObjectID++)
+    : m_iRefCount(0), m_uiObjectID(ms_uiNextObjectID++), m_acName(nullptr)
 {
     ms_iLiveObjects++;
 }
@@ -73,23 +84,21 @@ bool Object::IsDerivedFrom (const TypeRecord& rkType) const
     return GetTypeRecord().IsDerivedFrom(rkType);
 }
 
-void Object::LetGoInTurn (Object* pkHeld)
+void Object::ReleaseInTurn (Object* pkLast)
 {
-    if (gs_pkLetGo)
-    {
-        gs_pkLetGo->push_back(pkHeld);
+    pkLast->m_kVisit.Wait(gs_pkFirstWaiting);
+    gs_pkFirstWaiting = pkLast;
+    if (gs_bReleasing)
         return;
-    }
-    std::vector<Object*> kPending = { pkHeld };
-    gs_pkLetGo = &kPending;
-    while (!kPending.empty())
+    gs_bReleasing = true;
+    while (gs_pkFirstWaiting)
     {
         // Out of the list before it may die: its destructor adds to the list.
-        Object* pkNext = kPending.back();
-        kPending.pop_back();
+        Object* pkNext = gs_pkFirstWaiting;
+        gs_pkFirstWaiting = pkNext->m_kVisit.StopWaiting();
         pkNext->RemoveReference();
     }
-    gs_pkLetGo = nullptr;
+    gs_bReleasing = false;
 }
 
 Object* Object::DynamicCastTo (const TypeRecord& rkType)

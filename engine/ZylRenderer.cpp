@@ -9,6 +9,7 @@
 #include "ZylGeometry.h"
 #include "ZylLightState.h"
 #include "ZylMaterialState.h"
+#include "ZylNameSearch.h"
 #include "ZylPixelShader.h"
 #include "ZylPolygonOffsetState.h"
 #include "ZylRenderState.h"
@@ -146,16 +147,15 @@ TextTree* Renderer::PrintTree () const
 Object* Renderer::FindByName (const char* acName)
 {
     Object* pkFound = Object::FindByName(acName);
-    if (!pkFound && m_spkCamera)
-        pkFound = m_spkCamera->FindByName(acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_spkCamera, acName);
     return pkFound;
 }
 
 void Renderer::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Object::CollectByName(acName, rkObjects);
-    if (m_spkCamera)
-        m_spkCamera->CollectByName(acName, rkObjects);
+    NameSearch::Collect(m_spkCamera, acName, rkObjects);
 }
 
 int Renderer::Reserved11 (int)

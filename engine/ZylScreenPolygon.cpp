@@ -1,5 +1,6 @@
 #include "ZylScreenPolygon.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylRenderState.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -58,16 +59,15 @@ void ScreenPolygon::SetMesh (TriMesh* pkMesh)
 Object* ScreenPolygon::FindByName (const char* acName)
 {
     Object* pkFound = Object::FindByName(acName);
-    if (!pkFound && m_spkMesh)
-        pkFound = m_spkMesh->FindByName(acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_spkMesh, acName);
     return pkFound;
 }
 
 void ScreenPolygon::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Object::CollectByName(acName, rkObjects);
-    if (m_spkMesh)
-        m_spkMesh->CollectByName(acName, rkObjects);
+    NameSearch::Collect(m_spkMesh, acName, rkObjects);
 }
 
 void ScreenPolygon::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

@@ -1,5 +1,6 @@
 #include "ZylTexture.h"
 #include "ZylFactoryMap.h"
+#include "ZylNameSearch.h"
 #include "ZylRenderer.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -102,16 +103,15 @@ void Texture::GetUserData (int iSize, void* pvData) const
 Object* Texture::FindByName (const char* acName)
 {
     Object* pkFound = Object::FindByName(acName);
-    if (!pkFound && m_spkImage)
-        pkFound = m_spkImage->FindByName(acName);
+    if (!pkFound)
+        pkFound = NameSearch::Find(m_spkImage, acName);
     return pkFound;
 }
 
 void Texture::CollectByName (const char* acName, std::vector<Object*>& rkObjects)
 {
     Object::CollectByName(acName, rkObjects);
-    if (m_spkImage)
-        m_spkImage->CollectByName(acName, rkObjects);
+    NameSearch::Collect(m_spkImage, acName, rkObjects);
 }
 
 void Texture::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

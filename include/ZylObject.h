@@ -3,6 +3,7 @@
 
 #include "ZylSmartPointer.h"
 #include "ZylTypeRecord.h"
+#include "ZylVisitWord.h"
 #include <vector>
 
 namespace Zyl
@@ -73,28 +74,44 @@ protected:
     // chain of objects each holding the next (a controller list, the lists
     // of controllers of controllers, effect nodes holding one another) is
     // released in a loop, not in one nested call per link. Destructors let
-    // go of such links through this.
+    // go of such links through this. It never allocates (the objects
+    // waiting are listed through their own visit words), so a destructor
+    // that runs while a failed allocation's exception unwinds cannot throw
+    // from here.
     template <class T>
     static void LetGo (SmartPointer<T>& rspkHeld)
     {
         T* pkHeld = rspkHeld;
-        if (!pkHeld)
-            return;
-        pkHeld->AddReference();
-        rspkHeld = nullptr;
-        LetGoInTurn(pkHeld);
+        if (pkHeld && pkHeld->GetReferences() == 1)
+        {
+            // The handle's reference passes to the release list.
+            pkHeld->AddReference();
+            rspkHeld = nullptr;
+            ReleaseInTurn(pkHeld);
+        }
+        else
+        {
+            rspkHeld = nullptr;
+        }
     }
 
     int m_iRefCount;
-    char* m_acName;
     unsigned int m_uiObjectID;
+    char* m_acName;
     SmartPointer<Controller> m_spkFirstController;
 
 private:
-    // Takes over one reference of the object: it joins the release under
-    // way, or starts one that lets go of it and of everything let go of
-    // meanwhile.
-    static void LetGoInTurn (Object* pkHeld);
+    friend class NameSearch;
+
+    // Takes over the last reference of the object: it waits for the release
+    // under way on this thread, or starts one that lets go of it and of
+    // everything that comes to wait meanwhile, newest first. A destructor
+    // that takes a new reference to a waiting object keeps it alive.
+    static void ReleaseInTurn (Object* pkLast);
+
+    // The name searches' mark and the release list's link. The count and
+    // the ID share one word, so the object is no larger for it.
+    VisitWord m_kVisit;
 };
 
 // Cast by type record; null when the object is not a T.

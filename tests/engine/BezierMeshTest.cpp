@@ -337,6 +337,27 @@ TEST(BezierMesh, FindByNameSearchesItselfThenPatchesThenMesh)
     }
 }
 
+TEST(BezierMesh, SearchesFromItAndFromItsParentAgree)
+{
+    // One state on the Bezier mesh and on its mesh: two links to it, and one
+    // search must list it once, whichever object it starts from.
+    SmartPointer<Node> spkParent = new Node(1, 1);
+    SmartPointer<BezierMesh> spkSheet = MakeSheet(false);
+    spkParent->AddChild(spkSheet);
+    SmartPointer<CullState> spkCull = new CullState;
+    spkCull->SetName("S");
+    spkSheet->AttachRenderState(spkCull);
+    const_cast<TriMesh*>(spkSheet->GetMesh())->AttachRenderState(spkCull);
+    for (Object* pkStart : { (Object*)spkSheet, (Object*)spkParent })
+    {
+        SCOPED_TRACE(pkStart == spkSheet ? "from the Bezier mesh" : "from its parent");
+        EXPECT_EQ(spkCull, pkStart->FindByName("S"));
+        std::vector<Object*> kCollected;
+        pkStart->CollectByName("S", kCollected);
+        EXPECT_EQ(std::vector<Object*>{ spkCull }, kCollected);
+    }
+}
+
 TEST(BezierMesh, AMeshChangedThroughItsNameIsPickedOnlyWithinThePatchesAndNotSaved)
 {
     struct Case

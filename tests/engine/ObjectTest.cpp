@@ -1,7 +1,13 @@
+#include "AllocationFailure.h"
 #include "TestObjects.h"
+#include "ZylBumpMap.h"
+#include "ZylNode.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <new>
 
 using namespace Zyl;
 
@@ -103,6 +109,50 @@ TEST(Object, AttachControllerRules)
     spkChained->SetNext(new TestController);
     EXPECT_FALSE(spkB->AttachController(spkChained)) << "already has a next controller";
     EXPECT_EQ(nullptr, spkB->GetFirstController());
+}
+
+TEST(ObjectDeathTest, ReleaseWhileMemoryIsOutLetsTheErrorReachItsHandler)
+{
+    // Each holder lets go of what it holds through the release list.
+    struct Case
+    {
+        const char* acLabel;
+        std::function<Object*()> oMake;
+    };
+    const Case akCases[] = {
+        { "a node holding two controllers", [] {
+            Node* pkNode = new Node(1, 1);
+            pkNode->AttachController(new TestController);
+            pkNode->AttachController(new TestController);
+            return (Object*)pkNode;
+        } },
+        { "a bump map holding another", [] {
+            BumpMap* pkBump = new BumpMap;
+            pkBump->SetExtraObject(new BumpMap);
+            return (Object*)pkBump;
+        } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        EXPECT_EXIT({
+            int iLive = Object::ms_iLiveObjects;
+            Object* pkHolder = rkCase.oMake();
+            try
+            {
+                // Memory has run out: the next allocation fails. The error
+                // unwinds through the holder's last handle.
+                AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, 1);
+                SmartPointer<Object> spkHolder = pkHolder;
+                throw std::bad_alloc();
+            }
+            catch (const std::bad_alloc&)
+            {
+                std::exit(Object::ms_iLiveObjects == iLive ? 0 : 2);
+            }
+            std::exit(1);
+        }, ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(Object, TypeTests)
