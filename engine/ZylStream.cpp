@@ -486,9 +486,18 @@ void Stream::ReadRecords ()
     m_kRecords.reserve((size_t)iRecordCount);
     m_kLoaded.reserve((size_t)iRecordCount);
     m_kRecordByID.assign((size_t)iRecordCount + 1, 0);
+    // Records of one class tend to come together: the last class's factory
+    // is kept for the next record of that class.
+    std::string_view kLastName;
+    Factory oFactory = nullptr;
     for (int i = 0; i < iRecordCount && !HasError(); i++)
     {
-        Factory oFactory = FactoryMap::Find(ReadTypeName());
+        std::string_view kName = ReadTypeName();
+        if (i == 0 || kName != kLastName)
+        {
+            kLastName = kName;
+            oFactory = FactoryMap::Find(kName);
+        }
         if (!oFactory || oFactory == &FactoryMap::NullFactory)
             SetError("record of an unknown or abstract class");
         else if (!oFactory(*this))

@@ -122,6 +122,14 @@ void MeasureBothOrders (const char* acLabel, const SavedRecords& rkSaved)
 int main ()
 {
     std::printf("%-44s %11s %11s\n", "stream", "size", "best load");
+    // First, while the heap is fresh: most of this load's time goes to
+    // memory taken from the system.
+    const int iSlots = 20000000;
+    std::printf("one node with 20,000,000 empty slots\n");
+    Built("built through the engine's calls",
+        [&] { SmartPointer<Node> spkNode = new Node(iSlots, 1); });
+    Measure("  loaded", SaveRecords(SmartPointer<Node>(new Node(iSlots, 1))).Bytes({ 0 }));
+
     MeasureBothOrders("spine of 999 nodes, 500 leaves on each level",
         SaveRecords(SpineWithLeaves(Node::MAX_STREAM_DEPTH, 500)));
     MeasureBothOrders("one node with 800,000 children", SaveRecords(FlatNode(800000)));
@@ -136,10 +144,5 @@ int main ()
     std::shuffle(kOrder.begin(), kOrder.end(), std::mt19937(1));
     Built("built node by node in a random order", [&] { BinaryTreeInOrder(iLevels, kOrder); });
     Measure("  records in that order", kTree.Bytes(kOrder));
-
-    const int iSlots = 20000000;
-    std::printf("one node with 20,000,000 empty slots\n");
-    Built("built through the engine's calls", [&] { SmartPointer<Node> spkNode = new Node(iSlots, 1); });
-    Measure("  loaded", SaveRecords(SmartPointer<Node>(new Node(iSlots, 1))).Bytes({ 0 }));
     return 0;
 }
