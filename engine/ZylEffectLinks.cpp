@@ -83,12 +83,13 @@ int EffectLinks::CountPresent (const Row& rkRow)
     return iCount;
 }
 
-void EffectLinks::AddTrees (const Row& rkRow, TextTree* pkTree, int iChild)
+void EffectLinks::AddLinkTrees (const Row& rkRow, TextTree* pkTree)
 {
+    int iChild = 1;
     for (Object* pkObject : rkRow)
     {
         if (pkObject)
-            pkTree->SetChild(iChild++, pkObject->PrintTree());
+            pkTree->SetChild(iChild++, PrintMarks::TreeOf(pkObject));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ZylController.h"
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
+#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include "ZylWeakLinks.h"
@@ -192,6 +193,7 @@ int Object::GetDiskSize () const
 
 TextTree* Object::PrintTree () const
 {
+    PrintMarks::Mark(this);
     TextTree* pkTree = new TextTree(4, 0, m_spkFirstController ? 1 : 0, 0);
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, m_acName));
     pkTree->SetText(1, FormatPointer("this =", this));

@@ -151,8 +151,7 @@ TextTree* PlanarReflection::PrintTree () const
     pkTree->SetText(2, FormatVector("point on plane =", m_kPointOnPlane));
     pkTree->SetText(3, FormatInt("stencil value =", m_iStencilValue));
     pkTree->SetText(4, FormatFloat("reflectance = ", m_fReflectance));
-    pkTree->SetChild(0, Node::PrintTree());
-    EffectLinks::AddTrees(kLinks, pkTree, 1);
+    EffectLinks::AddTrees(pkTree, [this] { return Node::PrintTree(); }, kLinks);
     return pkTree;
 }
 

@@ -163,8 +163,7 @@ TextTree* PlanarShadow::PrintTree () const
     pkTree->SetText(1, FormatVector("normal =", m_kNormal));
     pkTree->SetText(2, FormatVector("point on plane =", m_kPointOnPlane));
     pkTree->SetText(3, FormatInt("stencil value =", m_iStencilValue));
-    pkTree->SetChild(0, Node::PrintTree());
-    EffectLinks::AddTrees(kLinks, pkTree, 1);
+    EffectLinks::AddTrees(pkTree, [this] { return Node::PrintTree(); }, kLinks);
     return pkTree;
 }
 

@@ -2,6 +2,7 @@
 #define ZYLEFFECTLINKS_H
 
 #include "ZylNode.h"
+#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <vector>
@@ -56,9 +57,24 @@ public:
     static void RegisterIn (const Row& rkRow, Stream& rkStream);
     static void SaveLinks (const Row& rkRow, Stream& rkStream);
     static int CountPresent (const Row& rkRow);
-    // The present objects' trees as the tree's children from iChild on.
-    static void AddTrees (const Row& rkRow, TextTree* pkTree, int iChild);
+    // The node's own tree (oNodePart () gives its Node part) as the tree's
+    // child 0, then the present objects' trees, one marked print (see
+    // PrintMarks), so that an object the print has shown already gets a
+    // short tree.
+    template <class NodePart>
+    static void AddTrees (TextTree* pkTree, NodePart oNodePart, const Row& rkRow);
+
+private:
+    static void AddLinkTrees (const Row& rkRow, TextTree* pkTree);
 };
+
+template <class NodePart>
+void EffectLinks::AddTrees (TextTree* pkTree, NodePart oNodePart, const Row& rkRow)
+{
+    PrintMarks::Scope kMarks;
+    pkTree->SetChild(0, oNodePart());
+    AddLinkTrees(rkRow, pkTree);
+}
 
 template <class T>
 void EffectLinks::Replace (SmartPointer<T>& rspkHeld, bool& rbSaved, T* pkObject)

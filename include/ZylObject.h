@@ -102,6 +102,7 @@ protected:
 
 private:
     friend class NameSearch;
+    friend class PrintMarks;
 
     // Takes over the last reference of the object: it waits for the release
     // under way on this thread, or starts one that lets go of it and of
@@ -109,9 +110,10 @@ private:
     // that takes a new reference to a waiting object keeps it alive.
     static void ReleaseInTurn (Object* pkLast);
 
-    // The name searches' mark and the release list's link. The count and
-    // the ID share one word, so the object is no larger for it.
-    VisitWord m_kVisit;
+    // The mark of the name searches and of effect nodes' prints, and the
+    // release list's link; a print of a const object marks it too. The
+    // count and the ID share one word, so the object is no larger for it.
+    mutable VisitWord m_kVisit;
 };
 
 // Cast by type record; null when the object is not a T.

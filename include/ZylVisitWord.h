@@ -8,22 +8,27 @@ namespace Zyl
 
 class Object;
 
-// The one word that every object lends to the two passes that must not
-// allocate or keep tables of their own: the name searches and the release.
-// It holds one of
-//   0                    the object has not been entered by a search;
-//   an even search id    the last name search that entered the object;
+// The one word that every object lends to the passes that must not
+// allocate or keep tables of their own: the name searches, the print of
+// effect nodes (PrintMarks) and the release. It holds one of
+//   0                    the object has not been entered by a pass;
+//   an even id           the last search or print that entered the object;
 //   next waiting | 1     the object waits in its thread's release list,
 //                        and the next object waiting after it is given
 //                        (null at the end of the list).
 // Objects are aligned to more than one byte, so a pointer's low bit is free
-// to tell a waiting object from a searched one. A waiting object is being
-// let go of: the searches skip it and never write its word, so the list
+// to tell a waiting object from an entered one. A waiting object is being
+// let go of: the passes skip it and never write its word, so the list
 // stays whole.
 class VisitWord
 {
 public:
     constexpr VisitWord () : m_uiWord(0) {}
+
+    // A new id for a pass that marks the objects it enters (a name search,
+    // the print of an effect node): even, never 0, never given before, from
+    // one counter for the whole process.
+    static std::uintptr_t NewId ();
 
     VisitWord (const VisitWord&) = delete;
     VisitWord& operator= (const VisitWord&) = delete;
@@ -38,6 +43,9 @@ public:
         m_uiWord = uiSearch;
         return true;
     }
+
+    // True when the pass of the given id has entered the object.
+    bool Holds (std::uintptr_t uiId) const { return m_uiWord == uiId; }
 
     // Puts the object in a release list in front of pkNext (null allowed).
     void Wait (Object* pkNext)

@@ -361,6 +361,52 @@ TEST(EffectNode, AChainOfAnyLengthIsReleasedWithoutNesting)
     EXPECT_EQ(iLive, Object::ms_iLiveObjects);
 }
 
+namespace
+{
+
+int CountTrees (const TextTree* pkTree)
+{
+    int iCount = 1;
+    for (int i = 0; i < pkTree->GetChildCount(); i++)
+        iCount += pkTree->GetChild(i) ? CountTrees(pkTree->GetChild(i)) : 0;
+    return iCount;
+}
+
+}
+
+TEST(EffectNode, NestedEffectNodesPrintEachObjectInFullOnce)
+{
+    // Bump maps nested through their objects nodes, and, in the second
+    // case, each holding the one below as its extra object too. Shown in
+    // full at every link, each level would print the levels below two or
+    // three times over.
+    struct Case { int iLevels; bool bExtra; };
+    for (const Case& rkCase : { Case{ 16, false }, Case{ 12, true } })
+    {
+        SCOPED_TRACE(std::to_string(rkCase.iLevels) + (rkCase.bExtra ? " levels, extras"
+            : " levels"));
+        SmartPointer<Node> spkTop = new Node(1, 1);
+        for (int i = 0; i < rkCase.iLevels; i++)
+        {
+            SmartPointer<BumpMap> spkAbove = new BumpMap;
+            Node* pkObjects = new Node(1, 1);
+            pkObjects->AddChild(spkTop);
+            spkAbove->SetObjects(pkObjects);
+            if (rkCase.bExtra)
+                spkAbove->SetExtraObject(spkTop);
+            spkTop = spkAbove;
+        }
+        std::unique_ptr<TextTree> kTree(spkTop->PrintTree());
+        // A bump map's own tree is its Node part, with the objects node as
+        // a child, then a tree per link: the objects node is shown above.
+        ASSERT_EQ(rkCase.bExtra ? 3 : 2, kTree->GetChildCount());
+        ASSERT_EQ(2, kTree->GetChild(1)->GetTextCount());
+        EXPECT_STREQ("TavNode", kTree->GetChild(1)->GetText(0));
+        EXPECT_STREQ("printed above", kTree->GetChild(1)->GetText(1));
+        EXPECT_LT(CountTrees(kTree.get()), 20 * (rkCase.iLevels + 1));
+    }
+}
+
 TEST(EffectNode, PrintTreesShowTheValuesAndEveryLink)
 {
     SmartPointer<PlanarReflection> spkReflection = new PlanarReflection;

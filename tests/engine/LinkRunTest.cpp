@@ -148,8 +148,10 @@ private:
 
     Node* NewNodeOfSomeKind ()
     {
-        switch (Left() > LONGEST_BRANCH ? m_kRandom() % 6 : 0)
+        switch (Left() > LONGEST_BRANCH ? m_kRandom() % 7 : 0)
         {
+        case 6:
+            return new BumpMap;
         case 1:
             return new LightNode(new PointLight, 1, 1);
         case 2:
@@ -185,8 +187,17 @@ private:
 
     void AddChild ()
     {
+        // Effect nodes nest through their objects nodes, which are their
+        // children and links at once.
         Node* pkChild = NewNodeOfSomeKind();
-        m_pkAt->AddChild(pkChild);
+        BumpMap* pkBump = DynamicCast<BumpMap>(m_pkAt);
+        GlossMap* pkGloss = DynamicCast<GlossMap>(m_pkAt);
+        if (pkBump && !pkBump->GetObjects())
+            pkBump->SetObjects(pkChild);
+        else if (pkGloss && !pkGloss->GetObjects())
+            pkGloss->SetObjects(pkChild);
+        else
+            m_pkAt->AddChild(pkChild);
         m_pkAt = pkChild;
         m_iDepth++;
         m_iHeldRun++;
