@@ -487,13 +487,14 @@ void Stream::ReadRecords ()
     m_kLoaded.reserve((size_t)iRecordCount);
     m_kRecordByID.assign((size_t)iRecordCount + 1, 0);
     // Records of one class tend to come together: the last class's factory
-    // is kept for the next record of that class.
+    // is kept for the next record of that class (none for the empty name,
+    // as the map gives).
     std::string_view kLastName;
     Factory oFactory = nullptr;
     for (int i = 0; i < iRecordCount && !HasError(); i++)
     {
         std::string_view kName = ReadTypeName();
-        if (i == 0 || kName != kLastName)
+        if (kName != kLastName)
         {
             kLastName = kName;
             oFactory = FactoryMap::Find(kName);

@@ -82,7 +82,8 @@ void BinaryTreeInOrder (int iLevels, const std::vector<size_t>& rkOrder)
         kNodes[uiPlace] = new Node(2, 1);
     for (size_t uiPlace : rkOrder)
     {
-        if (iLevels > 0 && uiPlace < kChildren.size() && kChildren[uiPlace].first != 0)
+        // A leaf has no first child: no node's child is the root.
+        if (kChildren[uiPlace].first != 0)
         {
             kNodes[uiPlace]->SetChildAt(0, kNodes[kChildren[uiPlace].first]);
             kNodes[uiPlace]->SetChildAt(1, kNodes[kChildren[uiPlace].second]);
