@@ -42,6 +42,42 @@ bool IsControl (const std::string& rkText, std::size_t uiStart, std::size_t uiLe
         && (unsigned char)rkText[uiStart + 1] < 0xA0;
 }
 
+// The code point of the well-formed character of uiLength bytes at uiStart.
+char32_t CodePoint (const std::string& rkText, std::size_t uiStart, std::size_t uiLength)
+{
+    static const unsigned char s_aucLeadBits[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    char32_t uiCode = (unsigned char)rkText[uiStart] & s_aucLeadBits[uiLength];
+    for (std::size_t i = 1; i < uiLength; i++)
+        uiCode = (uiCode << 6) | ((unsigned char)rkText[uiStart + i] & 0x3F);
+    return uiCode;
+}
+
+// Characters that change how the text around them shows, or that show as
+// nothing or as blank lines: Unicode's format characters (direction marks,
+// overrides and isolates, zero-width spaces and joiners, the byte order
+// mark, tags) and its separators other than the blank (line and paragraph
+// separators, spaces of other widths).
+bool IsFormatOrSeparator (char32_t uiCode)
+{
+    struct Range { char32_t m_uiFirst, m_uiLast; };
+    static constexpr Range s_akRanges[] =
+    {
+        { 0x00A0, 0x00A0 }, { 0x00AD, 0x00AD }, { 0x0600, 0x0605 }, { 0x061C, 0x061C },
+        { 0x06DD, 0x06DD }, { 0x070F, 0x070F }, { 0x0890, 0x0891 }, { 0x08E2, 0x08E2 },
+        { 0x1680, 0x1680 }, { 0x180E, 0x180E }, { 0x2000, 0x200F }, { 0x2028, 0x202F },
+        { 0x205F, 0x2064 }, { 0x2066, 0x206F }, { 0x3000, 0x3000 }, { 0xFEFF, 0xFEFF },
+        { 0xFFF9, 0xFFFB }, { 0x110BD, 0x110BD }, { 0x110CD, 0x110CD },
+        { 0x13430, 0x1343F }, { 0x1BCA0, 0x1BCA3 }, { 0x1D173, 0x1D17A },
+        { 0xE0001, 0xE0001 }, { 0xE0020, 0xE007F },
+    };
+    for (const Range& rkRange : s_akRanges)
+    {
+        if (uiCode >= rkRange.m_uiFirst && uiCode <= rkRange.m_uiLast)
+            return true;
+    }
+    return false;
+}
+
 bool IsStoredName (const std::string& rkName)
 {
     int iCount = 0;
@@ -60,7 +96,8 @@ std::string Escape (const std::string& rkText, std::size_t uiStart, std::size_t 
 {
     static const char s_acHex[] = "0123456789ABCDEF";
     char cFirst = rkText[uiStart];
-    if (uiLength > 0 && !IsControl(rkText, uiStart, uiLength))
+    if (uiLength > 0 && !IsControl(rkText, uiStart, uiLength)
+        && !IsFormatOrSeparator(CodePoint(rkText, uiStart, uiLength)))
     {
         if (cFirst == '\\' || cFirst == '"')
             return std::string(1, '\\') + cFirst;
@@ -72,8 +109,8 @@ std::string Escape (const std::string& rkText, std::size_t uiStart, std::size_t 
     case '\r': return "\\r";
     case '\t': return "\\t";
     }
-    // A control character byte by byte; a byte that starts no character
-    // alone.
+    // A control, format or separator character byte by byte; a byte that
+    // starts no character alone.
     std::string kEscaped;
     for (std::size_t i = 0; i < std::max<std::size_t>(uiLength, 1); i++)
     {

@@ -58,7 +58,9 @@ public:
     // and on its lines: in double quotes, at most MAX_QUOTED_LENGTH
     // characters and "..." when there is more, each control character,
     // backslash, double quote and byte that is not UTF-8 written out as in
-    // C ("\n", "\\", "\x01").
+    // C ("\n", "\\", "\x01"), and so each character that would turn the
+    // message's text around, hide or look blank (Unicode's format
+    // characters and its separators but the blank: "\xE2\x80\xAE").
     static std::string Quote (const std::string& rkText);
 
 private:

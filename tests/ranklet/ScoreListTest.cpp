@@ -1,5 +1,7 @@
 #include "ScoreList.h"
 
+#include <QList>
+#include <QString>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -99,6 +101,18 @@ TEST(ScoreList, ARefusalQuotesAShortEscapedStartOfTheBadName)
         { "A\x01\tB\r\x7F", "\"A\\x01\\tB\\r\\x7F\"" },
         { "c1\xC2\x85\\", "\"c1\\xC2\\x85\\\\\"" },
         { "\xFFx\xC3\xA9", "\"\\xFFx\xC3\xA9\"" },
+        // A right-to-left override would turn the rest of the message around.
+        { "\x01" "ab\xE2\x80\xAE" "cd", "\"\\x01ab\\xE2\\x80\\xAEcd\"" },
+        // Zero-width space and joiner, byte order mark, soft hyphen, a tag.
+        { "\x01" "a\xE2\x80\x8B" "b\xE2\x80\x8D" "c\xEF\xBB\xBF" "d\xC2\xAD" "e\xF3\xA0\x81\x81",
+            "\"\\x01a\\xE2\\x80\\x8Bb\\xE2\\x80\\x8Dc\\xEF\\xBB\\xBFd\\xC2\\xADe"
+            "\\xF3\\xA0\\x81\\x81\"" },
+        // Line and paragraph separators and spaces other than the blank;
+        // a hyphen, a per mille sign and an ideograph show as they are.
+        { "\x01" "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xC2\xA0" "d\xE3\x80\x80" "e f"
+            "\xE2\x80\x90\xE2\x80\xB0\xE4\xB8\xAD",
+            "\"\\x01a\\xE2\\x80\\xA8b\\xE2\\x80\\xA9c\\xC2\\xA0d\\xE3\\x80\\x80e f"
+            "\xE2\x80\x90\xE2\x80\xB0\xE4\xB8\xAD\"" },
     };
     for (const Case& rkCase : akCases)
     {
@@ -112,6 +126,32 @@ TEST(ScoreList, ARefusalQuotesAShortEscapedStartOfTheBadName)
         {
             EXPECT_EQ(std::string(rkError.what()), "the name " + rkCase.m_kQuoted
                 + " is too long or holds control characters");
+        }
+    }
+}
+
+// Every character of Unicode, quoted on its own: what the message shows
+// holds no character that turns text around, hides or looks blank or
+// breaks the line, by the categories of Qt's own Unicode tables.
+TEST(ScoreList, AQuotedCharacterNeverChangesHowTheMessageShows)
+{
+    for (char32_t uiCode = 0; uiCode <= 0x10FFFF; uiCode++)
+    {
+        if (uiCode >= 0xD800 && uiCode <= 0xDFFF)
+            continue;
+        std::string kQuoted = ScoreList::Quote(QString::fromUcs4(&uiCode, 1).toStdString());
+        for (char32_t uiShown : QString::fromStdString(kQuoted).toUcs4())
+        {
+            QChar::Category eCategory = QChar::category(uiShown);
+            bool bShowsOddly = eCategory == QChar::Other_Format
+                || eCategory == QChar::Other_Control || eCategory == QChar::Separator_Line
+                || eCategory == QChar::Separator_Paragraph
+                || (eCategory == QChar::Separator_Space && uiShown != U' ');
+            if (bShowsOddly)
+            {
+                ADD_FAILURE() << "U+" << std::hex << (unsigned)uiCode << " shows as "
+                    << kQuoted;
+            }
         }
     }
 }
