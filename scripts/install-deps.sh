@@ -16,6 +16,9 @@ packages=(
   tesseract-ocr tesseract-ocr-eng
   timgm6mb-soundfont
   qt6-base-dev qt6-qpa-plugins
+  # The file systems that the score files' tests mount where the machine
+  # lets them: a FUSE passthrough, exFAT on a loop device, and ACLs.
+  fuse3 bindfs exfat-fuse exfatprogs acl
 )
 
 missing=()

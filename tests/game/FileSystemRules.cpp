@@ -1,0 +1,213 @@
+#include "FileSystemRules.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <utility>
+
+// The calls are replaced for the whole program: the program's own
+// definitions come before the C library's, which they reach through
+// RTLD_NEXT.
+
+namespace
+{
+
+FileSystemRule gs_eRule = FileSystemRule::NONE;
+
+const char gs_acAccessAcl[] = "system.posix_acl_access";
+
+template <typename Call>
+Call Next (Call, const char* acName)
+{
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, acName));
+}
+
+#define NEXT(name) static const auto s_pfNext_##name = Next(&name, #name)
+
+int Refuse (int iError)
+{
+    errno = iError;
+    return -1;
+}
+
+// The access ACLs under ACLS, by file.
+std::map<std::pair<dev_t, ino_t>, std::string>& AccessAcls ()
+{
+    static std::map<std::pair<dev_t, ino_t>, std::string> s_kAcls;
+    return s_kAcls;
+}
+
+std::pair<dev_t, ino_t> FileOf (const struct stat& rkStatus)
+{
+    return { rkStatus.st_dev, rkStatus.st_ino };
+}
+
+bool IsAccessAcl (const char* acName)
+{
+    return std::strcmp(acName, gs_acAccessAcl) == 0;
+}
+
+// A new node under rkTo with rkFrom's mode and bytes.
+int CopyAsNewNode (const char* acFrom, const char* acTo)
+{
+    int iFrom = open(acFrom, O_RDONLY | O_CLOEXEC);
+    struct stat kStatus;
+    if (iFrom < 0 || fstat(iFrom, &kStatus) != 0)
+        return -1;
+    int iTo = open(acTo, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kStatus.st_mode & 07777);
+    int iError = errno;
+    char acBuffer[4096];
+    ssize_t iRead = 0;
+    while (iTo >= 0 && (iRead = read(iFrom, acBuffer, sizeof(acBuffer))) > 0)
+    {
+        if (write(iTo, acBuffer, (size_t)iRead) != iRead)
+            break;
+    }
+    close(iFrom);
+    if (iTo < 0)
+        return Refuse(iError);
+    close(iTo);
+    return 0;
+}
+
+}
+
+FileSystemRules::FileSystemRules (FileSystemRule eRule)
+{
+    gs_eRule = eRule;
+}
+
+FileSystemRules::~FileSystemRules ()
+{
+    gs_eRule = FileSystemRule::NONE;
+    AccessAcls().clear();
+}
+
+const char* FileSystemRules::Describe (FileSystemRule eRule)
+{
+    switch (eRule)
+    {
+    case FileSystemRule::NONE: return "this machine's own folder";
+    case FileSystemRule::NFS: return "NFS's lock rule";
+    case FileSystemRule::NODE_PER_NAME: return "a node for each name (FUSE passthrough)";
+    case FileSystemRule::FAT: return "FAT's missing links, owners, modes and ACLs";
+    case FileSystemRule::ACLS: return "ACLs kept by the calls";
+    }
+    return "";
+}
+
+void FileSystemRules::SetAccessAcl (const std::string& rkPath, const std::string& rkAcl)
+{
+    struct stat kStatus;
+    if (lstat(rkPath.c_str(), &kStatus) == 0)
+        AccessAcls()[FileOf(kStatus)] = rkAcl;
+}
+
+std::string FileSystemRules::GetAccessAcl (const std::string& rkPath)
+{
+    struct stat kStatus;
+    if (lstat(rkPath.c_str(), &kStatus) != 0)
+        return std::string();
+    auto kFound = AccessAcls().find(FileOf(kStatus));
+    return kFound == AccessAcls().end() ? std::string() : kFound->second;
+}
+
+extern "C" int flock (int iFile, int iOperation) noexcept
+{
+    NEXT(flock);
+    if (gs_eRule == FileSystemRule::NFS && (iOperation & LOCK_EX) != 0
+        && (fcntl(iFile, F_GETFL) & O_ACCMODE) == O_RDONLY)
+    {
+        return Refuse(EBADF);
+    }
+    return s_pfNext_flock(iFile, iOperation);
+}
+
+extern "C" int link (const char* acFrom, const char* acTo) noexcept
+{
+    NEXT(link);
+    if (gs_eRule == FileSystemRule::FAT)
+        return Refuse(EPERM);
+    if (gs_eRule == FileSystemRule::NODE_PER_NAME)
+        return CopyAsNewNode(acFrom, acTo);
+    return s_pfNext_link(acFrom, acTo);
+}
+
+extern "C" int renameat2 (int iFromFolder, const char* acFrom, int iToFolder,
+    const char* acTo, unsigned int uiFlags) noexcept
+{
+    NEXT(renameat2);
+    if (gs_eRule == FileSystemRule::FAT && uiFlags != 0)
+        return Refuse(EINVAL);
+    return s_pfNext_renameat2(iFromFolder, acFrom, iToFolder, acTo, uiFlags);
+}
+
+extern "C" int fchmod (int iFile, mode_t uiMode) noexcept
+{
+    NEXT(fchmod);
+    if (gs_eRule == FileSystemRule::FAT)
+        return Refuse(EPERM);
+    return s_pfNext_fchmod(iFile, uiMode);
+}
+
+extern "C" int fchown (int iFile, uid_t uiOwner, gid_t uiGroup) noexcept
+{
+    NEXT(fchown);
+    if (gs_eRule == FileSystemRule::FAT)
+        return Refuse(EPERM);
+    return s_pfNext_fchown(iFile, uiOwner, uiGroup);
+}
+
+extern "C" ssize_t lgetxattr (const char* acPath, const char* acName, void* pvValue,
+    size_t uiSize) noexcept
+{
+    NEXT(lgetxattr);
+    if (gs_eRule == FileSystemRule::FAT)
+        return Refuse(EOPNOTSUPP);
+    if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
+        return s_pfNext_lgetxattr(acPath, acName, pvValue, uiSize);
+    std::string kAcl = FileSystemRules::GetAccessAcl(acPath);
+    if (kAcl.empty())
+        return Refuse(ENODATA);
+    if (uiSize == 0)
+        return (ssize_t)kAcl.size();
+    if (uiSize < kAcl.size())
+        return Refuse(ERANGE);
+    std::memcpy(pvValue, kAcl.data(), kAcl.size());
+    return (ssize_t)kAcl.size();
+}
+
+extern "C" int fsetxattr (int iFile, const char* acName, const void* pvValue, size_t uiSize,
+    int iFlags) noexcept
+{
+    NEXT(fsetxattr);
+    if (gs_eRule == FileSystemRule::FAT)
+        return Refuse(EOPNOTSUPP);
+    struct stat kStatus;
+    if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
+        return s_pfNext_fsetxattr(iFile, acName, pvValue, uiSize, iFlags);
+    if (fstat(iFile, &kStatus) != 0)
+        return -1;
+    AccessAcls()[FileOf(kStatus)].assign((const char*)pvValue, uiSize);
+    return 0;
+}
+
+extern "C" int fremovexattr (int iFile, const char* acName) noexcept
+{
+    NEXT(fremovexattr);
+    if (gs_eRule == FileSystemRule::FAT)
+        return Refuse(EOPNOTSUPP);
+    struct stat kStatus;
+    if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
+        return s_pfNext_fremovexattr(iFile, acName);
+    if (fstat(iFile, &kStatus) != 0)
+        return -1;
+    return AccessAcls().erase(FileOf(kStatus)) > 0 ? 0 : Refuse(ENODATA);
+}
