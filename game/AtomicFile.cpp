@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Zyl
 {
@@ -16,9 +18,13 @@ namespace Zyl
 namespace
 {
 
-// mkstemp's suffix: six of A-Z, a-z and 0-9.
-const char gs_acSuffixTemplate[] = ".XXXXXX";
-constexpr std::size_t gs_uiSuffixLetters = sizeof(gs_acSuffixTemplate) - 2;
+// A save's temporary beside "<name>" is ".<name>.saving-" and six of A-Z,
+// a-z and 0-9 (mkstemp's suffix): a hidden name with a word that no
+// player's copy of a file carries, so that clearing the temporaries of
+// killed saves never takes a player's own file.
+const char gs_acTemporaryStart[] = ".";
+const char gs_acTemporaryEnd[] = ".saving-XXXXXX";
+constexpr std::size_t gs_uiSuffixLetters = 6;
 
 [[noreturn]] void Fail (const std::string& rkPath, int iError)
 {
@@ -30,6 +36,21 @@ bool IsSuffixLetter (char cLetter)
 {
     return (cLetter >= 'A' && cLetter <= 'Z') || (cLetter >= 'a' && cLetter <= 'z')
         || (cLetter >= '0' && cLetter <= '9');
+}
+
+// What a file system answers for a feature that it lacks: hard links,
+// owners, modes or extended attributes such as ACLs. FAT and exFAT drives
+// refuse with EPERM, FUSE file systems without the call with ENOSYS, others
+// with EOPNOTSUPP (which is ENOTSUP).
+bool IsMissingFeature (int iError)
+{
+    return iError == EPERM || iError == ENOSYS || iError == EOPNOTSUPP;
+}
+
+// The result of a call that sets what a file system may not keep.
+bool SetOrMissing (int iResult)
+{
+    return iResult == 0 || IsMissingFeature(errno);
 }
 
 bool WriteAll (int iFile, const std::string& rkText)
@@ -63,6 +84,11 @@ bool LockWhole (int iFile, int iMode = LOCK_EX)
     return iResult == 0;
 }
 
+std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
+{
+    return rkPath.has_parent_path() ? rkPath.parent_path() : std::filesystem::path(".");
+}
+
 // A new temporary file beside the target, locked for as long as it stays
 // open: a save holds its temporary open until the rename, so a lock that
 // can be taken marks a temporary whose save was killed. Another save that
@@ -70,9 +96,11 @@ bool LockWhole (int iFile, int iMode = LOCK_EX)
 // then a new one is made. -1 (and errno) when none can be made.
 int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
 {
+    std::filesystem::path kPath(rkPath);
     for (;;)
     {
-        rkTemporary = rkPath + gs_acSuffixTemplate;
+        rkTemporary = (FolderOf(kPath) / (gs_acTemporaryStart + kPath.filename().string()
+            + gs_acTemporaryEnd)).string();
         int iFile = mkstemp(rkTemporary.data());
         if (iFile < 0)
             return -1;
@@ -89,6 +117,20 @@ bool IsSameFile (const struct stat& rkOne, const struct stat& rkOther)
     return rkOne.st_dev == rkOther.st_dev && rkOne.st_ino == rkOther.st_ino;
 }
 
+// Opens a file to be locked: for writing wherever this account may, since
+// NFS locks a whole file only through a descriptor open for writing; for
+// reading where it may not (another account's lock file), which is all a
+// lock needs elsewhere. Neither following a link nor waiting for a named
+// pipe's writer: whatever else has the name is for the caller to refuse.
+int OpenForLocking (const std::string& rkPath)
+{
+    const int iFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int iFile = open(rkPath.c_str(), O_RDWR | iFlags);
+    if (iFile < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR))
+        iFile = open(rkPath.c_str(), O_RDONLY | iFlags);
+    return iFile;
+}
+
 // Removes the temporary when it is a regular file that no save holds (the
 // same file under the name, locked by nobody).
 void RemoveIfAbandoned (const std::filesystem::path& rkPath)
@@ -96,7 +138,7 @@ void RemoveIfAbandoned (const std::filesystem::path& rkPath)
     struct stat kNamed;
     if (lstat(rkPath.c_str(), &kNamed) != 0 || !S_ISREG(kNamed.st_mode))
         return;
-    int iFile = open(rkPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int iFile = OpenForLocking(rkPath);
     if (iFile < 0)
         return;
     struct stat kOpened;
@@ -108,18 +150,18 @@ void RemoveIfAbandoned (const std::filesystem::path& rkPath)
     close(iFile);
 }
 
-// Whether rkName is a name mkstemp gives the temporary of a file named
-// rkFileName: the file's name, a dot and six letters or digits.
+// Whether rkName is a name CreateTemporary gives a temporary of the file
+// named rkFileName.
 bool IsTemporaryName (const std::string& rkName, const std::string& rkFileName)
 {
-    std::size_t uiStem = rkFileName.size() + 1;
-    if (rkFileName.empty() || rkName.size() != uiStem + gs_uiSuffixLetters
-        || rkName.compare(0, rkFileName.size(), rkFileName) != 0
-        || rkName[rkFileName.size()] != '.')
+    std::string kStem = gs_acTemporaryStart + rkFileName + gs_acTemporaryEnd;
+    kStem.resize(kStem.size() - gs_uiSuffixLetters);
+    if (rkFileName.empty() || rkName.size() != kStem.size() + gs_uiSuffixLetters
+        || rkName.compare(0, kStem.size(), kStem) != 0)
     {
         return false;
     }
-    for (std::size_t i = uiStem; i < rkName.size(); i++)
+    for (std::size_t i = kStem.size(); i < rkName.size(); i++)
     {
         if (!IsSuffixLetter(rkName[i]))
             return false;
@@ -171,45 +213,49 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
     throw std::runtime_error("Couldn't lock " + rkLockPath + ": " + rkReason);
 }
 
-std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
-{
-    return rkPath.has_parent_path() ? rkPath.parent_path() : std::filesystem::path(".");
-}
-
-// Nothing writes into a lock file and a Lock opens it for reading only, so
-// every account may read it, whatever the umask of the program that made
-// it; whoever may write the folder may also write it, as an older build,
-// which opened it for writing, needs.
-mode_t LockFileMode (const std::filesystem::path& rkFolder)
+// The mode of a file that replaces none, a lock file or a new score list:
+// readable by every account, as ordinary data whatever the umask of the
+// program that made it, and writable by whoever may write its folder, so
+// that in a folder several accounts share (a setgid folder's group is the
+// new file's group) each of them can lock and save it.
+mode_t NewFileMode (const std::filesystem::path& rkFolder)
 {
     struct stat kFolder;
     mode_t uiFolderWrite = stat(rkFolder.c_str(), &kFolder) == 0 ? kFolder.st_mode & 0022 : 0;
     return 0644 | uiFolderWrite;
 }
 
-// A new lock file, already locked through the descriptor returned, or -1
-// when something else took the name meanwhile. It is made as a temporary
-// beside the name (locked from the start), given its mode, and only then
-// linked to the name where nothing has it, so no other program meets it
-// unlocked or with the mode the umask gave it.
-int CreateLockFile (const std::string& rkLockPath)
+// Makes the lock file under its name where nothing has it, with its mode.
+// It is made as a temporary beside the name, given its mode and linked to
+// the name, so that no other program meets it with the mode that the umask
+// gave it; where the file system has no hard links (FAT), it is made under
+// the name at once, as such a file system has no modes either. Nothing
+// holds the new file locked: every Lock locks it through its name, since
+// on some file systems (FUSE passthroughs) each name of a file is a node of
+// its own, and a lock taken through one name holds nothing through another.
+void CreateLockFile (const std::string& rkLockPath)
 {
-    std::filesystem::path kFolder = FolderOf(rkLockPath);
-    ClearAbandonedTemporaries(kFolder, std::filesystem::path(rkLockPath).filename().string());
+    mode_t uiMode = NewFileMode(FolderOf(rkLockPath));
     std::string kTemporary;
     int iFile = CreateTemporary(rkLockPath, kTemporary);
     if (iFile < 0)
         FailToLock(rkLockPath, std::strerror(errno));
-    bool bMade = fchmod(iFile, LockFileMode(kFolder)) == 0
+    bool bLinked = SetOrMissing(fchmod(iFile, uiMode)) && flock(iFile, LOCK_UN) == 0
         && link(kTemporary.c_str(), rkLockPath.c_str()) == 0;
     int iError = errno;
     unlink(kTemporary.c_str());
-    if (bMade)
-        return iFile;
     close(iFile);
-    if (iError != EEXIST)
+    // Another Lock made the file meanwhile, or cleared the temporary away
+    // once it was no longer locked: the caller opens whatever is there.
+    if (bLinked || iError == EEXIST || iError == ENOENT)
+        return;
+    if (!IsMissingFeature(iError))
         FailToLock(rkLockPath, std::strerror(iError));
-    return -1;
+    iFile = open(rkLockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, uiMode);
+    if (iFile < 0 && errno != EEXIST)
+        FailToLock(rkLockPath, std::strerror(errno));
+    if (iFile >= 0)
+        close(iFile);
 }
 
 }
@@ -218,27 +264,82 @@ namespace
 {
 
 // How the flushed temporary takes the file's name: renamed over whatever
-// has it, or linked to it only where nothing has it.
+// has it, or given it only where nothing has it.
 enum class Placing { REPLACE, CREATE };
+
+const char gs_acAccessAcl[] = "system.posix_acl_access";
+
+// The access ACL of the file under rkPath given to the new file, where the
+// file system has ACLs; where the old file has none, the new file keeps
+// none either (it may have taken one from the folder's default ACL). False
+// (and errno) when it cannot be given.
+bool TakeAccessAcl (int iFile, const std::string& rkPath)
+{
+    std::vector<char> kAcl;
+    ssize_t iSize;
+    do
+    {
+        iSize = lgetxattr(rkPath.c_str(), gs_acAccessAcl, nullptr, 0);
+        if (iSize > 0)
+        {
+            kAcl.resize((std::size_t)iSize);
+            iSize = lgetxattr(rkPath.c_str(), gs_acAccessAcl, kAcl.data(), kAcl.size());
+        }
+    }
+    while (iSize < 0 && errno == ERANGE);
+    if (iSize >= 0)
+        return SetOrMissing(fsetxattr(iFile, gs_acAccessAcl, kAcl.data(), (std::size_t)iSize, 0));
+    if (errno == ENODATA)
+        return SetOrMissing(fremovexattr(iFile, gs_acAccessAcl)) || errno == ENODATA;
+    return IsMissingFeature(errno);
+}
 
 // Whoever could read or write the file before can after its replacement:
 // the new file takes the mode of the one it replaces (its permissions; a
-// set-id bit means nothing on data), its group where this program belongs
-// to that group, and its owner where this program may give files away (as
-// root). Anything else is ordinary data: 0644, where mkstemp made the
-// temporary private.
+// set-id bit means nothing on data) and its access ACL, its group where
+// this program belongs to that group, and its owner where this program may
+// give files away (as root). A file that replaces none has the mode of a
+// new file. What the file system does not keep (a FAT drive has no owners,
+// modes or ACLs) is left out.
 bool TakeAccess (int iFile, const std::string& rkPath, Placing ePlacing)
 {
     struct stat kOld;
     if (ePlacing == Placing::CREATE || lstat(rkPath.c_str(), &kOld) != 0
         || !S_ISREG(kOld.st_mode))
     {
-        return fchmod(iFile, 0644) == 0;
+        return SetOrMissing(fchmod(iFile, NewFileMode(FolderOf(rkPath))));
     }
     // Failing both, the file stays this program's own.
     [[maybe_unused]] bool bGiven = fchown(iFile, kOld.st_uid, kOld.st_gid) == 0
         || fchown(iFile, (uid_t)-1, kOld.st_gid) == 0;
-    return fchmod(iFile, kOld.st_mode & 0777) == 0;
+    return SetOrMissing(fchmod(iFile, kOld.st_mode & 0777)) && TakeAccessAcl(iFile, rkPath);
+}
+
+// Gives the flushed temporary the name where nothing has it: by a hard
+// link, or where the file system has none (FAT, exFAT) by a rename that
+// refuses to replace; where it has neither, a rename after a look that
+// finds nothing under the name. False (and errno EEXIST when something has
+// the name) when it cannot be given; rbMoved tells whether the temporary's
+// own name is gone.
+bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& rbMoved)
+{
+    rbMoved = false;
+    if (link(rkTemporary.c_str(), rkPath.c_str()) == 0)
+        return true;
+    if (!IsMissingFeature(errno))
+        return false;
+    rbMoved = renameat2(AT_FDCWD, rkTemporary.c_str(), AT_FDCWD, rkPath.c_str(),
+        RENAME_NOREPLACE) == 0;
+    if (rbMoved || (errno != EINVAL && !IsMissingFeature(errno)))
+        return rbMoved;
+    struct stat kNamed;
+    if (lstat(rkPath.c_str(), &kNamed) == 0)
+    {
+        errno = EEXIST;
+        return false;
+    }
+    rbMoved = errno == ENOENT && std::rename(rkTemporary.c_str(), rkPath.c_str()) == 0;
+    return rbMoved;
 }
 
 // The text goes to a temporary beside the file, reaches the disk, and then
@@ -254,14 +355,15 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
         Fail(rkPath, errno);
     // The text reaches the disk before the file takes the name, so a power
     // cut never leaves the name on an empty file.
+    bool bMoved = false;
     bool bWritten = TakeAccess(iFile, rkPath, ePlacing) && WriteAll(iFile, rkText)
-        && Flush(iFile)
-        && (ePlacing == Placing::REPLACE
-            ? std::rename(kTemporary.c_str(), rkPath.c_str()) == 0
-            : link(kTemporary.c_str(), rkPath.c_str()) == 0);
+        && Flush(iFile);
+    if (bWritten && ePlacing == Placing::REPLACE)
+        bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
+    else if (bWritten)
+        bWritten = PlaceNew(kTemporary, rkPath, bMoved);
     int iError = errno;
-    // A renamed temporary has no name of its own left; a linked one has.
-    if (!bWritten || ePlacing == Placing::CREATE)
+    if (!bMoved)
         unlink(kTemporary.c_str());
     // Closing lets go of the lock only now, after the file has its name.
     close(iFile);
@@ -287,7 +389,6 @@ bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText
 
 AtomicFile::Lock::Lock (const std::string& rkPath)
     :
-    // Four letters, so never taken for a save's temporary.
     m_kPath(rkPath + ".lock"),
     m_iFile(-1)
 {
@@ -295,17 +396,14 @@ AtomicFile::Lock::Lock (const std::string& rkPath)
 
 bool AtomicFile::Lock::TryTake ()
 {
+    if (m_iFile >= 0)
+        return true;
     while (m_iFile < 0)
     {
-        // For reading only: a lock needs no write permission, so a lock
-        // file that another account made serves this one too. Neither
-        // following a link nor waiting for a named pipe's writer: whatever
-        // else stands under the name is refused, never written to.
-        int iFile = open(m_kPath.c_str(),
-            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int iFile = OpenForLocking(m_kPath);
         if (iFile < 0 && errno == ENOENT)
         {
-            m_iFile = CreateLockFile(m_kPath);
+            CreateLockFile(m_kPath);
             continue;
         }
         if (iFile < 0)
@@ -322,7 +420,11 @@ bool AtomicFile::Lock::TryTake ()
             close(iFile);
             if (iError == EWOULDBLOCK)
                 return false;
-            FailToLock(m_kPath, std::strerror(iError));
+            // Opened for reading only, on a file system that locks only
+            // what is open for writing.
+            FailToLock(m_kPath, iError == EBADF ? "this account may not write it, and "
+                "this file system locks only files that their locker may write"
+                : std::strerror(iError));
         }
         // Its holder may have released the file between the open and the
         // lock, removing it, and another Lock made a new one: then this one
@@ -333,6 +435,9 @@ bool AtomicFile::Lock::TryTake ()
         else
             close(iFile);
     }
+    // What programs killed while they made a lock file left.
+    std::filesystem::path kLockPath(m_kPath);
+    ClearAbandonedTemporaries(FolderOf(kLockPath), kLockPath.filename().string());
     return true;
 }
 

@@ -9,12 +9,14 @@ namespace Zyl
 // Replaces a file's contents so that a reader at any moment sees either the
 // old file or the whole new one, and so that after a crash or a power cut
 // the disk holds one of the two: the text goes to a new file beside it
-// ("<name>.XXXXXX"), which is flushed to the disk and renamed over the file;
-// the folder is flushed after the rename. The new file keeps the mode of
-// the one it replaces, and its owner and group as far as this program may
-// give them. A temporary file that an earlier save of the same file left
-// behind (its process was killed before the rename) is removed by the next
-// save.
+// (".<name>.saving-XXXXXX"), which is flushed to the disk and renamed over
+// the file; the folder is flushed after the rename. The new file keeps the
+// mode and the access ACL of the one it replaces, and its owner and group
+// as far as this program may give them; where the file system keeps no
+// owners, modes or ACLs (a FAT drive), it is saved without them. A
+// temporary file that an earlier save of the same file left behind (its
+// process was killed before the rename) is removed by the next save;
+// nothing else beside the file is.
 class AtomicFile
 {
 public:
@@ -26,7 +28,11 @@ public:
 
     // Makes the file with the text, in the same way, only where nothing (a
     // file, damaged or not, a folder, a link) has the name yet: that is left
-    // as it is, and the result is false. Throws as Replace does.
+    // as it is, and the result is false. Readable by every account and
+    // writable by whoever may write the folder. On a file system with
+    // neither hard links nor a rename that refuses to replace (exFAT
+    // through FUSE), another program that makes the same file in the same
+    // moment may be overwritten. Throws as Replace does.
     static bool CreateNew (const std::string& rkPath, const std::string& rkText);
 
     // Keeps other programs from changing a file while one reads it, changes
@@ -35,10 +41,13 @@ public:
     // other program holds a flock on the lock file. The file itself cannot
     // carry the lock, since each Replace puts a new file under its name; the
     // lock is taken on "<name>.lock" beside it, which is made when needed
+    // (readable by every account, writable by whoever may write the folder)
     // and removed on release, so nothing stays behind. One left by a killed
     // program holds no lock; the next Lock takes it over and removes it. A
     // Lock never waits, so that a program on a player's screen can show
-    // that it waits and let the player give up.
+    // that it waits and let the player give up. Locks hold on NFS, which
+    // locks only files open for writing, as long as the account may write
+    // the lock file, and on FUSE and FAT file systems.
     class Lock
     {
     public:

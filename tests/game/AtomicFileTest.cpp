@@ -1,9 +1,12 @@
 #include "AtomicFile.h"
+#include "AccessAcl.h"
 #include "AccountProcess.h"
+#include "FileSystemRules.h"
 #include "HostileFile.h"
 #include "TemporaryFolder.h"
 #include "Watchdog.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -72,6 +75,99 @@ TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
     }
 }
 
+// A file that replaces none (a level's first score list, a launcher file,
+// a lock file) is readable by everyone and writable by whoever may write
+// its folder, whatever the umask of the program that made it: in a folder
+// that several accounts share, each of them can lock and save it. A
+// setgid folder gives it its group.
+TEST(AtomicFile, ANewFileIsWritableByWhoeverMayWriteItsFolder)
+{
+    struct Case { mode_t m_uiFolder, m_uiFile; };
+    const Case akCases[] = { { 0755, 0644 }, { 0700, 0644 }, { 0777, 0666 }, { 02775, 0664 },
+        { 0730, 0664 }, { 01777, 0666 } };
+    const gid_t uiShared = 4100;
+    mode_t uiUmask = umask(077);
+    for (const Case& rkCase : akCases)
+    {
+        TemporaryFolder kFolder;
+        ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiFolder), 0);
+        bool bGroup = geteuid() == 0;
+        if (bGroup)
+        {
+            ASSERT_EQ(chown(kFolder.Path().c_str(), (uid_t)-1, uiShared), 0);
+        }
+        AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
+        EXPECT_TRUE(AtomicFile::CreateNew((kFolder.Path() / "Hyrule.dat").string(), "new\r\n"));
+        AtomicFile::Lock kLock((kFolder.Path() / "Fantasy.dat").string());
+        ASSERT_TRUE(kLock.TryTake());
+        for (const char* acName : { "Delta.dat", "Hyrule.dat", "Fantasy.dat.lock" })
+        {
+            struct stat kMade {};
+            stat((kFolder.Path() / acName).c_str(), &kMade);
+            EXPECT_EQ(kMade.st_mode & 07777, rkCase.m_uiFile)
+                << acName << " in a folder of mode " << std::oct << rkCase.m_uiFolder;
+            if (bGroup && (rkCase.m_uiFolder & S_ISGID) != 0)
+            {
+                EXPECT_EQ(kMade.st_gid, uiShared) << acName;
+            }
+        }
+    }
+    umask(uiUmask);
+}
+
+namespace
+{
+
+// Ada's list, shared with Bo (4102) through a named entry, her group
+// (4101) may only read it.
+const std::string gs_kSharedWithBo = AccessAcl({ { AclEntry::OWNER, 6 },
+    { AclEntry::USER, 6, 4102 }, { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 },
+    { AclEntry::OTHERS, 4 } });
+
+}
+
+// A save keeps whoever the list's access ACL lets in: the new file takes
+// the ACL of the one it replaces, and one that had none has none after,
+// though the folder's default ACL gave the new file one.
+TEST(AtomicFile, AReplacementKeepsTheAccessAclOfTheFileBefore)
+{
+    TemporaryFolder kFolder;
+    std::string kPath = kFolder.Write("Delta.dat", "old\r\n").string();
+    if (!WriteAccessAcl(kPath, gs_kSharedWithBo))
+        GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs ("
+            << std::strerror(errno) << "); the ACLs kept by the file calls are tested instead";
+    AtomicFile::Replace(kPath, "new\r\n");
+    EXPECT_EQ(kFolder.Read("Delta.dat"), "new\r\n");
+    EXPECT_EQ(ReadAccessAcl(kPath), gs_kSharedWithBo);
+    EXPECT_EQ(std::filesystem::status(kPath).permissions(), (std::filesystem::perms)0664);
+
+    std::string kDefault = AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, 4103 },
+        { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } });
+    ASSERT_EQ(setxattr(kFolder.Path().c_str(), "system.posix_acl_default", kDefault.data(),
+        kDefault.size(), 0), 0);
+    std::string kPlain = kFolder.Write("Hyrule.dat", "old\r\n").string();
+    ASSERT_EQ(removexattr(kPlain.c_str(), AccessAclName()), 0);
+    ASSERT_EQ(chmod(kPlain.c_str(), 0640), 0);
+    AtomicFile::Replace(kPlain, "new\r\n");
+    EXPECT_EQ(ReadAccessAcl(kPlain), "");
+    EXPECT_EQ(std::filesystem::status(kPlain).permissions(), (std::filesystem::perms)0640);
+}
+
+// The same through ACLs that the file calls keep, on any machine.
+TEST(AtomicFile, AReplacementKeepsTheAccessAclOfTheFileBeforeWhereTheCallsKeepThem)
+{
+    FileSystemRules kRules(FileSystemRule::ACLS);
+    TemporaryFolder kFolder;
+    std::string kShared = kFolder.Write("Delta.dat", "old\r\n").string();
+    std::string kPlain = kFolder.Write("Hyrule.dat", "old\r\n").string();
+    FileSystemRules::SetAccessAcl(kShared, gs_kSharedWithBo);
+    AtomicFile::Replace(kShared, "new\r\n");
+    AtomicFile::Replace(kPlain, "new\r\n");
+    EXPECT_EQ(FileSystemRules::GetAccessAcl(kShared), gs_kSharedWithBo);
+    EXPECT_EQ(FileSystemRules::GetAccessAcl(kPlain), "");
+    EXPECT_EQ(kFolder.Read("Delta.dat"), "new\r\n");
+}
+
 TEST(AtomicFile, FailureNamesTheFileAndKeepsWhatWasThere)
 {
     TemporaryFolder kFolder;
@@ -123,29 +219,33 @@ TEST(AtomicFile, CreateNewMakesOnlyWhatIsMissingAndLeavesNothingBeside)
     EXPECT_THROW(AtomicFile::CreateNew(kMissingFolder, "x"), std::runtime_error);
 }
 
-TEST(AtomicFile, ASaveClearsTheTemporariesThatKilledSavesOfTheSameFileLeft)
+TEST(AtomicFile, ASaveClearsOnlyTheTemporariesThatKilledSavesOfTheSameFileLeft)
 {
     TemporaryFolder kFolder;
-    const char* const aacAbandoned[] = { "Delta.dat.a1B2c3", "Delta.dat.ZZZZZZ",
-        "Delta.dat.000000" };
-    // Other files' temporaries, names that only look alike, and things that
-    // are not plain files are none of the save's business.
-    const char* const aacOthers[] = { "Hyrule.dat.a1B2c3", "xDelta.dat.a1B2c3",
-        "Delta.dat.a1B2c", "Delta.dat.a1B2c3d", "Delta.dat.a1-2c3", "Delta.dat.tmp",
-        "Delta.datXa1B2c3", "Delta.dat.a1B2c3.bak", "Delta.dat..a1B2c" };
+    const char* const aacAbandoned[] = { ".Delta.dat.saving-a1B2c3",
+        ".Delta.dat.saving-ZZZZZZ", ".Delta.dat.saving-000000" };
+    // The player's own copies of the list (whatever their names), other
+    // files' temporaries, names that only look alike, and things that are
+    // not plain files are none of the save's business.
+    const char* const aacOthers[] = { "Delta.dat.backup", "Delta.dat.sorted",
+        "Delta.dat.a1B2c3", "Delta.dat.ZZZZZZ", "Delta.dat.saving-a1B2c3",
+        ".Hyrule.dat.saving-a1B2c3", "x.Delta.dat.saving-a1B2c3",
+        ".Delta.dat.saving-a1B2c", ".Delta.dat.saving-a1B2c3d", ".Delta.dat.saving-a1-2c3",
+        ".Delta.dat.saving-a1B2c3.bak", ".Delta.dat.saving.a1B2c3", ".Delta.dat.a1B2c3",
+        ".Delta.dat.lock.saving-a1B2c3", ".Delta.dat.savingXa1B2c3" };
     for (const char* acName : aacAbandoned)
         kFolder.Write(acName, "half a list");
     for (const char* acName : aacOthers)
         kFolder.Write(acName, acName);
     kFolder.Write("Delta.dat", "the old list\r\n");
-    std::filesystem::create_directory(kFolder.Path() / "Delta.dat.FOLDER");
+    std::filesystem::create_directory(kFolder.Path() / ".Delta.dat.saving-FOLDER");
     kFolder.Write("outside/kept", "kept");
     std::filesystem::create_symlink(kFolder.Path() / "outside" / "kept",
-        kFolder.Path() / "Delta.dat.LINKED");
+        kFolder.Path() / ".Delta.dat.saving-LINKED");
     // A save of the same file in another process, between its write and its
     // rename, holds its temporary locked.
-    kFolder.Write("Delta.dat.inUSE1", "in progress");
-    int iBusy = open((kFolder.Path() / "Delta.dat.inUSE1").c_str(), O_RDONLY);
+    kFolder.Write(".Delta.dat.saving-inUSE1", "in progress");
+    int iBusy = open((kFolder.Path() / ".Delta.dat.saving-inUSE1").c_str(), O_RDONLY);
     ASSERT_GE(iBusy, 0);
     ASSERT_EQ(flock(iBusy, LOCK_EX), 0);
 
@@ -157,10 +257,10 @@ TEST(AtomicFile, ASaveClearsTheTemporariesThatKilledSavesOfTheSameFileLeft)
         EXPECT_FALSE(std::filesystem::exists(kFolder.Path() / acName)) << acName;
     for (const char* acName : aacOthers)
         EXPECT_EQ(kFolder.Read(acName), acName);
-    EXPECT_TRUE(std::filesystem::is_directory(kFolder.Path() / "Delta.dat.FOLDER"));
-    EXPECT_TRUE(std::filesystem::is_symlink(kFolder.Path() / "Delta.dat.LINKED"));
+    EXPECT_TRUE(std::filesystem::is_directory(kFolder.Path() / ".Delta.dat.saving-FOLDER"));
+    EXPECT_TRUE(std::filesystem::is_symlink(kFolder.Path() / ".Delta.dat.saving-LINKED"));
     EXPECT_EQ(kFolder.Read("outside/kept"), "kept");
-    EXPECT_EQ(kFolder.Read("Delta.dat.inUSE1"), "in progress");
+    EXPECT_EQ(kFolder.Read(".Delta.dat.saving-inUSE1"), "in progress");
     // The others, the file, the folder, the link, its target's folder and
     // the busy temporary.
     EXPECT_EQ(CountEntries(kFolder.Path()), (int)std::size(aacOthers) + 5);

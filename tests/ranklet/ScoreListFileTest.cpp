@@ -1,4 +1,5 @@
 #include "ScoreListFile.h"
+#include "../game/AccessAcl.h"
 #include "../game/AccountProcess.h"
 #include "../game/HostileFile.h"
 #include "../game/TemporaryFolder.h"
@@ -315,4 +316,73 @@ TEST(ScoreListFile, AListSharedByTwoPlayersKeepsItsModeAndGroupAndEveryEntry)
     }
     EXPECT_EQ(kFolder.Read("Delta.dat"),
         "\"Root\",90,\"Ada\",85,\"Bo\",80,\"Bo again\",70,\"A\",50\r\n");
+}
+
+// In a folder that several players may write, a level's first list, made
+// by one player's save whatever that player's umask, serves every other:
+// each can save in turn and no entry is lost.
+TEST(ScoreListFile, AListThatAPlayerMakesInASharedFolderServesEveryPlayerWhoMayWriteIt)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("saves of a new list in shared folders", std::chrono::seconds(30));
+    const AccountProcess::Account kAda { 4101, 4101, { gs_uiShared }, 022 };
+    const AccountProcess::Account kBo { 4102, 4102, { gs_uiShared }, 077 };
+    struct Case { const char* m_acWhat; gid_t m_uiGroup; mode_t m_uiMode; };
+    const Case akCases[] =
+    {
+        { "a folder that every account may write", 0, 0777 },
+        { "a setgid folder of the players' group", gs_uiShared, 02775 },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        TemporaryFolder kFolder;
+        ASSERT_EQ(chown(kFolder.Path().c_str(), 0, rkCase.m_uiGroup), 0);
+        ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiMode), 0);
+        std::string kPath = (kFolder.Path() / "Delta.dat").string();
+        EXPECT_EQ(EnterAs(&kAda, kPath, "Ada", 70), "saved") << rkCase.m_acWhat;
+        EXPECT_EQ(EnterAs(&kBo, kPath, "Bo", 80), "saved") << rkCase.m_acWhat;
+        EXPECT_EQ(EnterAs(&kAda, kPath, "Ada again", 75), "saved") << rkCase.m_acWhat;
+        EXPECT_EQ(kFolder.Read("Delta.dat"), "\"Bo\",80,\"Ada again\",75,\"Ada\",70,"
+            "\"Anonymous\",0,\"Anonymous\",0\r\n") << rkCase.m_acWhat;
+    }
+}
+
+// A list that its owner shares with one other player through an ACL entry
+// keeps that entry whoever saves it, and the owning group's permission
+// stays what it was.
+TEST(ScoreListFile, AListSharedThroughAnAclKeepsItsAclWhoeverSavesIt)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("saves of a list shared through an ACL", std::chrono::seconds(30));
+    TemporaryFolder kFolder;
+    ShareFolder(kFolder);
+    std::string kPath = kFolder.Write("Delta.dat",
+        "\"A\",50,\"B\",40,\"C\",30,\"D\",20,\"E\",10\r\n").string();
+    ASSERT_EQ(chown(kPath.c_str(), 4101, 4101), 0);
+    const std::string kAcl = AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, 4102 },
+        { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } });
+    if (!WriteAccessAcl(kPath, kAcl))
+        GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+
+    struct Step { const char* m_acName; const AccountProcess::Account* m_pkPlayer; int m_iScore; };
+    const Step akSteps[] =
+    {
+        { "Ada", &gs_kAda, 60 },
+        { "Bo", &gs_kBo, 70 },
+        { "Root", nullptr, 80 },
+        { "Bo again", &gs_kBo, 90 },
+    };
+    for (const Step& rkStep : akSteps)
+    {
+        EXPECT_EQ(EnterAs(rkStep.m_pkPlayer, kPath, rkStep.m_acName, rkStep.m_iScore), "saved")
+            << rkStep.m_acName;
+        EXPECT_EQ(ReadAccessAcl(kPath), kAcl) << rkStep.m_acName;
+        struct stat kSaved {};
+        stat(kPath.c_str(), &kSaved);
+        EXPECT_EQ(kSaved.st_mode & 07777, 0664u) << rkStep.m_acName;
+    }
+    EXPECT_EQ(kFolder.Read("Delta.dat"),
+        "\"Bo again\",90,\"Root\",80,\"Bo\",70,\"Ada\",60,\"A\",50\r\n");
 }

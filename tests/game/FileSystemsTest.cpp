@@ -1,0 +1,247 @@
+#include "AtomicFile.h"
+#include "AccountProcess.h"
+#include "FileSystemRules.h"
+#include "MountedFolder.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+using namespace Zyl;
+
+namespace
+{
+
+// Where players keep their files: this machine's own folder, one under
+// the rules of another file system played by the file calls (which runs
+// everywhere), or a folder on a file system mounted for the test.
+enum class Place { LOCAL, NFS_RULE, NODE_PER_NAME_RULE, FAT_RULE, BINDFS, EXFAT };
+
+std::string NameOf (const testing::TestParamInfo<Place>& rkPlace)
+{
+    static const char* const s_aacNames[] = { "LocalFolder", "NfsLockRule",
+        "NodePerNameRule", "FatRules", "Bindfs", "Exfat" };
+    return s_aacNames[(int)rkPlace.param];
+}
+
+class AtomicFileOn : public testing::TestWithParam<Place>
+{
+protected:
+    void SetUp () override
+    {
+        static const FileSystemRule s_aeRules[] = { FileSystemRule::NONE, FileSystemRule::NFS,
+            FileSystemRule::NODE_PER_NAME, FileSystemRule::FAT };
+        Place ePlace = GetParam();
+        if (ePlace == Place::BINDFS || ePlace == Place::EXFAT)
+        {
+            m_pkMount = std::make_unique<MountedFolder>(ePlace == Place::BINDFS
+                ? MountedFolder::BINDFS : MountedFolder::EXFAT);
+            if (!m_pkMount->WhyNot().empty())
+                GTEST_SKIP() << "Not run: " << m_pkMount->WhyNot();
+        }
+        else
+        {
+            m_pkRules = std::make_unique<FileSystemRules>(s_aeRules[(int)ePlace]);
+        }
+    }
+
+    std::filesystem::path Folder () const
+    {
+        return m_pkMount ? m_pkMount->Path() : m_kFolder.Path();
+    }
+
+    std::string PathOf (const std::string& rkName) const
+    {
+        return (Folder() / rkName).string();
+    }
+
+    std::string Read (const std::string& rkName) const
+    {
+        std::ifstream kFile(Folder() / rkName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(kFile),
+            std::istreambuf_iterator<char>());
+    }
+
+    std::vector<std::string> Names () const
+    {
+        std::vector<std::string> kNames;
+        for (const auto& rkEntry : std::filesystem::directory_iterator(Folder()))
+            kNames.push_back(rkEntry.path().filename().string());
+        std::sort(kNames.begin(), kNames.end());
+        return kNames;
+    }
+
+private:
+    TemporaryFolder m_kFolder;
+    std::unique_ptr<MountedFolder> m_pkMount;
+    // Last: its rules end before the folders go.
+    std::unique_ptr<FileSystemRules> m_pkRules;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, AtomicFileOn, testing::Values(Place::LOCAL,
+    Place::NFS_RULE, Place::NODE_PER_NAME_RULE, Place::FAT_RULE, Place::BINDFS, Place::EXFAT),
+    NameOf);
+
+// Another program that takes the lock of the file, tells the test
+// "taken", "busy" or the error, and keeps the lock until the test's next
+// line.
+std::unique_ptr<AccountProcess> TakeLockElsewhere (const std::string& rkPath)
+{
+    return std::make_unique<AccountProcess>([rkPath] (AccountProcess& rkTest)
+    {
+        AtomicFile::Lock kLock(rkPath);
+        rkTest.Tell(kLock.TryTake() ? "taken" : "busy");
+        rkTest.Hear();
+    });
+}
+
+}
+
+// A lock file that a Lock makes holds against every other program from
+// the start, whoever made it; one that a killed program left is taken over.
+TEST_P(AtomicFileOn, ALockHoldsAgainstEveryOtherProgramAndALeftLockFileIsTakenOver)
+{
+    Watchdog kWatchdog("locks of one file in two programs", std::chrono::seconds(30));
+    std::string kPath = PathOf("Delta.dat");
+    {
+        std::unique_ptr<AccountProcess> pkOther = TakeLockElsewhere(kPath);
+        ASSERT_EQ(pkOther->Hear(), "taken");
+        AtomicFile::Lock kLock(kPath);
+        EXPECT_FALSE(kLock.TryTake()) << "taken while another program held the lock";
+        pkOther->Tell("release");
+        EXPECT_TRUE(pkOther->Finish());
+        EXPECT_TRUE(kLock.TryTake());
+        std::unique_ptr<AccountProcess> pkLater = TakeLockElsewhere(kPath);
+        EXPECT_EQ(pkLater->Hear(), "busy");
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>());
+
+    // What a program killed while it held the lock leaves behind.
+    std::ofstream(PathOf("Delta.dat.lock")).close();
+    {
+        AtomicFile::Lock kLock(kPath);
+        EXPECT_TRUE(kLock.TryTake());
+        EXPECT_EQ(TakeLockElsewhere(kPath)->Hear(), "busy");
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>());
+}
+
+// Saves need nothing that the file system may lack: they make, replace
+// and refuse to make files as anywhere else, and clear what killed saves
+// left.
+TEST_P(AtomicFileOn, SavesMakeAndReplaceFilesAndLeaveNothingBeside)
+{
+    std::ofstream(PathOf(".Delta.dat.saving-K1lled")) << "half a list";
+    AtomicFile::Replace(PathOf("Delta.dat"), "first\r\n");
+    EXPECT_EQ(Read("Delta.dat"), "first\r\n");
+    AtomicFile::Replace(PathOf("Delta.dat"), "second\r\n");
+    EXPECT_EQ(Read("Delta.dat"), "second\r\n");
+    EXPECT_TRUE(AtomicFile::CreateNew(PathOf("Hyrule.dat"), "made\r\n"));
+    EXPECT_FALSE(AtomicFile::CreateNew(PathOf("Hyrule.dat"), "again\r\n"));
+    EXPECT_FALSE(AtomicFile::CreateNew(PathOf("Delta.dat"), "again\r\n"));
+    EXPECT_EQ(Read("Hyrule.dat"), "made\r\n");
+    EXPECT_EQ(Read("Delta.dat"), "second\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{ "Delta.dat", "Hyrule.dat" }));
+}
+
+namespace
+{
+
+// One program's entry: under the lock, it reads the file, waits a
+// moment (so that two programs that both believed they held the lock would
+// both read before either saved) and saves the file with its own line
+// added. "saved", or "error: " and the reason.
+std::string Enter (const std::string& rkPath, const std::string& rkLine, unsigned uiSeed)
+{
+    std::mt19937 kRandom(uiSeed);
+    try
+    {
+        AtomicFile::Lock kLock(rkPath);
+        while (!kLock.TryTake())
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::ifstream kFile(rkPath, std::ios::binary);
+        std::string kText((std::istreambuf_iterator<char>(kFile)),
+            std::istreambuf_iterator<char>());
+        std::this_thread::sleep_for(std::chrono::microseconds(kRandom() % 1000));
+        AtomicFile::Replace(rkPath, kText + rkLine + "\n");
+        return "saved";
+    }
+    catch (const std::runtime_error& rkError)
+    {
+        return std::string("error: ") + rkError.what();
+    }
+}
+
+}
+
+// Rounds of two to six programs that enter their lines into one file at
+// once, a third of them killed at a random moment (waiting for the lock,
+// holding it, amid a save): every line whose program said it was saved is
+// in the file once, what a killed program entered is there whole or not
+// at all, and after the next save nothing but the file is left.
+TEST_P(AtomicFileOn, ProgramsSavingAtOnceKeepEveryEntryWhenSomeAreKilled)
+{
+    Watchdog kWatchdog("rounds of programs saving one file at once", std::chrono::seconds(120));
+    std::string kPath = PathOf("Delta.dat");
+    const unsigned uiSeed = 20261215u + (unsigned)GetParam();
+    std::mt19937 kRandom(uiSeed);
+    std::map<std::string, bool> kEntered;   // each line: whether it may be missing
+    for (int iRound = 0; iRound < 12; iRound++)
+    {
+        std::vector<std::unique_ptr<AccountProcess>> kPrograms;
+        std::vector<std::string> kLines;
+        int iPrograms = 2 + (int)(kRandom() % 5);
+        for (int i = 0; i < iPrograms; i++)
+        {
+            kLines.push_back("round " + std::to_string(iRound) + " program " + std::to_string(i));
+            unsigned uiProgramSeed = kRandom();
+            kPrograms.push_back(std::make_unique<AccountProcess>(
+                [&kPath, rkLine = kLines.back(), uiProgramSeed] (AccountProcess& rkTest)
+                {
+                    rkTest.Tell(Enter(kPath, rkLine, uiProgramSeed));
+                }));
+        }
+        std::vector<bool> kKilled(iPrograms);
+        for (int i = 0; i < iPrograms; i++)
+        {
+            if (kRandom() % 3 != 0)
+                continue;
+            std::this_thread::sleep_for(std::chrono::microseconds(kRandom() % 3000));
+            kPrograms[i]->Kill();
+            kKilled[i] = true;
+        }
+        for (int i = 0; i < iPrograms; i++)
+        {
+            kPrograms[i]->Finish();
+            std::string kSaid = kPrograms[i]->Hear();
+            kEntered[kLines[i]] = kKilled[i] && kSaid.empty();
+            if (kSaid != "saved" && !kEntered[kLines[i]])
+                ADD_FAILURE() << kLines[i] << ": " << kSaid << " (seed " << uiSeed << ")";
+        }
+    }
+    ASSERT_EQ(Enter(kPath, "last", 0), "saved");
+    kEntered["last"] = false;
+
+    std::map<std::string, int> kFound;
+    std::istringstream kFile(Read("Delta.dat"));
+    for (std::string kLine; std::getline(kFile, kLine);)
+        kFound[kLine]++;
+    for (const auto& [rkLine, iCount] : kFound)
+    {
+        EXPECT_TRUE(kEntered.count(rkLine)) << "a line nobody entered: \"" << rkLine << "\"";
+        EXPECT_EQ(iCount, 1) << rkLine;
+    }
+    for (const auto& [rkLine, bMayBeMissing] : kEntered)
+    {
+        EXPECT_TRUE(bMayBeMissing || kFound.count(rkLine))
+            << "lost: " << rkLine << " (seed " << uiSeed << ")";
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{ "Delta.dat" });
+}
