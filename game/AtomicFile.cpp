@@ -132,12 +132,21 @@ int OpenForLocking (const std::string& rkPath)
 }
 
 // Removes the temporary when it is a regular file that no save holds (the
-// same file under the name, locked by nobody).
-void RemoveIfAbandoned (const std::filesystem::path& rkPath)
+// same file under the name, locked by nobody). pkHeld is the file that the
+// caller holds locked, if any: a temporary that is another name of it was
+// linked to the lock file's name by a maker that is done with it, and is
+// removed without being opened, since on NFS, where locks belong to the
+// process, closing any descriptor of a file lets go of the process's lock.
+void RemoveIfAbandoned (const std::filesystem::path& rkPath, const struct stat* pkHeld)
 {
     struct stat kNamed;
     if (lstat(rkPath.c_str(), &kNamed) != 0 || !S_ISREG(kNamed.st_mode))
         return;
+    if (pkHeld && IsSameFile(kNamed, *pkHeld))
+    {
+        unlink(rkPath.c_str());
+        return;
+    }
     int iFile = OpenForLocking(rkPath);
     if (iFile < 0)
         return;
@@ -171,14 +180,14 @@ bool IsTemporaryName (const std::string& rkName, const std::string& rkFileName)
 
 // A folder that cannot be listed keeps its litter; the save goes on.
 void ClearAbandonedTemporaries (const std::filesystem::path& rkFolder,
-    const std::string& rkFileName)
+    const std::string& rkFileName, const struct stat* pkHeld = nullptr)
 {
     std::error_code kError;
     std::filesystem::directory_iterator kEntry(rkFolder, kError);
     for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
     {
         if (IsTemporaryName(kEntry->path().filename().string(), rkFileName))
-            RemoveIfAbandoned(kEntry->path());
+            RemoveIfAbandoned(kEntry->path(), pkHeld);
     }
 }
 
@@ -396,8 +405,6 @@ AtomicFile::Lock::Lock (const std::string& rkPath)
 
 bool AtomicFile::Lock::TryTake ()
 {
-    if (m_iFile >= 0)
-        return true;
     while (m_iFile < 0)
     {
         int iFile = OpenForLocking(m_kPath);
@@ -430,14 +437,16 @@ bool AtomicFile::Lock::TryTake ()
         // lock, removing it, and another Lock made a new one: then this one
         // starts again on the file that the name now leads to.
         struct stat kNamed;
-        if (lstat(m_kPath.c_str(), &kNamed) == 0 && IsSameFile(kNamed, kOpened))
-            m_iFile = iFile;
-        else
+        if (lstat(m_kPath.c_str(), &kNamed) != 0 || !IsSameFile(kNamed, kOpened))
+        {
             close(iFile);
+            continue;
+        }
+        m_iFile = iFile;
+        // What programs killed while they made a lock file left.
+        std::filesystem::path kLockPath(m_kPath);
+        ClearAbandonedTemporaries(FolderOf(kLockPath), kLockPath.filename().string(), &kOpened);
     }
-    // What programs killed while they made a lock file left.
-    std::filesystem::path kLockPath(m_kPath);
-    ClearAbandonedTemporaries(FolderOf(kLockPath), kLockPath.filename().string());
     return true;
 }
 

@@ -119,14 +119,30 @@ std::string FileSystemRules::GetAccessAcl (const std::string& rkPath)
     return kFound == AccessAcls().end() ? std::string() : kFound->second;
 }
 
+namespace
+{
+
+// An NFS client's flock: a whole-file lock of the kind fcntl takes, which
+// belongs to the process (closing any of its descriptors of the file lets
+// go of it) and whose exclusive form needs a descriptor open for writing.
+int FlockOnNfs (int iFile, int iOperation)
+{
+    struct flock kLock {};
+    kLock.l_whence = SEEK_SET;
+    kLock.l_type = (iOperation & LOCK_UN) != 0 ? F_UNLCK
+        : (iOperation & LOCK_EX) != 0 ? F_WRLCK : F_RDLCK;
+    if (fcntl(iFile, (iOperation & LOCK_NB) != 0 ? F_SETLK : F_SETLKW, &kLock) == 0)
+        return 0;
+    return Refuse(errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno);
+}
+
+}
+
 extern "C" int flock (int iFile, int iOperation) noexcept
 {
     NEXT(flock);
-    if (gs_eRule == FileSystemRule::NFS && (iOperation & LOCK_EX) != 0
-        && (fcntl(iFile, F_GETFL) & O_ACCMODE) == O_RDONLY)
-    {
-        return Refuse(EBADF);
-    }
+    if (gs_eRule == FileSystemRule::NFS)
+        return FlockOnNfs(iFile, iOperation);
     return s_pfNext_flock(iFile, iOperation);
 }
 

@@ -13,8 +13,10 @@ enum class FileSystemRule
 {
     // None: the calls are the system's own.
     NONE,
-    // An NFS client: an exclusive flock, which it turns into a whole-file
-    // lock of the server's, needs a descriptor open for writing (EBADF).
+    // An NFS client: flock takes a whole-file lock of the kind fcntl
+    // takes, which belongs to the process (closing any descriptor of the
+    // file lets go of it) and whose exclusive form needs a descriptor open
+    // for writing (EBADF).
     NFS,
     // A FUSE passthrough that gives each name its own node (bindfs): a hard
     // link makes a new node under the new name, so that a lock taken

@@ -133,6 +133,25 @@ TEST_P(AtomicFileOn, ALockHoldsAgainstEveryOtherProgramAndALeftLockFileIsTakenOv
     EXPECT_EQ(Names(), std::vector<std::string>());
 }
 
+// A program killed while it made a lock file may leave the name that it
+// made it under beside it, another name of the same file: the next Lock
+// takes the file over and clears that name away, and holds on.
+TEST_P(AtomicFileOn, ALockFileLeftWithTheNameItWasMadeUnderIsTakenOverAndHolds)
+{
+    Watchdog kWatchdog("a lock file with two names", std::chrono::seconds(30));
+    std::string kPath = PathOf("Delta.dat");
+    std::ofstream(PathOf("Delta.dat.lock")).close();
+    if (link(PathOf("Delta.dat.lock").c_str(), PathOf(".Delta.dat.lock.saving-Kil1ed").c_str()) != 0)
+        GTEST_SKIP() << "Not run: the file system has no hard links";
+    {
+        AtomicFile::Lock kLock(kPath);
+        EXPECT_TRUE(kLock.TryTake());
+        EXPECT_EQ(Names(), std::vector<std::string>{ "Delta.dat.lock" });
+        EXPECT_EQ(TakeLockElsewhere(kPath)->Hear(), "busy");
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>());
+}
+
 // Saves need nothing that the file system may lack: they make, replace
 // and refuse to make files as anywhere else, and clear what killed saves
 // left.
