@@ -23,6 +23,11 @@ FileSystemRule gs_eRule = FileSystemRule::NONE;
 
 const char gs_acAccessAcl[] = "system.posix_acl_access";
 
+bool IsFat ()
+{
+    return gs_eRule == FileSystemRule::FAT || gs_eRule == FileSystemRule::FAT_THROUGH_FUSE;
+}
+
 template <typename Call>
 Call Next (Call, const char* acName)
 {
@@ -90,19 +95,6 @@ FileSystemRules::~FileSystemRules ()
     AccessAcls().clear();
 }
 
-const char* FileSystemRules::Describe (FileSystemRule eRule)
-{
-    switch (eRule)
-    {
-    case FileSystemRule::NONE: return "this machine's own folder";
-    case FileSystemRule::NFS: return "NFS's lock rule";
-    case FileSystemRule::NODE_PER_NAME: return "a node for each name (FUSE passthrough)";
-    case FileSystemRule::FAT: return "FAT's missing links, owners, modes and ACLs";
-    case FileSystemRule::ACLS: return "ACLs kept by the calls";
-    }
-    return "";
-}
-
 void FileSystemRules::SetAccessAcl (const std::string& rkPath, const std::string& rkAcl)
 {
     struct stat kStatus;
@@ -149,7 +141,7 @@ extern "C" int flock (int iFile, int iOperation) noexcept
 extern "C" int link (const char* acFrom, const char* acTo) noexcept
 {
     NEXT(link);
-    if (gs_eRule == FileSystemRule::FAT)
+    if (IsFat())
         return Refuse(EPERM);
     if (gs_eRule == FileSystemRule::NODE_PER_NAME)
         return CopyAsNewNode(acFrom, acTo);
@@ -160,7 +152,7 @@ extern "C" int renameat2 (int iFromFolder, const char* acFrom, int iToFolder,
     const char* acTo, unsigned int uiFlags) noexcept
 {
     NEXT(renameat2);
-    if (gs_eRule == FileSystemRule::FAT && uiFlags != 0)
+    if (gs_eRule == FileSystemRule::FAT_THROUGH_FUSE && uiFlags != 0)
         return Refuse(EINVAL);
     return s_pfNext_renameat2(iFromFolder, acFrom, iToFolder, acTo, uiFlags);
 }
@@ -168,7 +160,7 @@ extern "C" int renameat2 (int iFromFolder, const char* acFrom, int iToFolder,
 extern "C" int fchmod (int iFile, mode_t uiMode) noexcept
 {
     NEXT(fchmod);
-    if (gs_eRule == FileSystemRule::FAT)
+    if (IsFat())
         return Refuse(EPERM);
     return s_pfNext_fchmod(iFile, uiMode);
 }
@@ -176,7 +168,7 @@ extern "C" int fchmod (int iFile, mode_t uiMode) noexcept
 extern "C" int fchown (int iFile, uid_t uiOwner, gid_t uiGroup) noexcept
 {
     NEXT(fchown);
-    if (gs_eRule == FileSystemRule::FAT)
+    if (IsFat())
         return Refuse(EPERM);
     return s_pfNext_fchown(iFile, uiOwner, uiGroup);
 }
@@ -185,7 +177,7 @@ extern "C" ssize_t lgetxattr (const char* acPath, const char* acName, void* pvVa
     size_t uiSize) noexcept
 {
     NEXT(lgetxattr);
-    if (gs_eRule == FileSystemRule::FAT)
+    if (IsFat())
         return Refuse(EOPNOTSUPP);
     if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
         return s_pfNext_lgetxattr(acPath, acName, pvValue, uiSize);
@@ -204,7 +196,7 @@ extern "C" int fsetxattr (int iFile, const char* acName, const void* pvValue, si
     int iFlags) noexcept
 {
     NEXT(fsetxattr);
-    if (gs_eRule == FileSystemRule::FAT)
+    if (IsFat())
         return Refuse(EOPNOTSUPP);
     struct stat kStatus;
     if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
@@ -218,7 +210,7 @@ extern "C" int fsetxattr (int iFile, const char* acName, const void* pvValue, si
 extern "C" int fremovexattr (int iFile, const char* acName) noexcept
 {
     NEXT(fremovexattr);
-    if (gs_eRule == FileSystemRule::FAT)
+    if (IsFat())
         return Refuse(EOPNOTSUPP);
     struct stat kStatus;
     if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))

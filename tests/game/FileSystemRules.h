@@ -23,9 +23,11 @@ enum class FileSystemRule
     // through one name holds nothing through the other.
     NODE_PER_NAME,
     // A FAT or exFAT drive: no hard links, owners, modes or extended
-    // attributes (EPERM, EOPNOTSUPP), nor a rename that refuses to replace
-    // (EINVAL, as through FUSE).
+    // attributes (EPERM, EOPNOTSUPP).
     FAT,
+    // The same through FUSE (exfat-fuse), which has no rename that refuses
+    // to replace either (EINVAL).
+    FAT_THROUGH_FUSE,
     // A file system with POSIX ACLs, on a machine whose own folder may keep
     // none: the access ACLs are kept by the calls, in this process only.
     ACLS
@@ -39,8 +41,6 @@ public:
 
     FileSystemRules (const FileSystemRules&) = delete;
     FileSystemRules& operator= (const FileSystemRules&) = delete;
-
-    static const char* Describe (FileSystemRule eRule);
 
     // Under ACLS: gives the file its access ACL (the attribute's bytes), or
     // reads it back ("" for none).

@@ -22,12 +22,13 @@ namespace
 // Where players keep their files: this machine's own folder, one under
 // the rules of another file system played by the file calls (which runs
 // everywhere), or a folder on a file system mounted for the test.
-enum class Place { LOCAL, NFS_RULE, NODE_PER_NAME_RULE, FAT_RULE, BINDFS, EXFAT };
+enum class Place { LOCAL, NFS_RULE, NODE_PER_NAME_RULE, FAT_RULE, FAT_THROUGH_FUSE_RULE, BINDFS,
+    EXFAT };
 
 std::string NameOf (const testing::TestParamInfo<Place>& rkPlace)
 {
     static const char* const s_aacNames[] = { "LocalFolder", "NfsLockRule",
-        "NodePerNameRule", "FatRules", "Bindfs", "Exfat" };
+        "NodePerNameRule", "FatRules", "FatThroughFuseRules", "Bindfs", "Exfat" };
     return s_aacNames[(int)rkPlace.param];
 }
 
@@ -37,7 +38,7 @@ protected:
     void SetUp () override
     {
         static const FileSystemRule s_aeRules[] = { FileSystemRule::NONE, FileSystemRule::NFS,
-            FileSystemRule::NODE_PER_NAME, FileSystemRule::FAT };
+            FileSystemRule::NODE_PER_NAME, FileSystemRule::FAT, FileSystemRule::FAT_THROUGH_FUSE };
         Place ePlace = GetParam();
         if (ePlace == Place::BINDFS || ePlace == Place::EXFAT)
         {
@@ -86,8 +87,8 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, AtomicFileOn, testing::Values(Place::LOCAL,
-    Place::NFS_RULE, Place::NODE_PER_NAME_RULE, Place::FAT_RULE, Place::BINDFS, Place::EXFAT),
-    NameOf);
+    Place::NFS_RULE, Place::NODE_PER_NAME_RULE, Place::FAT_RULE, Place::FAT_THROUGH_FUSE_RULE,
+    Place::BINDFS, Place::EXFAT), NameOf);
 
 // Another program that takes the lock of the file, tells the test
 // "taken", "busy" or the error, and keeps the lock until the test's next
