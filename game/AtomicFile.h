@@ -12,8 +12,10 @@ namespace Zyl
 // (".<name>.saving-XXXXXX"), which is flushed to the disk and renamed over
 // the file; the folder is flushed after the rename. The new file keeps the
 // mode and the access ACL of the one it replaces, and its owner and group
-// as far as this program may give them; where the file system keeps no
-// owners, modes or ACLs (a FAT drive), it is saved without them. A
+// as far as this program may give them; a file that replaces none is
+// readable by every account and writable by whoever may write its folder.
+// Where the file system keeps no owners, modes or ACLs (a FAT drive), the
+// file is saved without them. A
 // temporary file that an earlier save of the same file left behind (its
 // process was killed before the rename) is removed by the next save;
 // nothing else beside the file is.
@@ -28,8 +30,7 @@ public:
 
     // Makes the file with the text, in the same way, only where nothing (a
     // file, damaged or not, a folder, a link) has the name yet: that is left
-    // as it is, and the result is false. Readable by every account and
-    // writable by whoever may write the folder. On a file system with
+    // as it is, and the result is false. On a file system with
     // neither hard links nor a rename that refuses to replace (exFAT
     // through FUSE), another program that makes the same file in the same
     // moment may be overwritten. Throws as Replace does.
