@@ -17,7 +17,8 @@ ZYL_IMPLEMENT_FACTORY(Portal)
 
 Portal::Portal ()
     : m_iVertexQuantity(0), m_akModelVertex(nullptr), m_akWorldVertex(nullptr),
-      m_pkAdjacentRegion(nullptr), m_bOpen(false)
+      m_pkAdjacentRegion(nullptr), m_bOpen(false), m_pkPrevIncoming(nullptr),
+      m_pkNextIncoming(nullptr)
 {
 }
 

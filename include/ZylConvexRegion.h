@@ -54,8 +54,11 @@ private:
     // Entries may be empty (from a stream).
     std::vector<SmartPointer<Portal>> m_kPortals;
     bool m_bVisited;
-    // The portals that lead into this region, told when it goes.
-    std::vector<Portal*> m_kIncoming;
+    // The first of the portals that lead into this region, told when it
+    // goes. The list runs through the portals themselves, so that a portal
+    // joins and leaves it at once and without allocating, however many
+    // lead here.
+    Portal* m_pkFirstIncoming;
 
     // Regions being drawn one inside the other at the moment.
     static int ms_iDrawDepth;
