@@ -133,10 +133,7 @@ bool ConvexRegion::StreamRegister (Stream& rkStream) const
     if (!BspNode::StreamRegister(rkStream))
         return false;
     for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
-    {
-        if (rspkPortal)
-            rspkPortal->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(rspkPortal);
     return true;
 }
 

@@ -165,8 +165,7 @@ bool Object::StreamRegister (Stream& rkStream) const
 {
     if (!rkStream.RegisterObject(this))
         return false;
-    if (m_spkFirstController)
-        m_spkFirstController->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_spkFirstController);
     return true;
 }
 

@@ -140,8 +140,7 @@ bool Portal::StreamRegister (Stream& rkStream) const
 {
     if (!Object::StreamRegister(rkStream))
         return false;
-    if (m_pkAdjacentRegion)
-        m_pkAdjacentRegion->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_pkAdjacentRegion);
     return true;
 }
 

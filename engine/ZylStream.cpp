@@ -10,7 +10,8 @@ namespace Zyl
 {
 
 Stream::Stream ()
-    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_iLinking(-1)
+    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
+      m_iLinking(-1)
 {
 }
 
@@ -353,9 +354,35 @@ bool Stream::RegisterObject (const Object* pkObject)
     return true;
 }
 
-bool Stream::IsRegistered (const Object* pkObject) const
+void Stream::RegisterLink (const Object* pkLinked)
 {
-    return m_kSaveIDs.count(pkObject) > 0;
+    if (!pkLinked)
+        return;
+    m_kToRegister.push_back(pkLinked);
+    if (m_bRegistering)
+        return;
+
+    // The outermost link: it and every link named meanwhile, depth first.
+    // Whatever ends the loop, even an allocation that fails, ends it whole.
+    struct Loop
+    {
+        explicit Loop (Stream& rkStream) : m_rkStream(rkStream) { rkStream.m_bRegistering = true; }
+        ~Loop ()
+        {
+            m_rkStream.m_bRegistering = false;
+            m_rkStream.m_kToRegister.clear();
+        }
+        Stream& m_rkStream;
+    } kLoop(*this);
+    while (!m_kToRegister.empty())
+    {
+        const Object* pkObject = m_kToRegister.back();
+        m_kToRegister.pop_back();
+        size_t uiFirst = m_kToRegister.size();
+        pkObject->StreamRegister(*this);
+        // Named first to last, the first link is registered first.
+        std::reverse(m_kToRegister.begin() + (std::ptrdiff_t)uiFirst, m_kToRegister.end());
+    }
 }
 
 int Stream::GetLinkID (const Object* pkObject) const

@@ -141,7 +141,13 @@ public:
 
     // Save registration: false when the object is already registered.
     bool RegisterObject (const Object* pkObject);
-    bool IsRegistered (const Object* pkObject) const;
+    // A link of the object whose StreamRegister runs: the linked object (none
+    // for null) and what it links to are registered in the order that a
+    // call of its StreamRegister in place would give, each link's objects
+    // before the next link's. The stream makes those calls in a loop, after
+    // the object has named all its links, so that registration takes no
+    // more stack for a long run of links than for a short one.
+    void RegisterLink (const Object* pkLinked);
     int GetLinkID (const Object* pkObject) const;
     const std::vector<const Object*>& GetOrdered () const { return m_kOrdered; }
 
@@ -256,6 +262,10 @@ private:
     std::unique_ptr<char[]> m_acBuffer;
 
     std::map<const Object*, int> m_kSaveIDs;
+    // The links named and not yet registered, the next one last, and
+    // whether the loop that registers them is under way.
+    std::vector<const Object*> m_kToRegister;
+    bool m_bRegistering;
     // A load's records, in record order, with room made for all of them
     // before the first is read, so that they never move; the link IDs they
     // read; and the link map: for the IDs that a save gives (1 up to the

@@ -48,12 +48,19 @@ constexpr size_t BUILD_STACK = 512u << 20;
 // the run goes on at least as far beyond them. Where the run leaves one
 // tree for another, the new tree's root becomes a top-level object. The
 // segments keep every tree within the depth a stream may build, and every
-// run through children and effect nodes' links as well.
+// run through children and effect nodes' links as well. A run may favour
+// one kind of segment, so that long runs of that kind alone come about.
 class RunBuilder
 {
 public:
-    RunBuilder (unsigned int uiSeed, int iLength)
-        : m_kRandom(uiSeed), m_iTarget(iLength)
+    enum Segment
+    {
+        HELD_CONTROLLER, HELD_NODE, PORTAL, JOINT, BONE, CONTROLLERS, CHILDREN,
+        ANY
+    };
+
+    RunBuilder (unsigned int uiSeed, int iLength, Segment eFavourite)
+        : m_kRandom(uiSeed), m_iTarget(iLength), m_eFavourite(eFavourite)
     {
         m_pkAt = new Node(1, 1);
         m_kTop.push_back(m_pkAt);
@@ -90,14 +97,17 @@ private:
                 JumpThroughJoint();
             return;
         }
-        switch (m_kRandom() % 7)
+        // The favourite seven times in eight.
+        Segment eSegment = m_eFavourite != ANY && !Roll(8) ? m_eFavourite
+            : (Segment)(m_kRandom() % ANY);
+        switch (eSegment)
         {
-        case 0: JumpThroughHeldController((int)(m_kRandom() % 3)); break;
-        case 1: JumpThroughHeldNode(); break;
-        case 2: JumpThroughPortal(Roll(2)); break;
-        case 3: JumpThroughJoint(); break;
-        case 4: JumpThroughBone(); break;
-        case 5: AddControllers(1 + (int)(m_kRandom() % 3)); break;
+        case HELD_CONTROLLER: JumpThroughHeldController((int)(m_kRandom() % 3)); break;
+        case HELD_NODE: JumpThroughHeldNode(); break;
+        case PORTAL: JumpThroughPortal(Roll(2)); break;
+        case JOINT: JumpThroughJoint(); break;
+        case BONE: JumpThroughBone(); break;
+        case CONTROLLERS: AddControllers(1 + (int)(m_kRandom() % 3)); break;
         default:
             AddChildren(1 + (int)(m_kRandom() % 200));
             break;
@@ -328,6 +338,7 @@ private:
 
     std::mt19937 m_kRandom;
     int m_iTarget;
+    Segment m_eFavourite;
     std::vector<SmartPointer<Object>> m_kTop;
     Node* m_pkAt;
     int m_iLength;
@@ -341,8 +352,9 @@ std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObject
 }
 
 // Every pass that follows links, over every top-level object: the name
-// searches, the print tree, the save registration, the geometric and
-// render-state updates, picking and drawing.
+// searches, the print tree, the geometric and render-state updates,
+// picking, drawing, and the save, whose registration runs in a loop and so
+// needs little stack however long the runs.
 void RunEveryPass (const std::vector<Object*>& rkTop)
 {
     RecordingRenderer kRenderer;
@@ -365,15 +377,23 @@ void RunEveryPass (const std::vector<Object*>& rkTop)
             delete pkPick;
         kRenderer.DrawScene(pkSpatial);
     }
-    Stream kStream;
-    EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
+    OnSmallStack([&] {
+        Stream kStream;
+        EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
+    });
+}
+
+// Seeds favour each kind of segment in turn, or none.
+RunBuilder::Segment FavouriteOf (unsigned int uiSeed)
+{
+    return (RunBuilder::Segment)(uiSeed % (RunBuilder::ANY + 1));
 }
 
 std::vector<char> BuildAndSave (unsigned int uiSeed, int iLength, int& riBuilt)
 {
     std::vector<char> kBytes;
     OnStack(BUILD_STACK, [&] {
-        RunBuilder kRun(uiSeed, iLength);
+        RunBuilder kRun(uiSeed, iLength, FavouriteOf(uiSeed));
         riBuilt = kRun.Length();
         kBytes = SaveToBytes(Pointers(kRun.TopLevel()));
     });
