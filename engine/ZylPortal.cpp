@@ -127,7 +127,7 @@ void Portal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     AdoptVertices(iQuantity, akModelVertex);
 
     rkStream.ReadBool(m_bOpen);
-    rkStream.ReadLink(pkLink);
+    rkStream.ReadPortalLink(pkLink);
 }
 
 void Portal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
