@@ -375,7 +375,10 @@ void Stream::RegisterLink (const Object* pkLinked)
     // Whatever ends the loop, even an allocation that fails, ends it whole.
     struct Loop
     {
-        explicit Loop (Stream& rkStream) : m_rkStream(rkStream) { rkStream.m_bRegistering = true; }
+        explicit Loop (Stream& rkStream) : m_rkStream(rkStream)
+        {
+            rkStream.m_bRegistering = true;
+        }
         ~Loop ()
         {
             m_rkStream.m_bRegistering = false;
@@ -825,8 +828,11 @@ bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents
             }
             int iAt = rkStep.m_iRecord;
             kWalk.pop_back();
-            if (rkAt.m_iLow == rkAt.m_iPlace && !CloseComponent(iAt, bRefuse, kOpen, rkComponents))
+            if (rkAt.m_iLow == rkAt.m_iPlace
+                && !CloseComponent(iAt, bRefuse, kOpen, rkComponents))
+            {
                 return false;
+            }
             if (!kWalk.empty())
             {
                 RunEntry& rkFrom = rkEntries[(size_t)kWalk.back().m_iRecord];
@@ -910,8 +916,7 @@ int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkP
     // before it in the ring.
     auto oRingOf = [&] (size_t c)
     {
-        return (size_t)rkRings.m_kEntries[(size_t)rkParts.m_kEnded[(size_t)rkParts.m_kEnds[c] - 1]]
-            .m_iComponent;
+        return (size_t)rkRings.m_kEntries[rkParts.RecordOf(c)].m_iComponent;
     };
     std::vector<int> kPartsEnd(uiRings, 0), kInOrder(uiParts);
     for (size_t c = 0; c < uiParts; c++)
@@ -931,14 +936,15 @@ int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkP
     // bounds the draw.
     std::vector<int> kWalk(uiParts), kFewer(uiParts);
     for (size_t c = 0; c < uiParts; c++)
-        kWalk[c] = std::min(rkParts.EntryOf(c).m_iRun, MAX_LINK_RUN + 1);
+        kWalk[c] = std::min(rkParts.m_kEntries[rkParts.RecordOf(c)].m_iRun, MAX_LINK_RUN + 1);
     auto oFurthest = [&] (const std::vector<int>& rkList, int iFirst, int iEnd)
     {
         int iFurthest = 0;
         for (int i = iFirst; i < iEnd; i++)
         {
             int iTo = rkList[(size_t)i];
-            iFurthest = std::max(iFurthest, iTo < 0 ? kFewer[(size_t)(-1 - iTo)] : kWalk[(size_t)iTo]);
+            iFurthest = std::max(iFurthest,
+                iTo < 0 ? kFewer[(size_t)(-1 - iTo)] : kWalk[(size_t)iTo]);
         }
         return iFurthest;
     };

@@ -42,7 +42,7 @@ public:
     static constexpr const char* TOP_LEVEL = "Top Level";
     // The longest run of links a stream may build, counting every object on
     // it and every object of a ring of links on it (an object and its
-    // controllers, an effect node and what it holds). The passes that follow
+    // controllers, say). The passes that follow
     // links (the searches, print trees, release, the update and draw passes)
     // recurse along them, so a stream must not choose how long they get;
     // four times the deepest tree leaves room for a tree as deep as that with
@@ -225,7 +225,8 @@ private:
         std::vector<int> m_kEnds;
 
         int Size (size_t c) const { return m_kEnds[c] - (c > 0 ? m_kEnds[c - 1] : 0); }
-        const RunEntry& EntryOf (size_t c) const { return m_kEntries[(size_t)m_kEnded[(size_t)m_kEnds[c] - 1]]; }
+        // A record of component c.
+        size_t RecordOf (size_t c) const { return (size_t)m_kEnded[(size_t)m_kEnds[c] - 1]; }
     };
     // The components through every link, or every link but portals' links
     // to their regions, found depth first in a loop. With bRefuse it stops
