@@ -866,15 +866,18 @@ bool Stream::CloseComponent (int iFirst, bool bRefuse, std::vector<int>& rkOpen,
         SetError("objects linked deeper than a stream may build");
         return false;
     }
+    // Only the walks through portals' links need the components listed.
     int iComponent = (int)rkComponents.m_kEnds.size();
     for (size_t i = uiStart; i < rkOpen.size(); i++)
     {
         RunEntry& rkEntry = rkEntries[(size_t)rkOpen[i]];
         rkEntry.m_iRun = iRun;
         rkEntry.m_iComponent = iComponent;
-        rkComponents.m_kEnded.push_back(rkOpen[i]);
+        if (m_bPortalLinks)
+            rkComponents.m_kEnded.push_back(rkOpen[i]);
     }
-    rkComponents.m_kEnds.push_back((int)rkComponents.m_kEnded.size());
+    if (m_bPortalLinks)
+        rkComponents.m_kEnds.push_back((int)rkComponents.m_kEnded.size());
     rkOpen.resize(uiStart);
     return true;
 }
