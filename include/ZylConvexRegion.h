@@ -19,7 +19,9 @@ class ConvexRegion : public BspNode
 
 public:
     // The most regions drawn one inside the other through portals: the
-    // draw recurses through them, and a stream must not choose the depth.
+    // draw recurses through them, and a stream must not choose the depth. A
+    // load counts a run through portals only as far as the draw can follow
+    // it this deep (Stream::MAX_LINK_RUN).
     static constexpr int MAX_DRAW_DEPTH = 64;
 
     ConvexRegion ();
