@@ -232,8 +232,8 @@ bool BezierMesh::StreamRegister (Stream& rkStream) const
     if (!Geometry::StreamRegister(rkStream))
         return false;
     for (int i = 0; i < m_iPatchQuantity; i++)
-        m_aspkPatch[i]->StreamRegister(rkStream);
-    m_spkMesh->StreamRegister(rkStream);
+        rkStream.RegisterLink(m_aspkPatch[i]);
+    rkStream.RegisterLink(m_spkMesh);
     return true;
 }
 

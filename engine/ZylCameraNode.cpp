@@ -75,8 +75,7 @@ bool CameraNode::StreamRegister (Stream& rkStream) const
 {
     if (!Node::StreamRegister(rkStream))
         return false;
-    if (m_spkCamera)
-        m_spkCamera->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_spkCamera);
     return true;
 }
 

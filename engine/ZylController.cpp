@@ -12,24 +12,6 @@ namespace Zyl
 ZYL_IMPLEMENT_RTTI(Controller, Object)
 ZYL_IMPLEMENT_NULL_FACTORY(Controller)
 
-namespace
-{
-
-// A controller list being registered: the controller at hand, the step it
-// has reached and the controllers of the list entered so far.
-struct ListWalk
-{
-    enum Step { ENTER, OBJECT, NEXT };
-
-    explicit ListWalk (const Controller* pkFirst) : m_pkAt(pkFirst), m_eStep(ENTER) {}
-
-    const Controller* m_pkAt;
-    Step m_eStep;
-    std::vector<const Controller*> m_kEntered;
-};
-
-}
-
 Controller::Controller ()
     : m_eRepeat(CLAMP), m_fMinTime(0.0f), m_fMaxTime(0.0f), m_fPhase(0.0f),
       m_fFrequency(1.0f), m_pkObject(nullptr), m_bActive(true)
@@ -113,53 +95,11 @@ void Controller::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 
 bool Controller::StreamRegister (Stream& rkStream) const
 {
-    // What a call down the lists would do, with the lists under way kept in
-    // kWalks rather than on the stack, so that neither a long list nor a
-    // deep nesting of controllers of controllers can overflow it. Each
-    // controller of a list in turn is registered, then its own list, then
-    // its object (a controller object's own walk starts there); a walk stops
-    // at a controller that is registered already and ends with the own links
-    // of the controllers it entered, last first.
-    bool bNew = !rkStream.IsRegistered(this);
-    std::vector<ListWalk> kWalks = { ListWalk(this) };
-    while (!kWalks.empty())
-    {
-        ListWalk& rkWalk = kWalks.back();
-        const Controller* pkAt = rkWalk.m_pkAt;
-        const Controller* pkNested = nullptr;
-        if (rkWalk.m_eStep == ListWalk::ENTER)
-        {
-            if (!pkAt || !rkStream.RegisterObject(pkAt))
-            {
-                for (size_t i = rkWalk.m_kEntered.size(); i > 0; i--)
-                    rkWalk.m_kEntered[i - 1]->RegisterOwnLinks(rkStream);
-                kWalks.pop_back();
-                continue;
-            }
-            rkWalk.m_eStep = ListWalk::OBJECT;
-            pkNested = pkAt->m_spkFirstController;
-        }
-        else if (rkWalk.m_eStep == ListWalk::OBJECT)
-        {
-            rkWalk.m_eStep = ListWalk::NEXT;
-            pkNested = DynamicCast<Controller>(pkAt->m_pkObject);
-            if (!pkNested && pkAt->m_pkObject)
-                pkAt->m_pkObject->StreamRegister(rkStream);
-        }
-        else
-        {
-            rkWalk.m_kEntered.push_back(pkAt);
-            rkWalk.m_pkAt = pkAt->m_spkNext;
-            rkWalk.m_eStep = ListWalk::ENTER;
-        }
-        if (pkNested)
-            kWalks.push_back(ListWalk(pkNested));
-    }
-    return bNew;
-}
-
-void Controller::RegisterOwnLinks (Stream&) const
-{
+    if (!Object::StreamRegister(rkStream))
+        return false;
+    rkStream.RegisterLink(m_pkObject);
+    rkStream.RegisterLink(m_spkNext);
+    return true;
 }
 
 const char* Controller::GetObjectFault () const

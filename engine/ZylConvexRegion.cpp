@@ -3,7 +3,6 @@
 #include "ZylNameSearch.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
-#include <algorithm>
 
 namespace Zyl
 {
@@ -14,28 +13,41 @@ ZYL_IMPLEMENT_FACTORY(ConvexRegion)
 int ConvexRegion::ms_iDrawDepth = 0;
 
 ConvexRegion::ConvexRegion ()
-    : m_bVisited(false)
+    : m_bVisited(false), m_pkFirstIncoming(nullptr)
 {
 }
 
 ConvexRegion::~ConvexRegion ()
 {
     // The portals leading here must not point at a region that is gone.
-    for (Portal* pkPortal : m_kIncoming)
+    while (m_pkFirstIncoming)
+    {
+        Portal* pkPortal = m_pkFirstIncoming;
+        RemoveIncoming(pkPortal);
         pkPortal->m_pkAdjacentRegion = nullptr;
-    m_kIncoming.clear();
+    }
     m_kPortals.clear();
 }
 
 void ConvexRegion::AddIncoming (Portal* pkPortal)
 {
-    m_kIncoming.push_back(pkPortal);
+    pkPortal->m_pkPrevIncoming = nullptr;
+    pkPortal->m_pkNextIncoming = m_pkFirstIncoming;
+    if (m_pkFirstIncoming)
+        m_pkFirstIncoming->m_pkPrevIncoming = pkPortal;
+    m_pkFirstIncoming = pkPortal;
 }
 
 void ConvexRegion::RemoveIncoming (Portal* pkPortal)
 {
-    m_kIncoming.erase(std::remove(m_kIncoming.begin(), m_kIncoming.end(), pkPortal),
-        m_kIncoming.end());
+    if (pkPortal->m_pkPrevIncoming)
+        pkPortal->m_pkPrevIncoming->m_pkNextIncoming = pkPortal->m_pkNextIncoming;
+    else
+        m_pkFirstIncoming = pkPortal->m_pkNextIncoming;
+    if (pkPortal->m_pkNextIncoming)
+        pkPortal->m_pkNextIncoming->m_pkPrevIncoming = pkPortal->m_pkPrevIncoming;
+    pkPortal->m_pkPrevIncoming = nullptr;
+    pkPortal->m_pkNextIncoming = nullptr;
 }
 
 int ConvexRegion::AddPortal (Portal* pkPortal)
@@ -121,10 +133,7 @@ bool ConvexRegion::StreamRegister (Stream& rkStream) const
     if (!BspNode::StreamRegister(rkStream))
         return false;
     for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
-    {
-        if (rspkPortal)
-            rspkPortal->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(rspkPortal);
     return true;
 }
 
@@ -139,8 +148,7 @@ void ConvexRegion::StreamSave (Stream& rkStream) const
 int ConvexRegion::GetMemorySize () const
 {
     return BspNode::GetMemorySize() + (int)(sizeof(ConvexRegion) - sizeof(BspNode))
-        + GetPortalQuantity() * (int)sizeof(SmartPointer<Portal>)
-        + (int)m_kIncoming.size() * (int)sizeof(Portal*);
+        + GetPortalQuantity() * (int)sizeof(SmartPointer<Portal>);
 }
 
 int ConvexRegion::GetDiskSize () const

@@ -60,10 +60,7 @@ void EffectLinks::CollectIn (const Row& rkRow, int iFirst, const char* acName,
 void EffectLinks::RegisterIn (const Row& rkRow, Stream& rkStream)
 {
     for (Object* pkObject : rkRow)
-    {
-        if (pkObject)
-            pkObject->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(pkObject);
 }
 
 void EffectLinks::SaveLinks (const Row& rkRow, Stream& rkStream)

@@ -150,21 +150,13 @@ void IKController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 
 bool IKController::StreamRegister (Stream& rkStream) const
 {
-    return Controller::StreamRegister(rkStream);
-}
-
-void IKController::RegisterOwnLinks (Stream& rkStream) const
-{
+    if (!Controller::StreamRegister(rkStream))
+        return false;
     for (int k = 0; k < m_iJointQuantity; k++)
-    {
-        if (m_aspkJoint[k])
-            m_aspkJoint[k]->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(m_aspkJoint[k]);
     for (int g = 0; g < m_iGoalQuantity; g++)
-    {
-        if (m_aspkGoal[g])
-            m_aspkGoal[g]->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(m_aspkGoal[g]);
+    return true;
 }
 
 void IKController::StreamSave (Stream& rkStream) const

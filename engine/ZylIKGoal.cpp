@@ -83,10 +83,8 @@ bool IKGoal::StreamRegister (Stream& rkStream) const
 {
     if (!Object::StreamRegister(rkStream))
         return false;
-    if (m_pkTarget)
-        m_pkTarget->StreamRegister(rkStream);
-    if (m_pkEffector)
-        m_pkEffector->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_pkTarget);
+    rkStream.RegisterLink(m_pkEffector);
     return true;
 }
 

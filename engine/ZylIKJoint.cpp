@@ -238,8 +238,7 @@ bool IKJoint::StreamRegister (Stream& rkStream) const
 {
     if (!Object::StreamRegister(rkStream))
         return false;
-    if (m_pkObject)
-        m_pkObject->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_pkObject);
     return true;
 }
 

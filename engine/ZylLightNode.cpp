@@ -96,8 +96,7 @@ bool LightNode::StreamRegister (Stream& rkStream) const
 {
     if (!Node::StreamRegister(rkStream))
         return false;
-    if (m_spkLight)
-        m_spkLight->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_spkLight);
     return true;
 }
 

@@ -5,8 +5,8 @@ namespace Zyl
 
 void NameSearch::Start (Object* pkObject)
 {
-    ms_uiSearch = VisitWord::NewId();
-    pkObject->m_kVisit.Enter(ms_uiSearch);
+    VisitWord::Start(VisitWord::SEARCH);
+    pkObject->m_kVisit.Enter(VisitWord::SEARCH);
 }
 
 }

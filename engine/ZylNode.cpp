@@ -258,10 +258,7 @@ bool Node::StreamRegister (Stream& rkStream) const
     if (!Spatial::StreamRegister(rkStream))
         return false;
     for (const SmartPointer<Spatial>& rspkChild : m_kChildren)
-    {
-        if (rspkChild)
-            rspkChild->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(rspkChild);
     return true;
 }
 

@@ -21,8 +21,8 @@ int Object::ms_iLiveObjects = 0;
 // the padding that the count and the ID used to leave apart.
 static_assert(sizeof(void*) != 8 || sizeof(Object) == 40,
     "an object keeps its size on 64-bit platforms");
-// A pointer to an object leaves its low bit to the visit word.
-static_assert(alignof(Object) > 1, "objects leave the low bit of their address free");
+// A pointer to an object leaves its two low bits to the visit word.
+static_assert(alignof(Object) > 2, "objects leave the two low bits of their address free");
 
 namespace
 {
@@ -165,8 +165,7 @@ bool Object::StreamRegister (Stream& rkStream) const
 {
     if (!rkStream.RegisterObject(this))
         return false;
-    if (m_spkFirstController)
-        m_spkFirstController->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_spkFirstController);
     return true;
 }
 

@@ -17,7 +17,8 @@ ZYL_IMPLEMENT_FACTORY(Portal)
 
 Portal::Portal ()
     : m_iVertexQuantity(0), m_akModelVertex(nullptr), m_akWorldVertex(nullptr),
-      m_pkAdjacentRegion(nullptr), m_bOpen(false)
+      m_pkAdjacentRegion(nullptr), m_bOpen(false), m_pkPrevIncoming(nullptr),
+      m_pkNextIncoming(nullptr)
 {
 }
 
@@ -126,7 +127,7 @@ void Portal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     AdoptVertices(iQuantity, akModelVertex);
 
     rkStream.ReadBool(m_bOpen);
-    rkStream.ReadLink(pkLink);
+    rkStream.ReadPortalLink(pkLink);
 }
 
 void Portal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -139,8 +140,7 @@ bool Portal::StreamRegister (Stream& rkStream) const
 {
     if (!Object::StreamRegister(rkStream))
         return false;
-    if (m_pkAdjacentRegion)
-        m_pkAdjacentRegion->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_pkAdjacentRegion);
     return true;
 }
 

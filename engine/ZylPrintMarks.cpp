@@ -7,7 +7,7 @@ namespace Zyl
 PrintMarks::Scope::Scope ()
 {
     if (ms_iScopes++ == 0)
-        ms_uiPrint = VisitWord::NewId();
+        VisitWord::Start(VisitWord::PRINT);
 }
 
 PrintMarks::Scope::~Scope ()
@@ -17,7 +17,7 @@ PrintMarks::Scope::~Scope ()
 
 TextTree* PrintMarks::TreeOf (const Object* pkLinked)
 {
-    if (ms_iScopes == 0 || !pkLinked->m_kVisit.Holds(ms_uiPrint))
+    if (ms_iScopes == 0 || !pkLinked->m_kVisit.Holds(VisitWord::PRINT))
         return pkLinked->PrintTree();
     TextTree* pkTree = new TextTree(2, 0, 0, 0);
     pkTree->SetText(0, FormatTypeLine(pkLinked->GetTypeRecord(), pkLinked->GetName()));

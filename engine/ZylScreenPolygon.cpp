@@ -139,8 +139,7 @@ bool ScreenPolygon::StreamRegister (Stream& rkStream) const
 {
     if (!Object::StreamRegister(rkStream))
         return false;
-    if (m_spkMesh)
-        m_spkMesh->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_spkMesh);
     return true;
 }
 

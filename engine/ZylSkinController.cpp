@@ -159,16 +159,11 @@ void SkinController::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 
 bool SkinController::StreamRegister (Stream& rkStream) const
 {
-    return Controller::StreamRegister(rkStream);
-}
-
-void SkinController::RegisterOwnLinks (Stream& rkStream) const
-{
+    if (!Controller::StreamRegister(rkStream))
+        return false;
     for (int b = 0; b < m_iBoneQuantity; b++)
-    {
-        if (m_apkBone[b])
-            m_apkBone[b]->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(m_apkBone[b]);
+    return true;
 }
 
 void SkinController::StreamSave (Stream& rkStream) const

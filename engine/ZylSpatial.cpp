@@ -277,7 +277,7 @@ bool Spatial::StreamRegister (Stream& rkStream) const
     if (!Object::StreamRegister(rkStream))
         return false;
     for (StateNode* pkNode = m_pkStateList; pkNode; pkNode = pkNode->m_pkNext)
-        pkNode->m_spkState->StreamRegister(rkStream);
+        rkStream.RegisterLink(pkNode->m_spkState);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ZylStream.h"
 #include "ZylController.h"
+#include "ZylConvexRegion.h"
 #include "ZylFactoryMap.h"
 #include "ZylNode.h"
 #include <algorithm>
@@ -10,7 +11,8 @@ namespace Zyl
 {
 
 Stream::Stream ()
-    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_iLinking(-1)
+    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
+      m_iLinking(-1), m_bPortalLinks(false)
 {
 }
 
@@ -40,6 +42,7 @@ void Stream::ClearMaps ()
     m_kParentless.clear();
     m_kTrees.clear();
     m_kLoaded.clear();
+    m_bPortalLinks = false;
     m_kOrdered.clear();
     m_kSaveIDs.clear();
 }
@@ -140,6 +143,13 @@ void Stream::ReadLink (LinkRecord* pkLink)
     int iLinkID = 0;
     Read(iLinkID);
     pkLink->AddID(iLinkID);
+}
+
+void Stream::ReadPortalLink (LinkRecord* pkLink)
+{
+    ReadLink(pkLink);
+    pkLink->m_uiPortalLink = pkLink->m_uiEnd - 1;
+    m_bPortalLinks = true;
 }
 
 void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
@@ -353,9 +363,38 @@ bool Stream::RegisterObject (const Object* pkObject)
     return true;
 }
 
-bool Stream::IsRegistered (const Object* pkObject) const
+void Stream::RegisterLink (const Object* pkLinked)
 {
-    return m_kSaveIDs.count(pkObject) > 0;
+    if (!pkLinked)
+        return;
+    m_kToRegister.push_back(pkLinked);
+    if (m_bRegistering)
+        return;
+
+    // The outermost link: it and every link named meanwhile, depth first.
+    // Whatever ends the loop, even an allocation that fails, ends it whole.
+    struct Loop
+    {
+        explicit Loop (Stream& rkStream) : m_rkStream(rkStream)
+        {
+            rkStream.m_bRegistering = true;
+        }
+        ~Loop ()
+        {
+            m_rkStream.m_bRegistering = false;
+            m_rkStream.m_kToRegister.clear();
+        }
+        Stream& m_rkStream;
+    } kLoop(*this);
+    while (!m_kToRegister.empty())
+    {
+        const Object* pkObject = m_kToRegister.back();
+        m_kToRegister.pop_back();
+        size_t uiFirst = m_kToRegister.size();
+        pkObject->StreamRegister(*this);
+        // Named first to last, the first link is registered first.
+        std::reverse(m_kToRegister.begin() + (std::ptrdiff_t)uiFirst, m_kToRegister.end());
+    }
 }
 
 int Stream::GetLinkID (const Object* pkObject) const
@@ -712,49 +751,73 @@ void Stream::CheckHeldChains ()
 
 void Stream::CheckLinkRuns ()
 {
-    // The components of records that reach each other through links, found
-    // depth first in a loop (kWalk holds the records under way, each with
-    // its next link ID), each component ending before those it reaches. A
-    // component's run is its number of records and the longest run of the
-    // components it links to. A record's place is its order in the walk (0
-    // before it is reached), its low the earliest place it reaches among
-    // the records still open (kOpen).
+    // Without portals' links every run counts whole, as any pass may follow
+    // it to its end; so does any run no longer than the bound.
+    Components kRings;
+    if (!FindRuns(true, !m_bPortalLinks, kRings) || !m_bPortalLinks)
+        return;
+    if (std::all_of(kRings.m_kEntries.begin(), kRings.m_kEntries.end(),
+        [] (const RunEntry& rkEntry) { return rkEntry.m_iRun <= MAX_LINK_RUN; }))
+    {
+        return;
+    }
+
+    // Through portals' links only the draw goes on, and no further than its
+    // depth: a run longer than the bound through them is refused when the
+    // draw can take it that far too.
+    Components kParts;
+    if (FindRuns(false, true, kParts) && WalkThroughPortals(kRings, kParts) > MAX_LINK_RUN)
+        SetError("objects linked deeper than a stream may build");
+}
+
+bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents)
+{
+    // kWalk holds the records under way, each with its next link ID. A
+    // record's place is its order in the walk (0 before it is reached), its
+    // low the earliest place it reaches among the records still open
+    // (kOpen).
     struct Step
     {
         int m_iRecord;
         const int* m_piNextID;
     };
-    std::vector<RunEntry> kEntries(m_kRecords.size());
+    std::vector<RunEntry>& rkEntries = rkComponents.m_kEntries;
+    rkEntries.assign(m_kRecords.size(), RunEntry());
     std::vector<int> kOpen;
     std::vector<Step> kWalk;
     int iPlaced = 0;
     auto oEnter = [&] (int iRecord)
     {
-        RunEntry& rkEntry = kEntries[(size_t)iRecord];
+        RunEntry& rkEntry = rkEntries[(size_t)iRecord];
         rkEntry.m_iPlace = rkEntry.m_iLow = ++iPlaced;
         kOpen.push_back(iRecord);
         kWalk.push_back({ iRecord, m_kRecords[(size_t)iRecord].BeginIDs() });
     };
-    for (int iRoot = 0; iRoot < (int)kEntries.size(); iRoot++)
+    for (int iRoot = 0; iRoot < (int)rkEntries.size(); iRoot++)
     {
-        if (kEntries[(size_t)iRoot].m_iPlace != 0)
+        if (rkEntries[(size_t)iRoot].m_iPlace != 0)
             continue;
         oEnter(iRoot);
         while (!kWalk.empty())
         {
             Step& rkStep = kWalk.back();
-            RunEntry& rkAt = kEntries[(size_t)rkStep.m_iRecord];
+            RunEntry& rkAt = rkEntries[(size_t)rkStep.m_iRecord];
             // Empty links (a node's empty slots) are passed at the speed of
-            // a scan.
-            const int* piEnd = m_kRecords[(size_t)rkStep.m_iRecord].EndIDs();
-            while (rkStep.m_piNextID != piEnd && *rkStep.m_piNextID == 0)
+            // a scan, and so is a portal's link that is not taken.
+            const LinkRecord& rkRecord = m_kRecords[(size_t)rkStep.m_iRecord];
+            const int* piEnd = rkRecord.EndIDs();
+            const int* piPassed = bPortalLinks ? nullptr : rkRecord.PortalLinkID();
+            while (rkStep.m_piNextID != piEnd
+                && (*rkStep.m_piNextID == 0 || rkStep.m_piNextID == piPassed))
+            {
                 rkStep.m_piNextID++;
+            }
             if (rkStep.m_piNextID != piEnd)
             {
                 int iLinked = FindRecord(*rkStep.m_piNextID++);
                 if (iLinked < 0)
                     continue;
-                const RunEntry& rkLinked = kEntries[(size_t)iLinked];
+                const RunEntry& rkLinked = rkEntries[(size_t)iLinked];
                 if (rkLinked.m_iPlace == 0)
                     oEnter(iLinked);
                 else if (rkLinked.m_iRun == RunEntry::OPEN)
@@ -765,11 +828,14 @@ void Stream::CheckLinkRuns ()
             }
             int iAt = rkStep.m_iRecord;
             kWalk.pop_back();
-            if (rkAt.m_iLow == rkAt.m_iPlace && !CloseComponent(iAt, kOpen, kEntries))
-                return;
+            if (rkAt.m_iLow == rkAt.m_iPlace
+                && !CloseComponent(iAt, bRefuse, kOpen, rkComponents))
+            {
+                return false;
+            }
             if (!kWalk.empty())
             {
-                RunEntry& rkFrom = kEntries[(size_t)kWalk.back().m_iRecord];
+                RunEntry& rkFrom = rkEntries[(size_t)kWalk.back().m_iRecord];
                 if (rkAt.m_iRun == RunEntry::OPEN)
                     rkFrom.m_iLow = std::min(rkFrom.m_iLow, rkAt.m_iLow);
                 else
@@ -777,13 +843,15 @@ void Stream::CheckLinkRuns ()
             }
         }
     }
+    return true;
 }
 
-bool Stream::CloseComponent (int iFirst, std::vector<int>& rkOpen,
-    std::vector<RunEntry>& rkEntries)
+bool Stream::CloseComponent (int iFirst, bool bRefuse, std::vector<int>& rkOpen,
+    Components& rkComponents)
 {
     // The component is iFirst and the records opened after it; each knows
     // the longest run of what it links to outside.
+    std::vector<RunEntry>& rkEntries = rkComponents.m_kEntries;
     size_t uiStart = rkOpen.size();
     int iBelow = 0;
     do
@@ -793,15 +861,117 @@ bool Stream::CloseComponent (int iFirst, std::vector<int>& rkOpen,
     }
     while (rkOpen[uiStart] != iFirst);
     int iRun = (int)(rkOpen.size() - uiStart) + iBelow;
-    if (iRun > MAX_LINK_RUN)
+    if (bRefuse && iRun > MAX_LINK_RUN)
     {
         SetError("objects linked deeper than a stream may build");
         return false;
     }
+    // Only the walks through portals' links need the components listed.
+    int iComponent = (int)rkComponents.m_kEnds.size();
     for (size_t i = uiStart; i < rkOpen.size(); i++)
-        rkEntries[(size_t)rkOpen[i]].m_iRun = iRun;
+    {
+        RunEntry& rkEntry = rkEntries[(size_t)rkOpen[i]];
+        rkEntry.m_iRun = iRun;
+        rkEntry.m_iComponent = iComponent;
+        if (m_bPortalLinks)
+            rkComponents.m_kEnded.push_back(rkOpen[i]);
+    }
+    if (m_bPortalLinks)
+        rkComponents.m_kEnds.push_back((int)rkComponents.m_kEnded.size());
     rkOpen.resize(uiStart);
     return true;
+}
+
+int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkParts) const
+{
+    // The links from each part to other parts, once: the parts they reach,
+    // a portal's link as -1 - the part of its region; and the links that
+    // leave each ring, the same way.
+    size_t uiParts = rkParts.m_kEnds.size(), uiRings = rkRings.m_kEnds.size();
+    std::vector<int> kLinks, kLinksEnd(uiParts), kExits, kExitsEnd(uiRings);
+    auto oListLinks = [&] (const Components& rkOf, size_t c, std::vector<int>& rkList)
+    {
+        for (int i = c > 0 ? rkOf.m_kEnds[c - 1] : 0; i < rkOf.m_kEnds[c]; i++)
+        {
+            const LinkRecord& rkRecord = m_kRecords[(size_t)rkOf.m_kEnded[(size_t)i]];
+            for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
+            {
+                int iLinked = *piID == 0 ? -1 : FindRecord(*piID);
+                if (iLinked < 0 || rkOf.m_kEntries[(size_t)iLinked].m_iComponent == (int)c)
+                    continue;
+                int iPart = rkParts.m_kEntries[(size_t)iLinked].m_iComponent;
+                rkList.push_back(piID == rkRecord.PortalLinkID() ? -1 - iPart : iPart);
+            }
+        }
+    };
+    for (size_t c = 0; c < uiParts; c++)
+    {
+        oListLinks(rkParts, c, kLinks);
+        kLinksEnd[c] = (int)kLinks.size();
+    }
+    for (size_t c = 0; c < uiRings; c++)
+    {
+        oListLinks(rkRings, c, kExits);
+        kExitsEnd[c] = (int)kExits.size();
+    }
+    // The parts ring by ring, each ring's in their own order; a ring's
+    // links lead to rings before it, and so do a part's links to parts
+    // before it in the ring.
+    auto oRingOf = [&] (size_t c)
+    {
+        return (size_t)rkRings.m_kEntries[rkParts.RecordOf(c)].m_iComponent;
+    };
+    std::vector<int> kPartsEnd(uiRings, 0), kInOrder(uiParts);
+    for (size_t c = 0; c < uiParts; c++)
+        kPartsEnd[oRingOf(c)]++;
+    for (size_t r = 1; r < uiRings; r++)
+        kPartsEnd[r] += kPartsEnd[r - 1];
+    std::vector<int> kNext(uiRings, 0);
+    std::copy(kPartsEnd.begin(), kPartsEnd.end() - 1, kNext.begin() + 1);
+    for (size_t c = 0; c < uiParts; c++)
+        kInOrder[(size_t)kNext[oRingOf(c)]++] = (int)c;
+
+    // The walks through no portal are the runs without them; each round
+    // lets the walks through one portal more. A walk may pass a part again,
+    // which the draw never does with a region on its way, so the walks bound
+    // the draw's; within a ring the draw goes no further than through all
+    // its records, and on from there. The longest walk of the last round
+    // bounds the draw.
+    std::vector<int> kWalk(uiParts), kFewer(uiParts);
+    for (size_t c = 0; c < uiParts; c++)
+        kWalk[c] = std::min(rkParts.m_kEntries[rkParts.RecordOf(c)].m_iRun, MAX_LINK_RUN + 1);
+    auto oFurthest = [&] (const std::vector<int>& rkList, int iFirst, int iEnd)
+    {
+        int iFurthest = 0;
+        for (int i = iFirst; i < iEnd; i++)
+        {
+            int iTo = rkList[(size_t)i];
+            iFurthest = std::max(iFurthest,
+                iTo < 0 ? kFewer[(size_t)(-1 - iTo)] : kWalk[(size_t)iTo]);
+        }
+        return iFurthest;
+    };
+    for (int iRound = 0; iRound < ConvexRegion::MAX_DRAW_DEPTH; iRound++)
+    {
+        kFewer.swap(kWalk);
+        bool bLonger = false;
+        for (size_t r = 0, i = 0; r < uiRings; r++)
+        {
+            int iRing = rkRings.Size(r) + oFurthest(kExits, r > 0 ? kExitsEnd[r - 1] : 0,
+                kExitsEnd[r]);
+            for (; i < (size_t)kPartsEnd[r]; i++)
+            {
+                size_t c = (size_t)kInOrder[i];
+                int iWalk = rkParts.Size(c) + oFurthest(kLinks, c > 0 ? kLinksEnd[c - 1] : 0,
+                    kLinksEnd[c]);
+                kWalk[c] = std::min({ iWalk, iRing, MAX_LINK_RUN + 1 });
+                bLonger = bLonger || kWalk[c] != kFewer[c];
+            }
+        }
+        if (!bLonger)
+            break;
+    }
+    return kWalk.empty() ? 0 : *std::max_element(kWalk.begin(), kWalk.end());
 }
 
 }

@@ -154,8 +154,7 @@ bool Texture::StreamRegister (Stream& rkStream) const
 {
     if (!Object::StreamRegister(rkStream))
         return false;
-    if (m_spkImage)
-        m_spkImage->StreamRegister(rkStream);
+    rkStream.RegisterLink(m_spkImage);
     return true;
 }
 

@@ -62,12 +62,6 @@ public:
     bool& Active () { return m_bActive; }
 
 protected:
-    // Registers what the class links to beyond the Controller part. A class
-    // with such links overrides this, not StreamRegister, which walks the
-    // rest of the list and the nested lists in a loop and calls this for
-    // each controller after the whole of its list, last first, as a call
-    // down the list would.
-    virtual void RegisterOwnLinks (Stream& rkStream) const;
     // What makes the record refused: an object the class cannot control, or
     // arrays sized by another object than the one it has (null when none).
     // The load refuses it once the links are resolved and saving refuses it

@@ -19,7 +19,9 @@ class ConvexRegion : public BspNode
 
 public:
     // The most regions drawn one inside the other through portals: the
-    // draw recurses through them, and a stream must not choose the depth.
+    // draw recurses through them, and a stream must not choose the depth. A
+    // load counts a run through portals only as far as the draw can follow
+    // it this deep (Stream::MAX_LINK_RUN).
     static constexpr int MAX_DRAW_DEPTH = 64;
 
     ConvexRegion ();
@@ -54,8 +56,11 @@ private:
     // Entries may be empty (from a stream).
     std::vector<SmartPointer<Portal>> m_kPortals;
     bool m_bVisited;
-    // The portals that lead into this region, told when it goes.
-    std::vector<Portal*> m_kIncoming;
+    // The first of the portals that lead into this region, told when it
+    // goes. The list runs through the portals themselves, so that a portal
+    // joins and leaves it at once and without allocating, however many
+    // lead here.
+    Portal* m_pkFirstIncoming;
 
     // Regions being drawn one inside the other at the moment.
     static int ms_iDrawDepth;

@@ -58,10 +58,7 @@ template <class T, int N>
 void RegisterHeld (const SmartPointer<T> (&aspkHeld)[N], Stream& rkStream)
 {
     for (const SmartPointer<T>& rspkHeld : aspkHeld)
-    {
-        if (rspkHeld)
-            rspkHeld->StreamRegister(rkStream);
-    }
+        rkStream.RegisterLink(rspkHeld);
 }
 
 // One link ID per handle, 0 for an empty one.

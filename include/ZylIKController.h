@@ -48,7 +48,6 @@ public:
     UpdateOrder Order () const { return m_eOrder; }
 
 protected:
-    virtual void RegisterOwnLinks (Stream& rkStream) const override;
     bool IsComplete () const;
     // Tries the allowed steps of joint k; after each one taken the joints
     // from k to the end follow.

@@ -21,7 +21,8 @@ public:
         m_pkIDs(&rkIDs),
         m_uiFirst((unsigned int)rkIDs.size()),
         m_uiEnd(m_uiFirst),
-        m_uiCursor(m_uiFirst)
+        m_uiCursor(m_uiFirst),
+        m_uiPortalLink(NO_PORTAL_LINK)
     {
     }
 
@@ -45,15 +46,23 @@ public:
     // The IDs the record read, in order.
     const int* BeginIDs () const { return m_pkIDs->data() + m_uiFirst; }
     const int* EndIDs () const { return m_pkIDs->data() + m_uiEnd; }
+    // Among them the ID of a portal's link to its region, or null.
+    const int* PortalLinkID () const
+    {
+        return m_uiPortalLink == NO_PORTAL_LINK ? nullptr : m_pkIDs->data() + m_uiPortalLink;
+    }
 
 private:
     friend class Stream;
+
+    static constexpr unsigned int NO_PORTAL_LINK = ~0u;
 
     Object* m_pkObject;
     std::vector<int>* m_pkIDs;
     unsigned int m_uiFirst;
     unsigned int m_uiEnd;
     unsigned int m_uiCursor;
+    unsigned int m_uiPortalLink;
 };
 
 }

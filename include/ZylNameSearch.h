@@ -22,12 +22,14 @@ namespace Zyl
 // before any link is followed), and follows every link through Find or
 // Collect, never through the linked object's own search, which would start
 // another. It takes a new id and marks each object it enters with it in
-// the object's visit word: no table, no allocation, one compare and one
-// store per object. Ids come from one counter for the whole process, so
+// the object's visit word: no table, no allocation, a compare or two and
+// one store per object. Ids come from one counter for the whole process, so
 // searches on different threads over different graphs never take each
 // other's marks for their own; what a thread keeps of its search under way
 // is plain data, so a search works at any point of the program's or a
-// thread's life, in static and thread_local destructors too.
+// thread's life, in static and thread_local destructors too. A print of an
+// effect node run from a class's search, or a search run from a print,
+// keeps the marks of the other (see VisitWord).
 //
 // A graph is searched by one thread at a time, as it is updated and drawn:
 // two searches at once over shared objects would overwrite each other's
@@ -82,12 +84,11 @@ private:
     // True when the search under way had not entered the object before.
     static bool Enter (Object* pkLinked)
     {
-        return pkLinked && pkLinked->m_kVisit.Enter(ms_uiSearch);
+        return pkLinked && pkLinked->m_kVisit.Enter(VisitWord::SEARCH);
     }
 
-    // The search under way on this thread: its id and the number of links
-    // it is following at the moment.
-    static inline thread_local std::uintptr_t ms_uiSearch = 0;
+    // The number of links the search under way on this thread is following
+    // at the moment.
     static inline thread_local int ms_iLinksFollowed = 0;
 };
 

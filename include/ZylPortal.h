@@ -19,7 +19,8 @@ class Renderer;
 //
 // The adjacent region is not held: a portal never keeps a region alive, so
 // regions that lead into each other form no ownership cycle. The region
-// tells its portals when it goes, and the link then reads null.
+// tells its portals when it goes, and the link then reads null. Setting the
+// region never allocates, so it is never left half done.
 class Portal : public Object
 {
     ZYL_DECLARE_RTTI
@@ -63,6 +64,10 @@ private:
     Vector3* m_akWorldVertex;
     ConvexRegion* m_pkAdjacentRegion;
     bool m_bOpen;
+    // The portals before and after this one in the adjacent region's list
+    // of the portals leading into it.
+    Portal* m_pkPrevIncoming;
+    Portal* m_pkNextIncoming;
 };
 
 }

@@ -36,7 +36,7 @@ public:
     static void Mark (const Object* pkObject)
     {
         if (ms_iScopes > 0)
-            pkObject->m_kVisit.Enter(ms_uiPrint);
+            pkObject->m_kVisit.Enter(VisitWord::PRINT);
     }
 
     // The linked object's whole tree, or its short tree when the print
@@ -44,8 +44,7 @@ public:
     static TextTree* TreeOf (const Object* pkLinked);
 
 private:
-    // The marking under way on this thread: its id and the scopes open.
-    static inline thread_local std::uintptr_t ms_uiPrint = 0;
+    // The scopes of the marking under way on this thread.
     static inline thread_local int ms_iScopes = 0;
 };
 

@@ -58,7 +58,6 @@ public:
     Geometry* GetGeometry () const;
 
 protected:
-    virtual void RegisterOwnLinks (Stream& rkStream) const override;
     void RemoveBones ();
     // Adds every influence of bone b to the vertices.
     void AddBoneInfluences (int b, int iVertexQuantity, Vector3* akVertex) const;

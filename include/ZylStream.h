@@ -42,13 +42,16 @@ public:
     static constexpr const char* TOP_LEVEL = "Top Level";
     // The longest run of links a stream may build, counting every object on
     // it and every object of a ring of links on it (an object and its
-    // controllers, the regions and portals that lead to one another). Every
-    // pass that follows links (the searches, registration, print trees,
-    // release, the update and draw passes) may recurse along any of them, so
-    // a stream must not choose how long they get; four times the deepest
-    // tree leaves room for a tree as deep as that with controllers, states
-    // and effect links on it, and keeps every pass well inside a megabyte
-    // of stack.
+    // controllers, say). The passes that follow
+    // links (the searches, print trees, release, the update and draw passes)
+    // recurse along them, so a stream must not choose how long they get;
+    // four times the deepest tree leaves room for a tree as deep as that with
+    // controllers, states and effect links on it, and keeps every pass well
+    // inside a megabyte of stack. A portal's link to its region is followed
+    // by the draw alone (registration runs in a loop), and by the draw at
+    // most ConvexRegion::MAX_DRAW_DEPTH times one inside the other: a run
+    // through portals counts only as far as the draw can follow it, so that
+    // rooms leading to one another in any number load.
     static constexpr int MAX_LINK_RUN = 4000;
 
     Stream ();
@@ -106,6 +109,9 @@ public:
 
     // References between objects.
     void ReadLink (LinkRecord* pkLink);
+    // A portal's link to the region beyond it, which the run check takes
+    // apart from the others (see MAX_LINK_RUN); one a record.
+    void ReadPortalLink (LinkRecord* pkLink);
     // That many link IDs in one read (the count must have come through
     // ReadCount).
     void ReadLinks (int iCount, LinkRecord* pkLink);
@@ -141,7 +147,13 @@ public:
 
     // Save registration: false when the object is already registered.
     bool RegisterObject (const Object* pkObject);
-    bool IsRegistered (const Object* pkObject) const;
+    // A link of the object whose StreamRegister runs: the linked object (none
+    // for null) and what it links to are registered in the order that a
+    // call of its StreamRegister in place would give, each link's objects
+    // before the next link's. The stream makes those calls in a loop, after
+    // the object has named all its links, so that registration takes no
+    // more stack for a long run of links than for a short one.
+    void RegisterLink (const Object* pkLinked);
     int GetLinkID (const Object* pkObject) const;
     const std::vector<const Object*>& GetOrdered () const { return m_kOrdered; }
 
@@ -184,11 +196,13 @@ private:
     // No cycle and no run through children and effect nodes' links longer
     // than a scene a stream may build is deep.
     void CheckHeldChains ();
-    // No run of links of any kind longer than MAX_LINK_RUN.
+    // No run of links longer than MAX_LINK_RUN, as the passes can follow
+    // it.
     void CheckLinkRuns ();
-    // A record in that check: its place in the walk, the earliest place it
-    // reaches, the longest run of what it links to in other components,
-    // and its run once its component has ended.
+    // A record in the walks of that check: its place in the walk, the
+    // earliest place it reaches, the longest run of what it links to in
+    // other components, and its run and component once its component has
+    // ended.
     struct RunEntry
     {
         static constexpr int OPEN = -1;
@@ -196,11 +210,39 @@ private:
         int m_iLow = 0;
         int m_iBelow = 0;
         int m_iRun = OPEN;
+        int m_iComponent = 0;
     };
+    // The components of records that reach each other through links, each
+    // counted with all its records: a component's run is its number of
+    // records and the longest run of the components it links to. They are
+    // numbered in the order they end, each after those it reaches; m_kEnded
+    // lists the records component by component, m_kEnds where each
+    // component ends in that list.
+    struct Components
+    {
+        std::vector<RunEntry> m_kEntries;
+        std::vector<int> m_kEnded;
+        std::vector<int> m_kEnds;
+
+        int Size (size_t c) const { return m_kEnds[c] - (c > 0 ? m_kEnds[c - 1] : 0); }
+        // A record of component c.
+        size_t RecordOf (size_t c) const { return (size_t)m_kEnded[(size_t)m_kEnds[c] - 1]; }
+    };
+    // The components through every link, or every link but portals' links
+    // to their regions, found depth first in a loop. With bRefuse it stops
+    // at the first run longer than MAX_LINK_RUN, with the error set, and
+    // gives false.
+    bool FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents);
     // Ends the component of records that iFirst opened, the last ones in
-    // rkOpen, giving each its run; false, with the error set, for a run
-    // that is too long.
-    bool CloseComponent (int iFirst, std::vector<int>& rkOpen, std::vector<RunEntry>& rkEntries);
+    // rkOpen, giving each its run and component; false for a run that is
+    // too long when bRefuse, with the error set.
+    bool CloseComponent (int iFirst, bool bRefuse, std::vector<int>& rkOpen,
+        Components& rkComponents);
+    // The longest way the draw can go: from any component of the links but
+    // portals' (rkParts), through at most ConvexRegion::MAX_DRAW_DEPTH
+    // portals' links, and within any component of every link (rkRings) no
+    // further than through all its records (no longer than MAX_LINK_RUN + 1).
+    int WalkThroughPortals (const Components& rkRings, const Components& rkParts) const;
 
     // A node's link step takes each child through the stream's trees.
     friend class Node;
@@ -256,6 +298,10 @@ private:
     std::unique_ptr<char[]> m_acBuffer;
 
     std::map<const Object*, int> m_kSaveIDs;
+    // The links named and not yet registered, the next one last, and
+    // whether the loop that registers them is under way.
+    std::vector<const Object*> m_kToRegister;
+    bool m_bRegistering;
     // A load's records, in record order, with room made for all of them
     // before the first is read, so that they never move; the link IDs they
     // read; and the link map: for the IDs that a save gives (1 up to the
@@ -268,6 +314,8 @@ private:
     std::vector<SmartPointer<Object>> m_kLoaded;
     // The record whose link step runs.
     int m_iLinking;
+    // Whether any record read a portal's link.
+    bool m_bPortalLinks;
     // The entry of an object with a deferred link, made on its first.
     ControllerLinks& DeferredLinksOf (Object* pkObject);
     std::unordered_map<const Object*, ControllerLinks> m_kControllerLinks;

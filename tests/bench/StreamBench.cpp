@@ -2,9 +2,12 @@
 // many leaves on every level, its records from the top down and from the
 // bottom up; a complete binary tree, its records parents first and in a
 // random order, against building the same tree through the engine's calls;
-// a flat node with very many children and one with very many empty slots.
-// For each the size and the best of three loads (with the release of what
-// was loaded). Figures only; nothing is judged.
+// a flat node with very many children and one with very many empty slots;
+// portal worlds: a grid of rooms with doorways both ways, and very many
+// rooms each with a doorway into one hall. For each the size and the best
+// of three loads (with the release of what was loaded), for the hall the
+// load and the release apart. Figures only; nothing is judged.
+#include "PortalWorlds.h"
 #include "SavedRecords.h"
 #include "ZylStream.h"
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 
 using namespace Zyl;
@@ -109,6 +113,29 @@ void Measure (const char* acLabel, const std::vector<char>& rkBytes)
         bLoaded ? "" : "  (refused)");
 }
 
+// The best of three loads and, apart from them, of three releases of what
+// was loaded.
+void MeasureLoadAndRelease (const std::vector<char>& rkBytes)
+{
+    double dLoad = std::numeric_limits<double>::max();
+    double dRelease = dLoad;
+    bool bLoaded = true;
+    for (int i = 0; i < ROUNDS; i++)
+    {
+        std::unique_ptr<Stream> pkStream(new Stream);
+        Clock::time_point kStart = Clock::now();
+        bLoaded = pkStream->Load(rkBytes.data(), (int)rkBytes.size()) && bLoaded;
+        Clock::time_point kLoaded = Clock::now();
+        pkStream.reset();
+        dLoad = std::min(dLoad, std::chrono::duration<double>(kLoaded - kStart).count());
+        dRelease = std::min(dRelease,
+            std::chrono::duration<double>(Clock::now() - kLoaded).count());
+    }
+    std::printf("%-44s %8.1f MB %9.3f s%s\n", "  loaded", rkBytes.size() / 1e6, dLoad,
+        bLoaded ? "" : "  (refused)");
+    std::printf("%-44s %11s %9.3f s\n", "  released", "", dRelease);
+}
+
 void MeasureBothOrders (const char* acLabel, const SavedRecords& rkSaved)
 {
     std::vector<size_t> kOrder = rkSaved.SavedOrder();
@@ -145,5 +172,18 @@ int main ()
     std::shuffle(kOrder.begin(), kOrder.end(), std::mt19937(1));
     Built("built node by node in a random order", [&] { BinaryTreeInOrder(iLevels, kOrder); });
     Measure("  records in that order", kTree.Bytes(kOrder));
+
+    std::printf("60 x 60 rooms with a doorway each way between neighbours\n");
+    Built("built through the engine's calls",
+        [] { SmartPointer<Node> spkRooms = MakeRoomGrid(60, 60); });
+    SavedRecords kGrid = SaveRecords(SmartPointer<Node>(MakeRoomGrid(60, 60)));
+    Measure("  loaded", kGrid.Bytes(kGrid.SavedOrder()));
+
+    const int iRooms = 200000;
+    std::printf("200,000 rooms, each with a doorway into one hall\n");
+    Built("built through the engine's calls",
+        [&] { SmartPointer<Node> spkRooms = MakeDoorwaysIntoOneHall(iRooms); });
+    SavedRecords kHall = SaveRecords(SmartPointer<Node>(MakeDoorwaysIntoOneHall(iRooms)));
+    MeasureLoadAndRelease(kHall.Bytes(kHall.SavedOrder()));
     return 0;
 }

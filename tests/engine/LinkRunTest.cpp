@@ -3,8 +3,10 @@
 // controllers of controllers, effect nodes' links, portals, inverse
 // kinematics joints and skin bones; the load counts every object on such a
 // run, the objects of a ring of links all at once, and refuses a run longer
-// than MAX_LINK_RUN. Whatever loads, every pass over it finishes on a small
-// stack.
+// than MAX_LINK_RUN, a run through portals only as far as the draw can go
+// through them. Whatever loads, every pass over it finishes on a small
+// stack; portal worlds of any size load.
+#include "PortalWorlds.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "TestObjects.h"
@@ -26,6 +28,7 @@
 #include "ZylTextureState.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
 
 using namespace Zyl;
@@ -48,18 +51,27 @@ constexpr size_t BUILD_STACK = 512u << 20;
 // the run goes on at least as far beyond them. Where the run leaves one
 // tree for another, the new tree's root becomes a top-level object. The
 // segments keep every tree within the depth a stream may build, and every
-// run through children and effect nodes' links as well.
+// run through children and effect nodes' links as well. A run may favour
+// one kind of segment, so that long runs of that kind alone come about.
 class RunBuilder
 {
 public:
-    RunBuilder (unsigned int uiSeed, int iLength)
-        : m_kRandom(uiSeed), m_iTarget(iLength)
+    enum Segment
+    {
+        HELD_CONTROLLER, HELD_NODE, PORTAL, JOINT, BONE, CONTROLLERS, CHILDREN,
+        ROOMS, ANY
+    };
+
+    RunBuilder (unsigned int uiSeed, int iLength, Segment eFavourite)
+        : m_kRandom(uiSeed), m_iTarget(iLength), m_eFavourite(eFavourite)
     {
         m_pkAt = new Node(1, 1);
         m_kTop.push_back(m_pkAt);
         m_iLength = 1;
         m_iDepth = 1;
         m_iHeldRun = 1;
+        m_iPortalJumps = 0;
+        m_iRoomGrids = 0;
         while (m_iLength < m_iTarget)
             AddSegment();
     }
@@ -69,6 +81,15 @@ public:
 
 private:
     static constexpr int LONGEST_BRANCH = 2;
+    // The load follows a run through portals as far as the draw can go
+    // through them, a jump taking the draw through three at most (with a
+    // portal back, there and back again): a run keeps to fewer jumps, so
+    // that the load counts it whole.
+    static constexpr int MOST_PORTAL_JUMPS = ConvexRegion::MAX_DRAW_DEPTH / 3;
+    // A grid of rooms hangs off the run: the draw goes from the grid's node
+    // through a room and as many doorways as it may to a room's mesh.
+    static constexpr int ROOMS_REACH = 3 + 2 * ConvexRegion::MAX_DRAW_DEPTH;
+    static constexpr int MOST_ROOM_GRIDS = 3;
 
     int Left () const { return m_iTarget - m_iLength; }
     bool Roll (int iChances) { return (int)(m_kRandom() % (unsigned int)iChances) == 0; }
@@ -90,14 +111,18 @@ private:
                 JumpThroughJoint();
             return;
         }
-        switch (m_kRandom() % 7)
+        // The favourite seven times in eight.
+        Segment eSegment = m_eFavourite != ANY && !Roll(8) ? m_eFavourite
+            : (Segment)(m_kRandom() % ANY);
+        switch (eSegment)
         {
-        case 0: JumpThroughHeldController((int)(m_kRandom() % 3)); break;
-        case 1: JumpThroughHeldNode(); break;
-        case 2: JumpThroughPortal(Roll(2)); break;
-        case 3: JumpThroughJoint(); break;
-        case 4: JumpThroughBone(); break;
-        case 5: AddControllers(1 + (int)(m_kRandom() % 3)); break;
+        case HELD_CONTROLLER: JumpThroughHeldController((int)(m_kRandom() % 3)); break;
+        case HELD_NODE: JumpThroughHeldNode(); break;
+        case PORTAL: JumpThroughPortal(Roll(2)); break;
+        case ROOMS: AddRoomGrid(); break;
+        case JOINT: JumpThroughJoint(); break;
+        case BONE: JumpThroughBone(); break;
+        case CONTROLLERS: AddControllers(1 + (int)(m_kRandom() % 3)); break;
         default:
             AddChildren(1 + (int)(m_kRandom() % 200));
             break;
@@ -148,7 +173,9 @@ private:
 
     Node* NewNodeOfSomeKind ()
     {
-        switch (Left() > LONGEST_BRANCH ? m_kRandom() % 7 : 0)
+        // Some hold an object beside the child: a branch the tree and the
+        // run must have room for.
+        switch (Left() > LONGEST_BRANCH && TreeHasRoom(LONGEST_BRANCH) ? m_kRandom() % 7 : 0)
         {
         case 6:
             return new BumpMap;
@@ -248,8 +275,9 @@ private:
     // a region too; with bBack a portal leads back, closing a ring.
     void JumpThroughPortal (bool bBack)
     {
-        if (!TreeHasRoom(1))
+        if (!TreeHasRoom(1) || m_iPortalJumps == MOST_PORTAL_JUMPS)
             return JumpThroughJoint();
+        m_iPortalJumps++;
         ConvexRegion* pkRegion = new ConvexRegion;
         HangMesh();
         m_pkAt->AddChild(pkRegion);
@@ -266,6 +294,25 @@ private:
         Count(bBack ? 4 : 2, pkRegion);
         MoveTo(pkNext, true);
         Count(bBack ? 0 : 1, pkNext);
+    }
+
+    // The run goes on from a node holding a grid of rooms, some of them
+    // leading to their neighbours one way, some both ways, some not at all:
+    // the rooms and their doorways are one ring or many.
+    void AddRoomGrid ()
+    {
+        if (m_iRoomGrids == MOST_ROOM_GRIDS || Left() <= ROOMS_REACH || !TreeHasRoom(3))
+            return AddChildren(1 + (int)(m_kRandom() % 200));
+        m_iRoomGrids++;
+        int iColumns = 1 + (int)(m_kRandom() % 40), iRows = 1 + (int)(m_kRandom() % 40);
+        unsigned int uiDoorways = m_kRandom() % 4;
+        Node* pkRooms = MakeRoomGrid(iColumns, iRows,
+            [&] (int, int) { return m_kRandom() % 4 <= uiDoorways; });
+        m_pkAt->AddChild(pkRooms);
+        m_pkAt = pkRooms;
+        m_iDepth++;
+        m_iHeldRun++;
+        Count(1, pkRooms);
     }
 
     // An inverse kinematics controller of the node moves a joint whose
@@ -328,11 +375,14 @@ private:
 
     std::mt19937 m_kRandom;
     int m_iTarget;
+    Segment m_eFavourite;
     std::vector<SmartPointer<Object>> m_kTop;
     Node* m_pkAt;
     int m_iLength;
     int m_iDepth;
     int m_iHeldRun;
+    int m_iPortalJumps;
+    int m_iRoomGrids;
 };
 
 std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObjects)
@@ -341,12 +391,13 @@ std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObject
 }
 
 // Every pass that follows links, over every top-level object: the name
-// searches, the print tree, the save registration, the geometric and
-// render-state updates, picking and drawing.
-void RunEveryPass (const std::vector<Object*>& rkTop)
+// searches, the print tree, the geometric and render-state updates,
+// picking, drawing, and the save, whose registration runs in a loop and so
+// needs little stack however long the runs.
+void RunEveryPass (const std::vector<Object*>& rkTop, Camera* pkCamera = MakeWideCamera())
 {
     RecordingRenderer kRenderer;
-    kRenderer.SetCamera(MakeWideCamera());
+    kRenderer.SetCamera(pkCamera);
     for (Object* pkObject : rkTop)
     {
         EXPECT_EQ(nullptr, pkObject->FindByName("nowhere"));
@@ -365,15 +416,23 @@ void RunEveryPass (const std::vector<Object*>& rkTop)
             delete pkPick;
         kRenderer.DrawScene(pkSpatial);
     }
-    Stream kStream;
-    EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
+    OnSmallStack([&] {
+        Stream kStream;
+        EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
+    });
+}
+
+// Seeds favour each kind of segment in turn, or none.
+RunBuilder::Segment FavouriteOf (unsigned int uiSeed)
+{
+    return (RunBuilder::Segment)(uiSeed % (RunBuilder::ANY + 1));
 }
 
 std::vector<char> BuildAndSave (unsigned int uiSeed, int iLength, int& riBuilt)
 {
     std::vector<char> kBytes;
     OnStack(BUILD_STACK, [&] {
-        RunBuilder kRun(uiSeed, iLength);
+        RunBuilder kRun(uiSeed, iLength, FavouriteOf(uiSeed));
         riBuilt = kRun.Length();
         kBytes = SaveToBytes(Pointers(kRun.TopLevel()));
     });
@@ -394,7 +453,8 @@ TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
         int iLiveBefore = Object::ms_iLiveObjects;
         OnStack(PASS_STACK, [&] {
             Stream kStream;
-            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size()))
+                << "seed " << uiSeed << ": " << kStream.GetError();
             std::vector<Object*> kTop;
             for (int i = 0; i < kStream.GetObjectCount(); i++)
                 kTop.push_back(kStream.GetObjectAt(i));
@@ -426,9 +486,54 @@ TEST(LinkRun, LongerRunsAreRefusedAndReleasedOnASmallStack)
             OnStack(PASS_STACK, [&] {
                 Stream kStream;
                 EXPECT_FALSE(kStream.Load(kBytes.data(), (int)kBytes.size()));
-                EXPECT_EQ("objects linked deeper than a stream may build", kStream.GetError());
+                EXPECT_EQ("objects linked deeper than a stream may build", kStream.GetError())
+                    << "length " << rkCase.iLength << ", seed " << uiSeed;
             });
             EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
         }
+    }
+}
+
+TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack)
+{
+    // Rooms on a grid, seen from the first one along the first row: the
+    // draw goes through the doorways in view as deep as it may.
+    struct Case
+    {
+        const char* acLabel;
+        int iColumns;
+        int iRows;
+        std::function<bool (int, int)> oHasDoorway;
+    };
+    std::mt19937 kRandom(1);
+    const Case akCases[] = {
+        { "60 x 60 rooms, a doorway each way between neighbours", 60, 60,
+          [] (int, int) { return true; } },
+        { "a corridor of 3,600 rooms with doorways one way", 3600, 1,
+          [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; } },
+        { "60 x 60 rooms, doorways at random", 60, 60,
+          [&] (int, int) { return kRandom() % 3 != 0; } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        std::vector<char> kBytes;
+        OnStack(BUILD_STACK, [&] {
+            SmartPointer<Node> spkRooms = MakeRoomGrid(rkCase.iColumns, rkCase.iRows,
+                rkCase.oHasDoorway);
+            kBytes = SaveToBytes({ spkRooms });
+        });
+        ASSERT_FALSE(kBytes.empty());
+        int iLiveBefore = Object::ms_iLiveObjects;
+        OnStack(PASS_STACK, [&] {
+            Stream kStream;
+            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size()))
+                << rkCase.acLabel << ": " << kStream.GetError();
+            Camera* pkCamera = MakeWideCamera();
+            pkCamera->SetFrame(Vector3(5.0f, 5.0f, 5.0f), Vector3::UNIT_Y, Vector3::UNIT_Z,
+                Vector3::UNIT_X);
+            RunEveryPass({ kStream.GetObjectAt(0) }, pkCamera);
+        });
+        EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
     }
 }

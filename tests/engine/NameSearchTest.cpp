@@ -12,6 +12,7 @@
 #include "ZylNode.h"
 #include "ZylPortal.h"
 #include "ZylScreenPolygon.h"
+#include "ZylTextTree.h"
 #include "ZylTexture.h"
 #include "ZylTextureState.h"
 #include "ZylTriMesh.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
@@ -261,25 +263,79 @@ private:
     std::map<Spatial*, std::vector<RenderState*>> m_kStates;
 };
 
+// A node that runs the other pass while one runs over it, as a class may
+// (to log what it finds, say): when searched, once its own search is done,
+// it calls ms_oWhileSearched; when printed, once its own tree is made,
+// ms_oWhilePrinted.
+class CrossingNode : public Node
+{
+    ZYL_DECLARE_RTTI
+
+public:
+    CrossingNode () : Node(1, 1) {}
+
+    virtual Object* FindByName (const char* acName) override
+    {
+        Object* pkFound = Node::FindByName(acName);
+        ms_oWhileSearched();
+        return pkFound;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        Node::CollectByName(acName, rkObjects);
+        ms_oWhileSearched();
+    }
+
+    virtual TextTree* PrintTree () const override
+    {
+        TextTree* pkTree = Node::PrintTree();
+        ms_oWhilePrinted();
+        return pkTree;
+    }
+
+    static std::function<void()> ms_oWhileSearched;
+    static std::function<void()> ms_oWhilePrinted;
+};
+
+ZYL_IMPLEMENT_RTTI(CrossingNode, Node)
+std::function<void()> CrossingNode::ms_oWhileSearched = [] {};
+std::function<void()> CrossingNode::ms_oWhilePrinted = [] {};
+
+// The texts of a print tree, depth first.
+void Flatten (const TextTree* pkTree, std::string& rkText)
+{
+    for (int i = 0; i < pkTree->GetTextCount(); i++)
+        rkText += std::string(pkTree->GetText(i) ? pkTree->GetText(i) : "") + "\n";
+    for (int i = 0; i < pkTree->GetChildCount(); i++)
+    {
+        if (pkTree->GetChild(i))
+            Flatten(pkTree->GetChild(i), rkText);
+    }
+}
+
 // A random scene built and changed through public calls: trees of nodes,
 // meshes and bump maps, alpha and texture states shared among them,
 // textures and images shared among the states, controllers on any object
 // (controllers too), and bump maps holding objects of earlier trees or
 // shared ones, so that searches meet objects along many paths and, through
-// the controllers, cycles. Every object is kept, so nothing dies while the
-// scene changes.
+// the controllers, cycles. Some nodes print a bump map of the scene when
+// searched, or search the scene from any object when printed. Every object
+// is kept, so nothing dies while the scene changes.
 class RandomScene
 {
 public:
     explicit RandomScene (unsigned int uiSeed) : m_kRandom(uiSeed) {}
 
     // One random change, or (one time in four) a search from a random
-    // object compared with the model; now and then on a thread of its own,
-    // which must not mistake the marks that other threads' searches left.
+    // object compared with the model, now and then on a thread of its own,
+    // which must not mistake the marks that other threads' searches left;
+    // or the print of a bump map.
     void Step ()
     {
-        switch (Pick(9))
+        switch (Pick(10))
         {
+        case 9: CheckPrint(); break;
         case 0: NewTree(); break;
         case 1: case 2: AddSpatial(); break;
         case 3: AttachState(); break;
@@ -328,7 +384,8 @@ private:
         switch (Pick(3))
         {
         case 0:
-            m_kParents[(size_t)iTree].push_back(Keep(new Node(1, 1), iTree));
+            m_kParents[(size_t)iTree].push_back(Keep(Pick(3) == 0 ? new CrossingNode
+                : new Node(1, 1), iTree));
             pkParent->AddChild(m_kParents[(size_t)iTree].back());
             break;
         case 1:
@@ -444,8 +501,13 @@ private:
         Object* pkFound = nullptr;
         std::vector<Object*> kFound;
         auto oSearch = [&] {
+            CrossingNode::ms_oWhileSearched = [&] {
+                if (!m_kBumpMaps.empty())
+                    delete Any(m_kBumpMaps)->PrintTree();
+            };
             pkFound = pkStart->FindByName(acName);
             pkStart->CollectByName(acName, kFound);
+            CrossingNode::ms_oWhileSearched = [] {};
         };
         if (Pick(8) == 0)
             std::thread(oSearch).join();
@@ -453,6 +515,23 @@ private:
             oSearch();
         EXPECT_EQ(kExpected.empty() ? nullptr : kExpected.front(), pkFound);
         EXPECT_EQ(kExpected, kFound);
+    }
+
+    // The print of a bump map is the same whether or not the nodes it shows
+    // search while they print.
+    void CheckPrint ()
+    {
+        if (m_kBumpMaps.empty())
+            return;
+        BumpMap* pkBump = Any(m_kBumpMaps);
+        std::string kPlain, kCrossed;
+        std::unique_ptr<TextTree> kTree(pkBump->PrintTree());
+        Flatten(kTree.get(), kPlain);
+        CrossingNode::ms_oWhilePrinted = [&] { Any(m_kAll)->FindByName(NAMES[Pick(2)]); };
+        kTree.reset(pkBump->PrintTree());
+        CrossingNode::ms_oWhilePrinted = [] {};
+        Flatten(kTree.get(), kCrossed);
+        EXPECT_EQ(kPlain, kCrossed);
     }
 
     std::mt19937 m_kRandom;
@@ -468,7 +547,7 @@ private:
 
 }
 
-TEST(NameSearch, RandomScenesAreSearchedAsAWalkThatEntersEachObjectOnce)
+TEST(NameSearch, RandomScenesAreSearchedAsAWalkThatEntersEachObjectOnceAndPrintedAlike)
 {
     for (unsigned int uiSeed = 1; uiSeed <= 60; uiSeed++)
     {

@@ -1,12 +1,17 @@
+#include "AllocationFailure.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
+#include "TestObjects.h"
 #include "ZylConvexRegion.h"
 #include "ZylConvexRegionManager.h"
 #include "ZylMath.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <new>
+#include <random>
 #include <string>
 
 using namespace Zyl;
@@ -387,6 +392,146 @@ TEST(Portal, LinkToARegionThatIsGoneReadsNull)
     spkPortal = nullptr;
     spkRegion = nullptr;
     EXPECT_EQ(nullptr, spkOther->GetAdjacentRegion());
+}
+
+TEST(Portal, DoorwaysMovedAndDroppedInAnyOrderLeaveEveryRegionItsOwn)
+{
+    // Portals leading into a few regions are moved, dropped and the regions
+    // let go of at random; whenever a region goes, exactly the portals that
+    // still lead into it read null.
+    for (unsigned int uiSeed = 1; uiSeed <= 20; uiSeed++)
+    {
+        SCOPED_TRACE("seed " + std::to_string(uiSeed));
+        std::mt19937 kRandom(uiSeed);
+        std::vector<SmartPointer<ConvexRegion>> kRegions;
+        for (int i = 0; i < 4; i++)
+            kRegions.push_back(new ConvexRegion);
+        std::vector<SmartPointer<Portal>> kPortals;
+        std::vector<ConvexRegion*> kLeadsTo;
+        auto oAnyRegion = [&] {
+            return kRegions[kRandom() % kRegions.size()].operator ConvexRegion*();
+        };
+        for (int iStep = 0; iStep < 400; iStep++)
+        {
+            size_t uiPortal = kPortals.empty() ? 0 : kRandom() % kPortals.size();
+            switch (kRandom() % 8)
+            {
+            case 0:
+                if (!kPortals.empty())
+                {
+                    kPortals.erase(kPortals.begin() + (long)uiPortal);
+                    kLeadsTo.erase(kLeadsTo.begin() + (long)uiPortal);
+                }
+                break;
+            case 1:
+            {
+                size_t uiRegion = kRandom() % kRegions.size();
+                ConvexRegion* pkGone = kRegions[uiRegion];
+                kRegions[uiRegion] = new ConvexRegion;
+                std::replace(kLeadsTo.begin(), kLeadsTo.end(), pkGone, (ConvexRegion*)nullptr);
+                break;
+            }
+            case 2:
+            case 3:
+                if (!kPortals.empty())
+                {
+                    ConvexRegion* pkTo = kRandom() % 4 == 0 ? nullptr : oAnyRegion();
+                    kPortals[uiPortal]->SetAdjacentRegion(pkTo);
+                    kLeadsTo[uiPortal] = pkTo;
+                }
+                break;
+            default:
+                kPortals.push_back(new Portal);
+                kLeadsTo.push_back(oAnyRegion());
+                kPortals.back()->SetAdjacentRegion(kLeadsTo.back());
+                break;
+            }
+            for (size_t i = 0; i < kPortals.size(); i++)
+                ASSERT_EQ(kLeadsTo[i], kPortals[i]->GetAdjacentRegion()) << "step " << iStep;
+        }
+    }
+}
+
+TEST(Portal, ADoorwaySetWhileMemoryIsOutIsSetWholeOrNotAtAll)
+{
+    // A portal that led into no region or into another one is set to lead
+    // into a region that other portals lead into, while the next allocation
+    // fails. Whatever the call did, the portal must not lead into the region
+    // once the region has gone.
+    for (bool bLedElsewhere : { false, true })
+    {
+        SCOPED_TRACE(bLedElsewhere ? "led into another region" : "led nowhere");
+        SmartPointer<ConvexRegion> spkRegion = new ConvexRegion;
+        SmartPointer<ConvexRegion> spkElsewhere = new ConvexRegion;
+        std::vector<SmartPointer<Portal>> kOthers;
+        for (int i = 0; i < 4; i++)
+        {
+            kOthers.push_back(new Portal);
+            kOthers.back()->SetAdjacentRegion(spkRegion);
+        }
+        SmartPointer<Portal> spkPortal = new Portal;
+        if (bLedElsewhere)
+            spkPortal->SetAdjacentRegion(spkElsewhere);
+        try
+        {
+            AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, 1);
+            spkPortal->SetAdjacentRegion(spkRegion);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        spkRegion = nullptr;
+        EXPECT_EQ(nullptr, spkPortal->GetAdjacentRegion());
+        for (const SmartPointer<Portal>& rspkOther : kOthers)
+            EXPECT_EQ(nullptr, rspkOther->GetAdjacentRegion());
+    }
+}
+
+TEST(Portal, APortalWorldLoadedWhileMemoryRunsOutIsReleasedWhole)
+{
+    // Rooms in a row, each with doorways both ways and a doorway into a
+    // hall; every allocation of the load fails in turn.
+    std::vector<SmartPointer<ConvexRegion>> kRooms;
+    SmartPointer<ConvexRegion> spkHall = new ConvexRegion;
+    for (int i = 0; i < 6; i++)
+    {
+        kRooms.push_back(new ConvexRegion);
+        kRooms.back()->AddPortal(MakeSquarePortal(10.0f, true, spkHall, true));
+    }
+    for (int i = 0; i + 1 < (int)kRooms.size(); i++)
+    {
+        kRooms[i]->AddPortal(MakeSquarePortal(10.0f, true, kRooms[i + 1], true));
+        kRooms[i + 1]->AddPortal(MakeSquarePortal(10.0f, false, kRooms[i], true));
+    }
+    std::vector<Object*> kTop(kRooms.begin(), kRooms.end());
+    kTop.push_back(spkHall);
+    std::vector<char> kBytes = SaveToBytes(kTop);
+    ASSERT_FALSE(kBytes.empty());
+
+    int iLive = Object::ms_iLiveObjects;
+    for (int iFailAt = 1; ; iFailAt++)
+    {
+        bool bLoaded = false;
+        bool bFailed = false;
+        {
+            AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
+            try
+            {
+                Stream kStream;
+                bLoaded = kStream.Load(kBytes.data(), (int)kBytes.size());
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+            bFailed = kOutOfMemory.Count() >= iFailAt;
+        }
+        ASSERT_EQ(iLive, Object::ms_iLiveObjects) << "allocation " << iFailAt;
+        if (!bFailed)
+        {
+            EXPECT_TRUE(bLoaded);
+            break;
+        }
+    }
 }
 
 TEST(Portal, RegionNotKeptByTheStreamIsDroppedFromTheLink)
