@@ -18,13 +18,9 @@ namespace Zyl
 namespace
 {
 
-// A save's temporary beside "<name>" is ".<name>.saving-" and six of A-Z,
-// a-z and 0-9 (mkstemp's suffix): a hidden name with a word that no
-// player's copy of a file carries, so that clearing the temporaries of
-// killed saves never takes a player's own file.
-const char gs_acTemporaryStart[] = ".";
-const char gs_acTemporaryEnd[] = ".saving-XXXXXX";
-constexpr std::size_t gs_uiSuffixLetters = 6;
+// mkstemp's suffix: six of A-Z, a-z and 0-9.
+const char gs_acSuffixTemplate[] = "XXXXXX";
+constexpr std::size_t gs_uiSuffixLetters = sizeof(gs_acSuffixTemplate) - 1;
 
 [[noreturn]] void Fail (const std::string& rkPath, int iError)
 {
@@ -89,6 +85,15 @@ std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
     return rkPath.has_parent_path() ? rkPath.parent_path() : std::filesystem::path(".");
 }
 
+// A save's temporary beside "<name>" is ".<name>.saving-" and mkstemp's
+// suffix: a hidden name with a word that no player's copy of a file
+// carries, so that clearing the temporaries of killed saves never takes a
+// player's own file. This is the name without the suffix.
+std::string TemporaryStem (const std::filesystem::path& rkPath)
+{
+    return "." + rkPath.filename().string() + ".saving-";
+}
+
 // A new temporary file beside the target, locked for as long as it stays
 // open: a save holds its temporary open until the rename, so a lock that
 // can be taken marks a temporary whose save was killed. Another save that
@@ -99,8 +104,7 @@ int CreateTemporary (const std::string& rkPath, std::string& rkTemporary)
     std::filesystem::path kPath(rkPath);
     for (;;)
     {
-        rkTemporary = (FolderOf(kPath) / (gs_acTemporaryStart + kPath.filename().string()
-            + gs_acTemporaryEnd)).string();
+        rkTemporary = (FolderOf(kPath) / (TemporaryStem(kPath) + gs_acSuffixTemplate)).string();
         int iFile = mkstemp(rkTemporary.data());
         if (iFile < 0)
             return -1;
@@ -159,18 +163,15 @@ void RemoveIfAbandoned (const std::filesystem::path& rkPath, const struct stat* 
     close(iFile);
 }
 
-// Whether rkName is a name CreateTemporary gives a temporary of the file
-// named rkFileName.
-bool IsTemporaryName (const std::string& rkName, const std::string& rkFileName)
+// Whether rkName is a name CreateTemporary gives, the stem and a suffix.
+bool IsTemporaryName (const std::string& rkName, const std::string& rkStem)
 {
-    std::string kStem = gs_acTemporaryStart + rkFileName + gs_acTemporaryEnd;
-    kStem.resize(kStem.size() - gs_uiSuffixLetters);
-    if (rkFileName.empty() || rkName.size() != kStem.size() + gs_uiSuffixLetters
-        || rkName.compare(0, kStem.size(), kStem) != 0)
+    if (rkName.size() != rkStem.size() + gs_uiSuffixLetters
+        || rkName.compare(0, rkStem.size(), rkStem) != 0)
     {
         return false;
     }
-    for (std::size_t i = kStem.size(); i < rkName.size(); i++)
+    for (std::size_t i = rkStem.size(); i < rkName.size(); i++)
     {
         if (!IsSuffixLetter(rkName[i]))
             return false;
@@ -178,15 +179,17 @@ bool IsTemporaryName (const std::string& rkName, const std::string& rkFileName)
     return true;
 }
 
-// A folder that cannot be listed keeps its litter; the save goes on.
-void ClearAbandonedTemporaries (const std::filesystem::path& rkFolder,
-    const std::string& rkFileName, const struct stat* pkHeld = nullptr)
+// The temporaries beside the file rkPath that killed saves left. A folder
+// that cannot be listed keeps its litter; the save goes on.
+void ClearAbandonedTemporaries (const std::filesystem::path& rkPath,
+    const struct stat* pkHeld = nullptr)
 {
+    std::string kStem = TemporaryStem(rkPath);
     std::error_code kError;
-    std::filesystem::directory_iterator kEntry(rkFolder, kError);
+    std::filesystem::directory_iterator kEntry(FolderOf(rkPath), kError);
     for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
     {
-        if (IsTemporaryName(kEntry->path().filename().string(), rkFileName))
+        if (IsTemporaryName(kEntry->path().filename().string(), kStem))
             RemoveIfAbandoned(kEntry->path(), pkHeld);
     }
 }
@@ -356,7 +359,7 @@ bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& 
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
 {
     std::filesystem::path kFolder = FolderOf(rkPath);
-    ClearAbandonedTemporaries(kFolder, std::filesystem::path(rkPath).filename().string());
+    ClearAbandonedTemporaries(rkPath);
 
     std::string kTemporary;
     int iFile = CreateTemporary(rkPath, kTemporary);
@@ -444,8 +447,7 @@ bool AtomicFile::Lock::TryTake ()
         }
         m_iFile = iFile;
         // What programs killed while they made a lock file left.
-        std::filesystem::path kLockPath(m_kPath);
-        ClearAbandonedTemporaries(FolderOf(kLockPath), kLockPath.filename().string(), &kOpened);
+        ClearAbandonedTemporaries(m_kPath, &kOpened);
     }
     return true;
 }

@@ -15,10 +15,9 @@ namespace Zyl
 // as far as this program may give them; a file that replaces none is
 // readable by every account and writable by whoever may write its folder.
 // Where the file system keeps no owners, modes or ACLs (a FAT drive), the
-// file is saved without them. A
-// temporary file that an earlier save of the same file left behind (its
-// process was killed before the rename) is removed by the next save;
-// nothing else beside the file is.
+// file is saved without them. A temporary file that an earlier save of the
+// same file left behind (its process was killed before the rename) is
+// removed by the next save; nothing else beside the file is.
 class AtomicFile
 {
 public:
@@ -30,10 +29,10 @@ public:
 
     // Makes the file with the text, in the same way, only where nothing (a
     // file, damaged or not, a folder, a link) has the name yet: that is left
-    // as it is, and the result is false. On a file system with
-    // neither hard links nor a rename that refuses to replace (exFAT
-    // through FUSE), another program that makes the same file in the same
-    // moment may be overwritten. Throws as Replace does.
+    // as it is, and the result is false. On a file system with neither hard
+    // links nor a rename that refuses to replace (exFAT through FUSE),
+    // another program that makes the same file in the same moment may be
+    // overwritten. Throws as Replace does.
     static bool CreateNew (const std::string& rkPath, const std::string& rkText);
 
     // Keeps other programs from changing a file while one reads it, changes
