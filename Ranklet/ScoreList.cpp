@@ -13,15 +13,31 @@ const char ScoreList::ms_acDefaultName[] = "Anonymous";
 namespace
 {
 
+// The code point that the lead byte at uiStart and the uiLength - 1
+// continuation bytes after it encode (the caller has checked that they are
+// continuation bytes).
+char32_t CodePoint (const std::string& rkText, std::size_t uiStart, std::size_t uiLength)
+{
+    static const unsigned char s_aucLeadBits[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    char32_t uiCode = (unsigned char)rkText[uiStart] & s_aucLeadBits[uiLength];
+    for (std::size_t i = 1; i < uiLength; i++)
+        uiCode = (uiCode << 6) | ((unsigned char)rkText[uiStart + i] & 0x3F);
+    return uiCode;
+}
+
 // The byte length of the well-formed UTF-8 character starting at uiStart,
-// or 0 when no character starts there. Names are cut and counted by whole
-// characters, and a broken sequence can never hide a quote or a control
-// byte inside what looks like one character.
+// or 0 when none starts there: none starts at a continuation byte, at a
+// lead byte without all its continuation bytes, nor at an overlong form, a
+// surrogate or a value above U+10FFFF (which lax decoders read as other
+// characters, an overlong form as a quote or a control byte). Names are
+// cut and counted by whole characters, and a broken sequence can never
+// hide a quote or a control byte inside what looks like one character.
 std::size_t CharacterLength (const std::string& rkText, std::size_t uiStart)
 {
+    static const char32_t s_auiSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
     unsigned char ucLead = (unsigned char)rkText[uiStart];
-    std::size_t uiLength = ucLead < 0x80 ? 1 : ucLead < 0xC2 ? 0
-        : ucLead < 0xE0 ? 2 : ucLead < 0xF0 ? 3 : ucLead < 0xF5 ? 4 : 0;
+    std::size_t uiLength = ucLead < 0x80 ? 1 : ucLead < 0xC0 ? 0
+        : ucLead < 0xE0 ? 2 : ucLead < 0xF0 ? 3 : ucLead < 0xF8 ? 4 : 0;
     if (uiLength == 0 || uiLength > rkText.size() - uiStart)
         return 0;
     for (std::size_t i = 1; i < uiLength; i++)
@@ -29,7 +45,10 @@ std::size_t CharacterLength (const std::string& rkText, std::size_t uiStart)
         if (((unsigned char)rkText[uiStart + i] & 0xC0) != 0x80)
             return 0;
     }
-    return uiLength;
+    char32_t uiCode = CodePoint(rkText, uiStart, uiLength);
+    bool bWellFormed = uiCode >= s_auiSmallest[uiLength] && uiCode <= 0x10FFFF
+        && (uiCode < 0xD800 || uiCode > 0xDFFF);
+    return bWellFormed ? uiLength : 0;
 }
 
 // C0 controls, DEL, and the C1 controls U+0080 to U+009F.
@@ -42,33 +61,28 @@ bool IsControl (const std::string& rkText, std::size_t uiStart, std::size_t uiLe
         && (unsigned char)rkText[uiStart + 1] < 0xA0;
 }
 
-// The code point of the well-formed character of uiLength bytes at uiStart.
-char32_t CodePoint (const std::string& rkText, std::size_t uiStart, std::size_t uiLength)
-{
-    static const unsigned char s_aucLeadBits[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
-    char32_t uiCode = (unsigned char)rkText[uiStart] & s_aucLeadBits[uiLength];
-    for (std::size_t i = 1; i < uiLength; i++)
-        uiCode = (uiCode << 6) | ((unsigned char)rkText[uiStart + i] & 0x3F);
-    return uiCode;
-}
-
 // Characters that change how the text around them shows, or that show as
 // nothing or as blank lines: Unicode's format characters (direction marks,
 // overrides and isolates, zero-width spaces and joiners, the byte order
-// mark, tags) and its separators other than the blank (line and paragraph
-// separators, spaces of other widths).
-bool IsFormatOrSeparator (char32_t uiCode)
+// mark, tags), the other characters that a font draws as nothing (variation
+// selectors, the combining grapheme joiner, Hangul fillers, Khmer's
+// inherent vowels, Mongolian's free variation selectors) and the
+// separators other than the blank (line and paragraph separators, spaces
+// of other widths).
+bool IsHiddenOrSeparator (char32_t uiCode)
 {
     struct Range { char32_t m_uiFirst, m_uiLast; };
     static constexpr Range s_akRanges[] =
     {
-        { 0x00A0, 0x00A0 }, { 0x00AD, 0x00AD }, { 0x0600, 0x0605 }, { 0x061C, 0x061C },
-        { 0x06DD, 0x06DD }, { 0x070F, 0x070F }, { 0x0890, 0x0891 }, { 0x08E2, 0x08E2 },
-        { 0x1680, 0x1680 }, { 0x180E, 0x180E }, { 0x2000, 0x200F }, { 0x2028, 0x202F },
-        { 0x205F, 0x2064 }, { 0x2066, 0x206F }, { 0x3000, 0x3000 }, { 0xFEFF, 0xFEFF },
-        { 0xFFF9, 0xFFFB }, { 0x110BD, 0x110BD }, { 0x110CD, 0x110CD },
-        { 0x13430, 0x1343F }, { 0x1BCA0, 0x1BCA3 }, { 0x1D173, 0x1D17A },
-        { 0xE0001, 0xE0001 }, { 0xE0020, 0xE007F },
+        { 0x00A0, 0x00A0 }, { 0x00AD, 0x00AD }, { 0x034F, 0x034F }, { 0x0600, 0x0605 },
+        { 0x061C, 0x061C }, { 0x06DD, 0x06DD }, { 0x070F, 0x070F }, { 0x0890, 0x0891 },
+        { 0x08E2, 0x08E2 }, { 0x115F, 0x1160 }, { 0x1680, 0x1680 }, { 0x17B4, 0x17B5 },
+        { 0x180B, 0x180F }, { 0x2000, 0x200F }, { 0x2028, 0x202F }, { 0x205F, 0x2064 },
+        { 0x2066, 0x206F }, { 0x3000, 0x3000 }, { 0x3164, 0x3164 }, { 0xFE00, 0xFE0F },
+        { 0xFEFF, 0xFEFF }, { 0xFFA0, 0xFFA0 }, { 0xFFF9, 0xFFFB }, { 0x110BD, 0x110BD },
+        { 0x110CD, 0x110CD }, { 0x13430, 0x1343F }, { 0x1BCA0, 0x1BCA3 },
+        { 0x1D173, 0x1D17A }, { 0xE0001, 0xE0001 }, { 0xE0020, 0xE007F },
+        { 0xE0100, 0xE01EF },
     };
     for (const Range& rkRange : s_akRanges)
     {
@@ -97,7 +111,7 @@ std::string Escape (const std::string& rkText, std::size_t uiStart, std::size_t 
     static const char s_acHex[] = "0123456789ABCDEF";
     char cFirst = rkText[uiStart];
     if (uiLength > 0 && !IsControl(rkText, uiStart, uiLength)
-        && !IsFormatOrSeparator(CodePoint(rkText, uiStart, uiLength)))
+        && !IsHiddenOrSeparator(CodePoint(rkText, uiStart, uiLength)))
     {
         if (cFirst == '\\' || cFirst == '"')
             return std::string(1, '\\') + cFirst;
@@ -109,7 +123,7 @@ std::string Escape (const std::string& rkText, std::size_t uiStart, std::size_t 
     case '\r': return "\\r";
     case '\t': return "\\t";
     }
-    // A control, format or separator character byte by byte; a byte that
+    // A control, hidden or separator character byte by byte; a byte that
     // starts no character alone.
     std::string kEscaped;
     for (std::size_t i = 0; i < std::max<std::size_t>(uiLength, 1); i++)

@@ -57,10 +57,13 @@ public:
     // Outside text as a message quotes it, so that the message stays short
     // and on its lines: in double quotes, at most MAX_QUOTED_LENGTH
     // characters and "..." when there is more, each control character,
-    // backslash, double quote and byte that is not UTF-8 written out as in
-    // C ("\n", "\\", "\x01"), and so each character that would turn the
+    // backslash, double quote and byte that is not part of a well-formed
+    // UTF-8 character (a stray or missing continuation byte, an overlong
+    // form, a surrogate, a code point above U+10FFFF) written out as in C
+    // ("\n", "\\", "\x01"), and so each character that would turn the
     // message's text around, hide or look blank (Unicode's format
-    // characters and its separators but the blank: "\xE2\x80\xAE").
+    // characters, variation selectors and fillers, and its separators but
+    // the blank: "\xE2\x80\xAE").
     static std::string Quote (const std::string& rkText);
 
 private:
