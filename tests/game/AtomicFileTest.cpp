@@ -6,11 +6,13 @@
 #include "TemporaryFolder.h"
 #include "Watchdog.h"
 
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Zyl;
@@ -401,4 +403,43 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
         std::filesystem::remove(kPath);
         std::filesystem::remove(kLockPath);
     }
+}
+
+// A save looks at each temporary-like name before it opens it, and the
+// name may lead elsewhere by the time it opens it: here another thread
+// turns one back and forth between a second name of the lock file that
+// this program holds and a killed save's temporary, while the program
+// saves again and again. On NFS, where closing any descriptor of the lock
+// file lets go of the lock, the lock still holds after all the saves.
+TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
+{
+    Watchdog kWatchdog("saves beside a name that changes", std::chrono::seconds(60));
+    FileSystemRules kRules(FileSystemRule::NFS);
+    TemporaryFolder kFolder;
+    std::string kPath = (kFolder.Path() / "Delta.dat").string();
+    AtomicFile::Lock kLock(kPath);
+    ASSERT_TRUE(kLock.TryTake());
+    const std::filesystem::path kTurning = kFolder.Path() / ".Delta.dat.saving-Turns1";
+    const std::filesystem::path kSecondName = kFolder.Path() / "second name";
+    const std::filesystem::path kLeft = kFolder.Path() / "left";
+    std::atomic<bool> bSaving { true };
+    std::thread kTurner([&]
+    {
+        while (bSaving)
+        {
+            link(kLock.GetPath().c_str(), kSecondName.c_str());
+            rename(kSecondName.c_str(), kTurning.c_str());
+            std::ofstream(kLeft) << "half a list";
+            rename(kLeft.c_str(), kTurning.c_str());
+        }
+    });
+    for (int i = 0; i < 400; i++)
+        AtomicFile::Replace(kPath, "save " + std::to_string(i) + "\r\n");
+    bSaving = false;
+    kTurner.join();
+    AccountProcess kOther([&kPath] (AccountProcess& rkTest)
+    {
+        rkTest.Tell(AtomicFile::Lock(kPath).TryTake() ? "taken" : "busy");
+    });
+    EXPECT_EQ(kOther.Hear(), "busy");
 }
