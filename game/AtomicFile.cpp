@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -169,8 +169,6 @@ void CloseHeld (int iFile, const struct stat& rkFile)
     close(iFile);
     LetGo(IdOf(rkFile));
 }
-
-
 
 // A new temporary file beside the target, locked for as long as it stays
 // open: a save holds its temporary open until the rename, so a lock that
