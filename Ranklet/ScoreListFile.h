@@ -25,11 +25,13 @@ public:
     // as they are.
     static ScoreList Load (const std::string& rkPath);
 
-    // Throws std::runtime_error when the file is there but may not be
-    // replaced: a symbolic link, a file whose mode grants no write
-    // permission (to anyone, so to root too: its owner made it read-only),
-    // or one that this program's account may not write. A missing file may
-    // be made.
+    // Throws std::runtime_error when the file may not be made or replaced:
+    // a symbolic link, a file whose mode grants no write permission (to
+    // anyone, so to root too: its owner made it read-only), one that this
+    // program's account may not write, or one that it may write but the
+    // kernel would not let it replace (a folder it may not write; another
+    // account's file in a sticky folder). A missing file may be made where
+    // the account may write the folder.
     static void CheckSavable (const std::string& rkPath);
 
     // Replaces the file whole, with the mode, and where this program may

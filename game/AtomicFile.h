@@ -2,6 +2,7 @@
 #define ATOMICFILE_H
 
 #include <string>
+#include <sys/types.h>
 
 namespace Zyl
 {
@@ -12,12 +13,19 @@ namespace Zyl
 // (".<name>.saving-XXXXXX"), which is flushed to the disk and renamed over
 // the file; the folder is flushed after the rename. The new file keeps the
 // mode and the access ACL of the one it replaces, and its owner and group
-// as far as this program may give them; a file that replaces none is
-// readable by every account and writable by whoever may write its folder.
-// Where the file system keeps no owners, modes or ACLs (a FAT drive), the
-// file is saved without them. A temporary file that an earlier save of the
-// same file left behind (its process was killed before the rename) is
-// removed by the next save; nothing else beside the file is.
+// as far as this program may give them (where it may not give the file
+// back to an owner that its ACL let share it, the ACL names that owner
+// with what it had). A file that replaces none is readable by every
+// account and writable by others only where they could replace it anyway:
+// by every account where every account may write the folder, otherwise by
+// the folder's group where every member may write the folder (the file
+// then has that group), never in a sticky folder; in a folder with a
+// default ACL, as that ACL says. Where the file system keeps no owners,
+// modes or ACLs (a FAT drive), the file is saved without them. A temporary
+// file that an earlier save of the same file left behind (its process was
+// killed before the rename) is removed by the next save; nothing else
+// beside the file is, and no file that this program holds locked is ever
+// opened by that clearing (on NFS, closing it would let go of the lock).
 class AtomicFile
 {
 public:
@@ -41,8 +49,7 @@ public:
     // other program holds a flock on the lock file. The file itself cannot
     // carry the lock, since each Replace puts a new file under its name; the
     // lock is taken on "<name>.lock" beside it, which is made when needed
-    // (readable by every account, writable by whoever may write the folder)
-    // and removed on release, so nothing stays behind. One left by a killed
+    // (with the access of a new file, as above) and removed on release, so nothing stays behind. One left by a killed
     // program holds no lock; the next Lock takes it over and removes it. A
     // Lock never waits, so that a program on a player's screen can show
     // that it waits and let the player give up. Locks hold on NFS, which
@@ -71,6 +78,9 @@ public:
     private:
         std::string m_kPath;
         int m_iFile;
+        // The lock file held, while m_iFile is open.
+        dev_t m_uiDevice;
+        ino_t m_uiNode;
     };
 };
 

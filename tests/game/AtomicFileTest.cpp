@@ -6,11 +6,13 @@
 #include "TemporaryFolder.h"
 #include "Watchdog.h"
 
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Zyl;
@@ -76,43 +78,60 @@ TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
 }
 
 // A file that replaces none (a level's first score list, a launcher file,
-// a lock file) is readable by everyone and writable by whoever may write
-// its folder, whatever the umask of the program that made it: in a folder
-// that several accounts share, each of them can lock and save it. A
-// setgid folder gives it its group.
-TEST(AtomicFile, ANewFileIsWritableByWhoeverMayWriteItsFolder)
+// a lock file) is readable by everyone, whatever the umask of the program
+// that made it, and writable by others only where they could replace it
+// anyway: by everyone where every account may write the folder, by the
+// folder's group where all of it may (the file is given that group where
+// its maker belongs to it), and in a sticky folder by nobody but its
+// maker. Ada belongs to the players' group; her own group is 4101.
+TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
 {
-    struct Case { mode_t m_uiFolder, m_uiFile; };
-    const Case akCases[] = { { 0755, 0644 }, { 0700, 0644 }, { 0777, 0666 }, { 02775, 0664 },
-        { 0730, 0664 }, { 01777, 0666 } };
-    const gid_t uiShared = 4100;
-    mode_t uiUmask = umask(077);
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "Not run: only root can make files as another account";
+    const gid_t uiPlayers = 4100, uiOthers = 4103;
+    const AccountProcess::Account kAda { 4101, 4101, { uiPlayers }, 077 };
+    struct Case { mode_t m_uiFolder; gid_t m_uiFolderGroup, m_uiGroup; mode_t m_uiFile; };
+    const Case akCases[] =
+    {
+        { 0755, uiPlayers, 4101, 0644 },
+        { 0700, uiPlayers, 4101, 0644 },
+        { 0777, uiPlayers, 4101, 0666 },
+        { 0773, uiPlayers, 4101, 0666 },
+        { 0757, uiPlayers, 4101, 0644 },
+        { 02775, uiPlayers, uiPlayers, 0664 },
+        { 02775, uiOthers, uiOthers, 0664 },
+        { 0775, uiPlayers, uiPlayers, 0664 },
+        { 0730, uiPlayers, uiPlayers, 0664 },
+        { 0775, uiOthers, 4101, 0644 },
+        { 01777, uiPlayers, 4101, 0644 },
+        { 03775, uiPlayers, uiPlayers, 0644 },
+    };
     for (const Case& rkCase : akCases)
     {
         TemporaryFolder kFolder;
+        ASSERT_EQ(chown(kFolder.Path().c_str(), kAda.m_uiUser, rkCase.m_uiFolderGroup), 0);
         ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiFolder), 0);
-        bool bGroup = geteuid() == 0;
-        if (bGroup)
+        AccountProcess kMaker(kAda, [&kFolder] (AccountProcess& rkTest)
         {
-            ASSERT_EQ(chown(kFolder.Path().c_str(), (uid_t)-1, uiShared), 0);
-        }
-        AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
-        EXPECT_TRUE(AtomicFile::CreateNew((kFolder.Path() / "Hyrule.dat").string(), "new\r\n"));
-        AtomicFile::Lock kLock((kFolder.Path() / "Fantasy.dat").string());
-        ASSERT_TRUE(kLock.TryTake());
+            AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
+            AtomicFile::CreateNew((kFolder.Path() / "Hyrule.dat").string(), "new\r\n");
+            AtomicFile::Lock kLock((kFolder.Path() / "Fantasy.dat").string());
+            rkTest.Tell(kLock.TryTake() ? "held" : "busy");
+            rkTest.Hear();
+        });
+        ASSERT_EQ(kMaker.Hear(), "held") << std::oct << rkCase.m_uiFolder;
         for (const char* acName : { "Delta.dat", "Hyrule.dat", "Fantasy.dat.lock" })
         {
             struct stat kMade {};
             stat((kFolder.Path() / acName).c_str(), &kMade);
-            EXPECT_EQ(kMade.st_mode & 07777, rkCase.m_uiFile)
-                << acName << " in a folder of mode " << std::oct << rkCase.m_uiFolder;
-            if (bGroup && (rkCase.m_uiFolder & S_ISGID) != 0)
-            {
-                EXPECT_EQ(kMade.st_gid, uiShared) << acName;
-            }
+            EXPECT_EQ(kMade.st_mode & 07777, rkCase.m_uiFile) << acName << " in a folder of mode "
+                << std::oct << rkCase.m_uiFolder << std::dec << ", group " << rkCase.m_uiFolderGroup;
+            EXPECT_EQ(kMade.st_gid, rkCase.m_uiGroup) << acName << " in a folder of mode "
+                << std::oct << rkCase.m_uiFolder << std::dec << ", group " << rkCase.m_uiFolderGroup;
         }
+        kMaker.Tell("release");
+        EXPECT_TRUE(kMaker.Finish());
     }
-    umask(uiUmask);
 }
 
 namespace
@@ -384,4 +403,43 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
         std::filesystem::remove(kPath);
         std::filesystem::remove(kLockPath);
     }
+}
+
+// A save looks at each temporary-like name before it opens it, and the
+// name may lead elsewhere by the time it opens it: here another thread
+// turns one back and forth between a second name of the lock file that
+// this program holds and a killed save's temporary, while the program
+// saves again and again. On NFS, where closing any descriptor of the lock
+// file lets go of the lock, the lock still holds after all the saves.
+TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
+{
+    Watchdog kWatchdog("saves beside a name that changes", std::chrono::seconds(60));
+    FileSystemRules kRules(FileSystemRule::NFS);
+    TemporaryFolder kFolder;
+    std::string kPath = (kFolder.Path() / "Delta.dat").string();
+    AtomicFile::Lock kLock(kPath);
+    ASSERT_TRUE(kLock.TryTake());
+    const std::filesystem::path kTurning = kFolder.Path() / ".Delta.dat.saving-Turns1";
+    const std::filesystem::path kSecondName = kFolder.Path() / "second name";
+    const std::filesystem::path kLeft = kFolder.Path() / "left";
+    std::atomic<bool> bSaving { true };
+    std::thread kTurner([&]
+    {
+        while (bSaving)
+        {
+            link(kLock.GetPath().c_str(), kSecondName.c_str());
+            rename(kSecondName.c_str(), kTurning.c_str());
+            std::ofstream(kLeft) << "half a list";
+            rename(kLeft.c_str(), kTurning.c_str());
+        }
+    });
+    for (int i = 0; i < 400; i++)
+        AtomicFile::Replace(kPath, "save " + std::to_string(i) + "\r\n");
+    bSaving = false;
+    kTurner.join();
+    AccountProcess kOther([&kPath] (AccountProcess& rkTest)
+    {
+        rkTest.Tell(AtomicFile::Lock(kPath).TryTake() ? "taken" : "busy");
+    });
+    EXPECT_EQ(kOther.Hear(), "busy");
 }

@@ -177,8 +177,11 @@ namespace
 // One program's entry: under the lock, it reads the file, waits a
 // moment (so that two programs that both believed they held the lock would
 // both read before either saved) and saves the file with its own line
-// added. "saved", or "error: " and the reason.
-std::string Enter (const std::string& rkPath, const std::string& rkLine, unsigned uiSeed)
+// added. With bPlant, a second name of the lock file it holds is put among
+// the file's temporaries first, as an account that may write the folder
+// can. "saved", or "error: " and the reason.
+std::string Enter (const std::string& rkPath, const std::string& rkLine, unsigned uiSeed,
+    bool bPlant = false)
 {
     std::mt19937 kRandom(uiSeed);
     try
@@ -186,6 +189,13 @@ std::string Enter (const std::string& rkPath, const std::string& rkLine, unsigne
         AtomicFile::Lock kLock(rkPath);
         while (!kLock.TryTake())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (bPlant)
+        {
+            std::filesystem::path kPath(rkPath);
+            std::string kSecondName = (kPath.parent_path() / ("." + kPath.filename().string()
+                + ".saving-Plant" + std::to_string(kRandom() % 10))).string();
+            link(kLock.GetPath().c_str(), kSecondName.c_str());
+        }
         std::ifstream kFile(rkPath, std::ios::binary);
         std::string kText((std::istreambuf_iterator<char>(kFile)),
             std::istreambuf_iterator<char>());
@@ -199,18 +209,15 @@ std::string Enter (const std::string& rkPath, const std::string& rkLine, unsigne
     }
 }
 
-}
-
 // Rounds of two to six programs that enter their lines into one file at
-// once, a third of them killed at a random moment (waiting for the lock,
-// holding it, amid a save): every line whose program said it was saved is
-// in the file once, what a killed program entered is there whole or not
-// at all, and after the next save nothing but the file is left.
-TEST_P(AtomicFileOn, ProgramsSavingAtOnceKeepEveryEntryWhenSomeAreKilled)
+// once (each planting a second name of the lock file first, with bPlant),
+// a third of them killed at a random moment (waiting for the lock, holding
+// it, amid a save): every line whose program said it was saved is in the
+// file once, what a killed program entered is there whole or not at all,
+// and after the next save nothing but the file is left.
+void EnterInRounds (const std::filesystem::path& rkFolder, unsigned uiSeed, bool bPlant)
 {
-    Watchdog kWatchdog("rounds of programs saving one file at once", std::chrono::seconds(120));
-    std::string kPath = PathOf("Delta.dat");
-    const unsigned uiSeed = 20261215u + (unsigned)GetParam();
+    std::string kPath = (rkFolder / "Delta.dat").string();
     std::mt19937 kRandom(uiSeed);
     std::map<std::string, bool> kEntered;   // each line: whether it may be missing
     for (int iRound = 0; iRound < 12; iRound++)
@@ -223,9 +230,9 @@ TEST_P(AtomicFileOn, ProgramsSavingAtOnceKeepEveryEntryWhenSomeAreKilled)
             kLines.push_back("round " + std::to_string(iRound) + " program " + std::to_string(i));
             unsigned uiProgramSeed = kRandom();
             kPrograms.push_back(std::make_unique<AccountProcess>(
-                [&kPath, rkLine = kLines.back(), uiProgramSeed] (AccountProcess& rkTest)
+                [&kPath, rkLine = kLines.back(), uiProgramSeed, bPlant] (AccountProcess& rkTest)
                 {
-                    rkTest.Tell(Enter(kPath, rkLine, uiProgramSeed));
+                    rkTest.Tell(Enter(kPath, rkLine, uiProgramSeed, bPlant));
                 }));
         }
         std::vector<bool> kKilled(iPrograms);
@@ -250,7 +257,7 @@ TEST_P(AtomicFileOn, ProgramsSavingAtOnceKeepEveryEntryWhenSomeAreKilled)
     kEntered["last"] = false;
 
     std::map<std::string, int> kFound;
-    std::istringstream kFile(Read("Delta.dat"));
+    std::ifstream kFile(kPath, std::ios::binary);
     for (std::string kLine; std::getline(kFile, kLine);)
         kFound[kLine]++;
     for (const auto& [rkLine, iCount] : kFound)
@@ -263,5 +270,35 @@ TEST_P(AtomicFileOn, ProgramsSavingAtOnceKeepEveryEntryWhenSomeAreKilled)
         EXPECT_TRUE(bMayBeMissing || kFound.count(rkLine))
             << "lost: " << rkLine << " (seed " << uiSeed << ")";
     }
+}
+
+}
+
+TEST_P(AtomicFileOn, ProgramsSavingAtOnceKeepEveryEntryWhenSomeAreKilled)
+{
+    Watchdog kWatchdog("rounds of programs saving one file at once", std::chrono::seconds(120));
+    EnterInRounds(Folder(), 20261215u + (unsigned)GetParam(), false);
+    EXPECT_EQ(Names(), std::vector<std::string>{ "Delta.dat" });
+}
+
+// A save clears the temporaries that killed saves left, but never through
+// a name that leads to the lock file it holds: on NFS, closing that name
+// would let go of the lock, and another program would save at the same
+// time. Such names are cleared once that lock file is no longer held.
+TEST_P(AtomicFileOn, ASecondNameOfTheHeldLockFileAmongTheTemporariesLosesNoEntry)
+{
+    Watchdog kWatchdog("rounds of programs saving beside a second name of their lock file",
+        std::chrono::seconds(120));
+    std::ofstream(PathOf("probe")).close();
+    if (link(PathOf("probe").c_str(), PathOf("probe.link").c_str()) != 0)
+        GTEST_SKIP() << "Not run: the file system has no hard links";
+    std::filesystem::remove(PathOf("probe"));
+    std::filesystem::remove(PathOf("probe.link"));
+    EnterInRounds(Folder(), 20260128u + (unsigned)GetParam(), true);
+    // FUSE lets go of a program's flock only with the release that it
+    // sends after the program has gone: a name of the lock file that the
+    // last round's program held may still be locked for the first save
+    // after, and is cleared by the next.
+    ASSERT_EQ(Enter(PathOf("Delta.dat"), "after", 0), "saved");
     EXPECT_EQ(Names(), std::vector<std::string>{ "Delta.dat" });
 }

@@ -1,14 +1,19 @@
 #include "ScoreListFile.h"
+#include "AtomicFile.h"
 #include "../game/AccessAcl.h"
 #include "../game/AccountProcess.h"
 #include "../game/HostileFile.h"
 #include "../game/TemporaryFolder.h"
 #include "../game/Watchdog.h"
 
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <tuple>
 
@@ -348,41 +353,307 @@ TEST(ScoreListFile, AListThatAPlayerMakesInASharedFolderServesEveryPlayerWhoMayW
     }
 }
 
-// A list that its owner shares with one other player through an ACL entry
-// keeps that entry whoever saves it, and the owning group's permission
-// stays what it was.
-TEST(ScoreListFile, AListSharedThroughAnAclKeepsItsAclWhoeverSavesIt)
+namespace
+{
+
+const AccountProcess::Account gs_kCy { 4103, 4103, { 4101 }, 022 };
+const AccountProcess::Account gs_kDee { 4104, 4104, {}, 022 };
+const AccountProcess::Account gs_kEve { 4105, 4105, {}, 022 };
+
+// Runs rkWork as the account and hears its one line.
+std::string AskAs (const AccountProcess::Account& rkAccount,
+    const std::function<std::string ()>& rkWork)
+{
+    AccountProcess kProcess(rkAccount, [&] (AccountProcess& rkTest) { rkTest.Tell(rkWork()); });
+    return kProcess.Hear();
+}
+
+// Whether the kernel lets the account open the file for writing.
+bool MayWrite (const AccountProcess::Account& rkAccount, const std::string& rkPath)
+{
+    return AskAs(rkAccount, [&rkPath]
+    {
+        int iFile = open(rkPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
+        if (iFile >= 0)
+            close(iFile);
+        return iFile >= 0 ? "yes" : "no";
+    }) == "yes";
+}
+
+// What the score program does as the account: it checks the list before
+// asking for a name, and enters the score after. "saved", "refused before
+// the name prompt: " and the refusal, or "error: " and the reason.
+std::string EnterAsTheScoreProgramDoes (const AccountProcess::Account& rkAccount,
+    const std::string& rkPath, const std::string& rkName, int iScore)
+{
+    return AskAs(rkAccount, [&]
+    {
+        try
+        {
+            ScoreListFile::CheckSavable(rkPath);
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            return std::string("refused before the name prompt: ") + rkError.what();
+        }
+        return EnterAs(nullptr, rkPath, rkName, iScore);
+    });
+}
+
+}
+
+// A level's first list, made by Ada's save whatever her umask, may be
+// written only by the accounts that could replace it anyway, each through
+// the class of the file that names it; another player either saves after
+// her (and she after him) or is refused before being asked for a name.
+// Ada and Bo are players (4100), Cy belongs to Ada's own group (4101), Dee
+// is named in the folders' ACLs, Eve in nothing. Every folder is Ada's and
+// the players' group's.
+TEST(ScoreListFile, AFirstListIsWritableOnlyByTheAccountsThatMayReplaceIt)
 {
     if (!AccountProcess::CanChangeAccount())
         GTEST_SKIP() << "only root can run a test as other accounts";
-    Watchdog kWatchdog("saves of a list shared through an ACL", std::chrono::seconds(30));
-    TemporaryFolder kFolder;
-    ShareFolder(kFolder);
-    std::string kPath = kFolder.Write("Delta.dat",
-        "\"A\",50,\"B\",40,\"C\",30,\"D\",20,\"E\",10\r\n").string();
-    ASSERT_EQ(chown(kPath.c_str(), 4101, 4101), 0);
-    const std::string kAcl = AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, 4102 },
-        { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } });
-    if (!WriteAccessAcl(kPath, kAcl))
-        GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
-
-    struct Step { const char* m_acName; const AccountProcess::Account* m_pkPlayer; int m_iScore; };
-    const Step akSteps[] =
+    Watchdog kWatchdog("first lists in folders of every kind", std::chrono::seconds(60));
+    const AccountProcess::Account kAda { 4101, 4101, { gs_uiShared }, 077 };
+    const AccountProcess::Account kBo { 4102, 4102, { gs_uiShared }, 077 };
+    const std::pair<const char*, const AccountProcess::Account*> akAccounts[] =
+        { { "Ada", &kAda }, { "Bo", &kBo }, { "Cy", &gs_kCy }, { "Dee", &gs_kDee },
+            { "Eve", &gs_kEve } };
+    // Dee may write the folder, the players' group only read and search it:
+    // the folder's mode shows the mask, rwx, as the group's bits.
+    const std::string kDeeMayWrite = AccessAcl({ { AclEntry::OWNER, 7 },
+        { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 5 }, { AclEntry::MASK, 7 },
+        { AclEntry::OTHERS, 5 } });
+    enum FolderAcl { NO_ACL, DEE_NAMED, DEE_NAMED_BY_DEFAULT };
+    struct Case
     {
-        { "Ada", &gs_kAda, 60 },
-        { "Bo", &gs_kBo, 70 },
-        { "Root", nullptr, 80 },
-        { "Bo again", &gs_kBo, 90 },
+        const char* m_acWhat;
+        mode_t m_uiFolder;
+        FolderAcl m_eAcl;
+        mode_t m_uiList;
+        gid_t m_uiGroup;
+        std::string m_kAcl;
+        const char* m_acWriters;
+        const AccountProcess::Account* m_pkSecond;
+        const char* m_acSecondRefused;  // null where the second player's save is kept
     };
-    for (const Step& rkStep : akSteps)
+    const Case akCases[] =
     {
-        EXPECT_EQ(EnterAs(rkStep.m_pkPlayer, kPath, rkStep.m_acName, rkStep.m_iScore), "saved")
-            << rkStep.m_acName;
-        EXPECT_EQ(ReadAccessAcl(kPath), kAcl) << rkStep.m_acName;
-        struct stat kSaved {};
-        stat(kPath.c_str(), &kSaved);
-        EXPECT_EQ(kSaved.st_mode & 07777, 0664u) << rkStep.m_acName;
+        { "a folder every account may write", 0777, NO_ACL, 0666, 4101, "",
+            "Ada Bo Cy Dee Eve", &kBo, nullptr },
+        { "a sticky folder every account may write", 01777, NO_ACL, 0644, 4101, "", "Ada",
+            &kBo, "Permission denied" },
+        { "a folder of the players' group without setgid", 0775, NO_ACL, 0664, gs_uiShared, "",
+            "Ada Bo", &kBo, nullptr },
+        { "a setgid folder of the players' group", 02775, NO_ACL, 0664, gs_uiShared, "",
+            "Ada Bo", &kBo, nullptr },
+        { "a folder whose group bits are the mask of Dee's entry", 0775, DEE_NAMED, 0644, 4101,
+            "", "Ada", &gs_kDee, "Permission denied" },
+        { "a folder whose default ACL names Dee", 0775, DEE_NAMED_BY_DEFAULT, 0664, 4101,
+            AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 7, 4104 },
+                { AclEntry::OWNING_GROUP, 5 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }),
+            "Ada Dee", &gs_kDee, nullptr },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        TemporaryFolder kFolder;
+        ASSERT_EQ(chown(kFolder.Path().c_str(), kAda.m_uiUser, gs_uiShared), 0);
+        ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiFolder), 0);
+        if (rkCase.m_eAcl != NO_ACL && !WriteAccessAcl(kFolder.Path().string(), kDeeMayWrite))
+            GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+        if (rkCase.m_eAcl == DEE_NAMED_BY_DEFAULT)
+        {
+            ASSERT_EQ(setxattr(kFolder.Path().c_str(), "system.posix_acl_default",
+                kDeeMayWrite.data(), kDeeMayWrite.size(), 0), 0);
+        }
+        std::string kPath = (kFolder.Path() / "Delta.dat").string();
+        ASSERT_EQ(EnterAs(&kAda, kPath, "Ada", 70), "saved") << rkCase.m_acWhat;
+
+        struct stat kMade {};
+        stat(kPath.c_str(), &kMade);
+        EXPECT_EQ(kMade.st_mode & 07777, rkCase.m_uiList) << rkCase.m_acWhat;
+        EXPECT_EQ(kMade.st_gid, rkCase.m_uiGroup) << rkCase.m_acWhat;
+        EXPECT_EQ(ReadAccessAcl(kPath), rkCase.m_kAcl) << rkCase.m_acWhat;
+        std::string kWriters;
+        for (const auto& [acName, pkAccount] : akAccounts)
+        {
+            if (MayWrite(*pkAccount, kPath))
+                kWriters += (kWriters.empty() ? "" : " ") + std::string(acName);
+        }
+        EXPECT_EQ(kWriters, rkCase.m_acWriters) << rkCase.m_acWhat;
+
+        std::string kSecondSaves = EnterAsTheScoreProgramDoes(*rkCase.m_pkSecond, kPath,
+            "Second", 80);
+        if (rkCase.m_acSecondRefused)
+        {
+            EXPECT_EQ(kSecondSaves, "refused before the name prompt: Couldn't save " + kPath
+                + ": " + rkCase.m_acSecondRefused + "; it has been left as it is.")
+                << rkCase.m_acWhat;
+            continue;
+        }
+        EXPECT_EQ(kSecondSaves, "saved") << rkCase.m_acWhat;
+        EXPECT_EQ(EnterAsTheScoreProgramDoes(kAda, kPath, "Ada again", 75), "saved")
+            << rkCase.m_acWhat;
+        EXPECT_EQ(kFolder.Read("Delta.dat"), "\"Second\",80,\"Ada again\",75,\"Ada\",70,"
+            "\"Anonymous\",0,\"Anonymous\",0\r\n") << rkCase.m_acWhat;
     }
-    EXPECT_EQ(kFolder.Read("Delta.dat"),
-        "\"Bo again\",90,\"Root\",80,\"Bo\",70,\"Ada\",60,\"A\",50\r\n");
+}
+
+// Whether a player is asked for a name follows the kernel's own rules:
+// over random folders and lists (sticky or not, of various owners, groups
+// and modes, or no list yet), the check before the prompt lets a player
+// on exactly where the kernel lets that player write the list and the
+// save replace it.
+TEST(ScoreListFile, APlayerIsAskedForANameExactlyWhereTheKernelLetsTheSaveThrough)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("checks and saves in random folders", std::chrono::seconds(120));
+    const AccountProcess::Account* const apkPlayers[] = { &gs_kAda, &gs_kBo, &gs_kCy };
+    const uid_t auiOwners[] = { 0, 4101, 4102 };
+    const gid_t auiGroups[] = { gs_uiShared, 4101, 4102 };
+    const mode_t auiClassBits[] = { 0, 1, 3, 5, 7 };
+    const mode_t auiListModes[] = { 0644, 0664, 0666, 0646, 0600, 0660, 0444 };
+    const unsigned uiSeed = 20260301u;
+    std::mt19937 kRandom(uiSeed);
+    auto Pick = [&kRandom] (const auto& rkChoices) { return rkChoices[kRandom() % std::size(rkChoices)]; };
+    for (int iCase = 0; iCase < 150; iCase++)
+    {
+        TemporaryFolder kFolder;
+        mode_t uiFolder = 0700 | (Pick(auiClassBits) << 3) | Pick(auiClassBits)
+            | (kRandom() % 2 ? S_ISVTX : 0);
+        uid_t uiFolderOwner = Pick(auiOwners);
+        ASSERT_EQ(chown(kFolder.Path().c_str(), uiFolderOwner, Pick(auiGroups)), 0);
+        ASSERT_EQ(chmod(kFolder.Path().c_str(), uiFolder), 0);
+        std::string kPath = (kFolder.Path() / "Delta.dat").string();
+        std::ostringstream kWhat;
+        kWhat << "folder " << std::oct << uiFolder << std::dec << " of " << uiFolderOwner;
+        if (kRandom() % 5 != 0)
+        {
+            kFolder.Write("Delta.dat", ScoreList().Compose());
+            mode_t uiList = Pick(auiListModes);
+            uid_t uiListOwner = Pick(auiOwners);
+            gid_t uiListGroup = Pick(auiGroups);
+            ASSERT_EQ(chown(kPath.c_str(), uiListOwner, uiListGroup), 0);
+            ASSERT_EQ(chmod(kPath.c_str(), uiList), 0);
+            kWhat << ", list " << std::oct << uiList << std::dec << " of " << uiListOwner << ":"
+                << uiListGroup;
+        }
+        const AccountProcess::Account* pkPlayer = Pick(apkPlayers);
+        kWhat << ", player " << pkPlayer->m_uiUser << " (seed " << uiSeed << ")";
+        std::string kFound = AskAs(*pkPlayer, [&kPath]
+        {
+            bool bAsked = true, bSaved = true;
+            try
+            {
+                ScoreListFile::CheckSavable(kPath);
+            }
+            catch (const std::runtime_error&)
+            {
+                bAsked = false;
+            }
+            int iFile = open(kPath.c_str(), O_WRONLY | O_NOFOLLOW);
+            bool bWritable = iFile >= 0 || errno == ENOENT;
+            if (iFile >= 0)
+                close(iFile);
+            try
+            {
+                AtomicFile::Replace(kPath, ScoreList().Compose());
+            }
+            catch (const std::runtime_error&)
+            {
+                bSaved = false;
+            }
+            return std::string(bAsked ? "asked" : "refused") + ", kernel: "
+                + (bWritable && bSaved ? "saves" : "refuses");
+        });
+        EXPECT_TRUE(kFound == "asked, kernel: saves" || kFound == "refused, kernel: refuses")
+            << kFound << ": " << kWhat.str();
+    }
+}
+
+namespace
+{
+
+// The file's access ACL as getfacl shows it, without its header: what the
+// kernel keeps, read by a program of its own.
+std::string GetFacl (const std::string& rkPath)
+{
+    std::string kCommand = "getfacl --access --omit-header --numeric --no-effective "
+        "--absolute-names '" + rkPath + "' 2>&1";
+    FILE* pkOutput = popen(kCommand.c_str(), "r");
+    std::string kText;
+    char acBuffer[256];
+    for (std::size_t uiRead; pkOutput && (uiRead = fread(acBuffer, 1, sizeof(acBuffer), pkOutput)) > 0;)
+        kText.append(acBuffer, uiRead);
+    if (pkOutput)
+        pclose(pkOutput);
+    return kText;
+}
+
+}
+
+// A list that its owner shares through an ACL stays writable by every
+// player that could write it before, whoever saves it: the ACL is kept,
+// and where another player's save makes the list that player's, the owner
+// before is named in it with what it had, the mask as it was; where the
+// mask would leave that entry less than what the others' entry gives, the
+// others' entry goes on serving that owner. The kernel checks it: getfacl
+// shows the ACL, and each player saves in turn.
+TEST(ScoreListFile, AListSharedThroughAnAclStaysWritableByEveryoneItLetInWhoeverSavesIt)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("saves of lists shared through an ACL", std::chrono::seconds(60));
+    struct Step
+    {
+        const char* m_acName;
+        const AccountProcess::Account* m_pkPlayer;
+        uid_t m_uiOwner;
+        const char* m_acAcl;
+    };
+    const char acBoNamed[] = "user::rw-\nuser:4102:rw-\ngroup::r--\nmask::rw-\nother::r--\n\n";
+    const char acBothNamed[] = "user::rw-\nuser:4101:rw-\nuser:4102:rw-\ngroup::r--\n"
+        "mask::rw-\nother::r--\n\n";
+    const char acNarrowMask[] = "user::rw-\nuser:4103:r--\ngroup::r--\nmask::r--\nother::rw-\n\n";
+    struct Case
+    {
+        const char* m_acWhat;
+        std::string m_kAcl;
+        std::vector<Step> m_kSteps;
+    };
+    const Case akCases[] =
+    {
+        { "Ada's list, shared with Bo by a named entry",
+            AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, 4102 },
+                { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }),
+            { { "Ada", &gs_kAda, 4101, acBoNamed }, { "Bo", &gs_kBo, 4102, acBothNamed },
+                { "Root", nullptr, 4102, acBothNamed }, { "Bo again", &gs_kBo, 4102, acBothNamed },
+                { "Ada again", &gs_kAda, 4101, acBothNamed } } },
+        { "Ada's list that every account may write, whose mask lets a named entry only read",
+            AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 4, 4103 },
+                { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 4 }, { AclEntry::OTHERS, 6 } }),
+            { { "Bo", &gs_kBo, 4102, acNarrowMask }, { "Ada", &gs_kAda, 4101, acNarrowMask },
+                { "Bo again", &gs_kBo, 4102, acNarrowMask } } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        TemporaryFolder kFolder;
+        ShareFolder(kFolder);
+        std::string kPath = kFolder.Write("Delta.dat",
+            "\"A\",50,\"B\",40,\"C\",30,\"D\",20,\"E\",10\r\n").string();
+        ASSERT_EQ(chown(kPath.c_str(), 4101, 4101), 0);
+        if (!WriteAccessAcl(kPath, rkCase.m_kAcl))
+            GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+        int iScore = 60;
+        for (const Step& rkStep : rkCase.m_kSteps)
+        {
+            EXPECT_EQ(EnterAs(rkStep.m_pkPlayer, kPath, rkStep.m_acName, iScore++), "saved")
+                << rkCase.m_acWhat << ": " << rkStep.m_acName;
+            EXPECT_EQ(GetFacl(kPath), rkStep.m_acAcl) << rkCase.m_acWhat << ": " << rkStep.m_acName;
+            struct stat kSaved {};
+            stat(kPath.c_str(), &kSaved);
+            EXPECT_EQ(kSaved.st_uid, rkStep.m_uiOwner) << rkCase.m_acWhat << ": " << rkStep.m_acName;
+        }
+    }
 }
