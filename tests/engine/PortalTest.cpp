@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 #include <random>
 #include <string>
@@ -18,12 +19,16 @@ using namespace Zyl;
 
 // With the BSP tests.
 Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection);
+// With the camera tests.
+Plane MakePlane (const Vector3& rkNormal, float fConstant);
 
 namespace
 {
 
-// What a probe saw when it was drawn: its name and the camera's plane count.
+// What a probe saw when it was drawn: its name and the camera's plane count,
+// and the camera's planes the last time it was drawn.
 std::string gs_kSightings;
+std::map<std::string, std::vector<Plane>> gs_kPlanesSeen;
 
 // Stands in a region's contents: reports each draw, then draws its mesh,
 // whose bound is the probe's bound.
@@ -41,20 +46,26 @@ public:
 
     virtual void Draw (Renderer& rkRenderer) override
     {
+        const Camera& rkCamera = *rkRenderer.GetCamera();
         gs_kSightings += (gs_kSightings.empty() ? "" : " ") + std::string(GetName()) + ":"
-            + std::to_string(rkRenderer.GetCamera()->GetCullPlaneQuantity());
+            + std::to_string(rkCamera.GetCullPlaneQuantity());
+        std::vector<Plane>& rkPlanes = gs_kPlanesSeen[GetName()];
+        rkPlanes.clear();
+        for (int i = 0; i < rkCamera.GetCullPlaneQuantity(); i++)
+            rkPlanes.push_back(rkCamera.GetCullPlane(i));
         Node::Draw(rkRenderer);
     }
 };
 
 ZYL_IMPLEMENT_RTTI(Probe, Node)
 
-// The square |x|, |y| <= 1 in the plane z, wound counter-clockwise as seen
+// The square |x|, |y| <= h in the plane z, wound counter-clockwise as seen
 // from the side the portal is looked through.
-Portal* MakeSquarePortal (float fZ, bool bSeenFromBelow, ConvexRegion* pkTo, bool bOpen)
+Portal* MakeSquarePortal (float fZ, bool bSeenFromBelow, ConvexRegion* pkTo, bool bOpen,
+    float fH = 1.0f)
 {
-    Vector3 akVertex[4] = { Vector3(-1, -1, fZ), Vector3(-1, 1, fZ), Vector3(1, 1, fZ),
-        Vector3(1, -1, fZ) };
+    Vector3 akVertex[4] = { Vector3(-fH, -fH, fZ), Vector3(-fH, fH, fZ), Vector3(fH, fH, fZ),
+        Vector3(fH, -fH, fZ) };
     if (!bSeenFromBelow)
         std::swap(akVertex[1], akVertex[3]);
     Portal* pkPortal = new Portal;
@@ -114,9 +125,10 @@ std::string DrawFrom (Spatial* pkScene, const Vector3& rkEye, const Vector3& rkD
     return gs_kSightings;
 }
 
-// Regions 0 .. n-1, each with a probe and an open door into the next; all
-// doors are the same square, so each is seen through all before it.
-std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity)
+// Regions 0 .. n-1, each with a probe and an open door into the next in the
+// plane z = 10, so that each door is seen through all before it: all the
+// same square, or each a square within the one before.
+std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity, float fShrink = 0.0f)
 {
     std::vector<SmartPointer<ConvexRegion>> kChain;
     for (int i = 0; i < iQuantity; i++)
@@ -125,10 +137,31 @@ std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity)
         kChain.back()->SetChildAt(1, new Probe(std::to_string(i).c_str(), Vector3(0, 0, 50)));
     }
     for (int i = 0; i + 1 < iQuantity; i++)
-        kChain[i]->AddPortal(MakeSquarePortal(10.0f, true, kChain[i + 1], true));
+    {
+        kChain[i]->AddPortal(MakeSquarePortal(10.0f, true, kChain[i + 1], true,
+            1.0f - fShrink * (float)i));
+    }
     for (const SmartPointer<ConvexRegion>& rspkRegion : kChain)
         rspkRegion->UpdateSpatial(0.0f, true);
     return kChain;
+}
+
+bool SamePlane (const Plane& rkA, const Plane& rkB)
+{
+    const Vector3 kA = rkA.GetNormal(), kB = rkB.GetNormal();
+    return kA.X() == kB.X() && kA.Y() == kB.Y() && kA.Z() == kB.Z()
+        && rkA.GetConstant() == rkB.GetConstant();
+}
+
+// The planes through the eye and each edge of the door, as a draw builds them.
+std::vector<Plane> DoorPlanes (const Portal* pkDoor, const Vector3& rkEye)
+{
+    std::vector<Plane> kPlanes;
+    const int iQuantity = pkDoor->GetVertexQuantity();
+    const Vector3* akVertex = pkDoor->GetWorldVertices();
+    for (int i = 0; i < iQuantity; i++)
+        kPlanes.push_back(Plane(rkEye, akVertex[i], akVertex[i > 0 ? i - 1 : iQuantity - 1]));
+    return kPlanes;
 }
 
 void PortalRecord (StreamBytes& rkBytes, int iLinkID, int iVertices, float fValue,
@@ -216,7 +249,8 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
         bool bUseEyePlusNear;
         const char* acSightings;
     };
-    // B is drawn before A's contents, with the four planes of the door; the
+    // B is drawn before A's contents, through the planes of the door that
+    // bound the view through it (none where the door fills the view); the
     // door back from B finds A already being drawn.
     const Case akCases[] = {
         { "a closed door hides B", Vector3(0, 0, 0), kAhead, false, false, "a:6" },
@@ -225,7 +259,7 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
         { "a door out of view shows nothing", Vector3(0, 0, 0), Vector3(1, 0, 0), true, false,
           "ax:6" },
         { "a door nearer than the near plane is still looked through", Vector3(0, 0, 9.5f),
-          kAhead, true, false, "b:10 side:10 a:6" },
+          kAhead, true, false, "b:6 side:6 a:6" },
         { "from B, the door behind leads nowhere", Vector3(0, 0, 12), kAhead, true, false,
           "b:6 side:6" },
         { "the eye behind the door starts in A", Vector3(0, 0, 9.5f), kAhead, false, false,
@@ -248,14 +282,49 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
     }
 }
 
-TEST(ConvexRegion, PlanesBeyondTheCameraCapacityAreNeitherPushedNorPopped)
+TEST(ConvexRegion, ARoomIsDrawnThroughThePlanesOfItsOwnDoorWhereverItLies)
 {
-    // Four planes a door: the seventh door finds room for two of its four.
-    // Each region's contents are drawn after the doors beyond it closed, so
-    // a door that popped more than it pushed would rob the regions before it.
-    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(10);
-    EXPECT_EQ("9:32 8:32 7:32 6:30 5:26 4:22 3:18 2:14 1:10 0:6",
-        DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+    // Each door lies within the one before, so the view into a room is its
+    // door's: the camera holds the door's four planes in place of those of
+    // the doors before, however deep, and gives those back for the rooms
+    // before, whose contents are drawn after the doors beyond them close.
+    // With room for two planes left, a view takes two of its door's planes
+    // and leaves the planes under it as they were.
+    const int iRooms = 10;
+    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iRooms, 0.05f);
+    for (int iTaken : { 0, Camera::MAX_PLANES - Camera::FRUSTUM_PLANES - 2 })
+    {
+        SCOPED_TRACE(std::to_string(iTaken) + " planes taken");
+        RecordingRenderer kRenderer;
+        SmartPointer<Camera> spkCamera = MakeCameraAt(Vector3::ZERO, Vector3::UNIT_Z);
+        kRenderer.SetCamera(spkCamera);
+        for (int i = 0; i < iTaken; i++)
+            spkCamera->PushCullPlane(MakePlane(Vector3::UNIT_Z, -1000.0f - (float)i));
+        std::vector<Plane> kBefore;
+        for (int i = 0; i < spkCamera->GetCullPlaneQuantity(); i++)
+            kBefore.push_back(spkCamera->GetCullPlane(i));
+        gs_kPlanesSeen.clear();
+        kChain[0]->Draw(kRenderer);
+
+        ASSERT_EQ(kBefore.size(), (size_t)spkCamera->GetCullPlaneQuantity());
+        for (size_t i = 0; i < kBefore.size(); i++)
+            EXPECT_TRUE(SamePlane(kBefore[i], spkCamera->GetCullPlane((int)i))) << i;
+        EXPECT_EQ(kBefore.size(), gs_kPlanesSeen["0"].size());
+        for (int iRoom = 1; iRoom < iRooms; iRoom++)
+        {
+            SCOPED_TRACE("room " + std::to_string(iRoom));
+            const std::vector<Plane>& rkSeen = gs_kPlanesSeen[std::to_string(iRoom)];
+            ASSERT_EQ(std::min(kBefore.size() + 4, (size_t)Camera::MAX_PLANES), rkSeen.size());
+            for (size_t i = 0; i < kBefore.size(); i++)
+                EXPECT_TRUE(SamePlane(kBefore[i], rkSeen[i])) << i;
+            std::vector<Plane> kDoor = DoorPlanes(kChain[iRoom - 1]->GetPortal(0), Vector3::ZERO);
+            for (size_t i = kBefore.size(); i < rkSeen.size(); i++)
+            {
+                EXPECT_TRUE(std::any_of(kDoor.begin(), kDoor.end(), [&] (const Plane& rkDoor) {
+                    return SamePlane(rkDoor, rkSeen[i]); })) << i;
+            }
+        }
+    }
 }
 
 TEST(ConvexRegion, TheWayBackIntoARegionBeingDrawnIsNotTaken)
@@ -274,7 +343,7 @@ TEST(ConvexRegion, DrawingThroughDoorsStopsAtTheDepthLimit)
     const int iLimit = ConvexRegion::MAX_DRAW_DEPTH;
     std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iLimit + 5);
     std::string kSightings = DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z);
-    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":32 ")) << kSightings;
+    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":10 ")) << kSightings;
 
     // The count is back at zero: a second draw goes as deep again.
     EXPECT_EQ(kSightings, DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
