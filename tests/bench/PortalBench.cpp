@@ -37,16 +37,6 @@ public:
     int m_iMeshes;
 };
 
-Camera* MakeCamera (const Vector3& rkEye, const Vector3& rkDirection)
-{
-    Camera* pkCamera = new Camera;
-    pkCamera->SetFrustum(1.0f, 1000.0f, -1.0f, 1.0f, 1.0f, -1.0f);
-    Vector3 kDirection = rkDirection;
-    kDirection.Normalize();
-    pkCamera->SetFrame(rkEye, Vector3::UNIT_Z.Cross(kDirection), Vector3::UNIT_Z, kDirection);
-    return pkCamera;
-}
-
 // The best of three draws of the region and the rooms the last one drew.
 void Measure (const char* acLabel, ConvexRegion* pkStart, Camera* pkCamera)
 {
@@ -71,14 +61,14 @@ void MeasureGrid (int iSide)
     const Vector3 kEye(1.0f, 1.0f, 5.0f);
     std::string kLabel = std::to_string(iSide) + " x " + std::to_string(iSide) + " rooms";
     Measure(kLabel.c_str(), RoomAt(spkGrid, iSide, iSide, kEye),
-        MakeCamera(kEye, Vector3(1.0f, 1.0f, 0.0f)));
+        MakeUprightCamera(kEye, Vector3(1.0f, 1.0f, 0.0f), 1000.0f));
 }
 
 void MeasureNested ()
 {
     SmartPointer<ConvexRegion> spkFirst = MakeNestedRegions(990, 15, 1);
     Measure("990 levels, a region every 15, all in view", spkFirst,
-        MakeCamera(Vector3::ZERO, Vector3::UNIT_Z));
+        MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f));
 }
 
 }

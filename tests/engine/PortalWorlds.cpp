@@ -104,6 +104,20 @@ ConvexRegion* RoomAt (Node* pkGrid, int iColumns, int iRows, const Vector3& rkPo
     return DynamicCast<ConvexRegion>(pkGrid->GetChildAt(i + j * iColumns));
 }
 
+Camera* MakeUprightCamera (const Vector3& rkEye, const Vector3& rkDirection, float fFar,
+    float fLeft, float fRight, float fTop, float fBottom)
+{
+    Vector3 kDirection = rkDirection;
+    kDirection.Normalize();
+    const Vector3& rkUpward = std::fabs(kDirection.Z()) < 0.9f ? Vector3::UNIT_Z : Vector3::UNIT_Y;
+    Vector3 kLeft = rkUpward.Cross(kDirection);
+    kLeft.Normalize();
+    Camera* pkCamera = new Camera;
+    pkCamera->SetFrustum(1.0f, fFar, fLeft, fRight, fTop, fBottom);
+    pkCamera->SetFrame(rkEye, kLeft, kDirection.Cross(kLeft), kDirection);
+    return pkCamera;
+}
+
 ConvexRegion* MakeNestedRegions (int iDepth, int iEvery, unsigned int uiSeed)
 {
     std::vector<ConvexRegion*> kRegions;

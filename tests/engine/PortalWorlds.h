@@ -3,6 +3,7 @@
 
 // Portal worlds as indoor scenes make them: rooms (convex regions with a
 // mesh each) joined by doorways.
+#include "ZylCamera.h"
 #include "ZylConvexRegion.h"
 #include "ZylNode.h"
 #include <functional>
@@ -37,6 +38,13 @@ Zyl::ConvexRegion* RoomAt (Zyl::Node* pkGrid, int iColumns, int iRows,
 
 // Rooms each with a doorway into one hall, the node's last child.
 Zyl::Node* MakeDoorwaysIntoOneHall (int iRooms);
+
+// A camera at the eye looking along the direction, upright (its up vector in
+// the plane of the direction and +z, or of +y where it looks along z),
+// through a frustum with near 1 and the far plane and extents given.
+Zyl::Camera* MakeUprightCamera (const Zyl::Vector3& rkEye, const Zyl::Vector3& rkDirection,
+    float fFar, float fLeft = -1.0f, float fRight = 1.0f, float fTop = 1.0f,
+    float fBottom = -1.0f);
 
 // A chain of iDepth nodes with a region every iEvery levels from the first:
 // each region holds a mesh in view and the rest of the chain, and has open
