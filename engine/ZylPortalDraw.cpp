@@ -116,7 +116,7 @@ void Cut (const View& rkView, const Plane& rkPlane, View& rkCut)
 // cone within a half-space.
 bool SideCone (const Camera& rkCamera, View& rkCone)
 {
-    static const int s_aiRound[4] = { Camera::LEFT_PLANE, Camera::BOTTOM_PLANE,
+    static constexpr int s_aiRound[4] = { Camera::LEFT_PLANE, Camera::BOTTOM_PLANE,
         Camera::RIGHT_PLANE, Camera::TOP_PLANE };
     rkCone.clear();
     double adMean[3] = { 0.0, 0.0, 0.0 };
