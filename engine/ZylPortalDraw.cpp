@@ -376,33 +376,43 @@ void PortalDraw::Through (int iQuantity, const Vector3* akDoorway, ConvexRegion&
 
 void PortalDraw::Sweep (ConvexRegion& rkRegion, Renderer& rkRenderer)
 {
-    if (rkRegion.m_uiSweepStamp == m_uiStamp)
-        return;
-    m_kToSweep.push_back(&rkRegion);
-    rkRegion.m_uiSweepStamp = m_uiStamp;
-    if (m_bSweepRunning)
+    if (!MarkForSweep(rkRegion) || m_bSweepRunning)
         return;
 
     // Marked regions wait in a list rather than on the stack: a sweep
-    // reaches regions however far apart.
+    // reaches regions however far apart. As along the paths, the regions
+    // seen beyond a region are drawn before its contents.
     SweepRun kRun(*this);
-    const Camera& rkCamera = *m_spkCamera;
     while (!m_kToSweep.empty())
     {
-        ConvexRegion* pkRegion = m_kToSweep.back();
-        m_kToSweep.pop_back();
-        for (int i = 0; i < pkRegion->GetPortalQuantity(); i++)
+        const ToSweep kNext = m_kToSweep.back();
+        if (kNext.m_bBeyondMarked)
         {
-            Portal* pkPortal = pkRegion->GetPortal(i);
+            m_kToSweep.pop_back();
+            kNext.m_pkRegion->Node::Draw(rkRenderer);
+            continue;
+        }
+        m_kToSweep.back().m_bBeyondMarked = true;
+        for (int i = 0; i < kNext.m_pkRegion->GetPortalQuantity(); i++)
+        {
+            Portal* pkPortal = kNext.m_pkRegion->GetPortal(i);
             if (pkPortal && pkPortal->Open() && pkPortal->GetAdjacentRegion()
-                && !rkCamera.ArePointsCulled(pkPortal->GetVertexQuantity(),
+                && !m_spkCamera->ArePointsCulled(pkPortal->GetVertexQuantity(),
                     pkPortal->GetWorldVertices(), true))
             {
-                Sweep(*pkPortal->GetAdjacentRegion(), rkRenderer);
+                MarkForSweep(*pkPortal->GetAdjacentRegion());
             }
         }
-        pkRegion->Node::Draw(rkRenderer);
     }
+}
+
+bool PortalDraw::MarkForSweep (ConvexRegion& rkRegion)
+{
+    if (rkRegion.m_uiSweepStamp == m_uiStamp)
+        return false;
+    m_kToSweep.push_back({ &rkRegion, false });
+    rkRegion.m_uiSweepStamp = m_uiStamp;
+    return true;
 }
 
 bool PortalDraw::ViewIsKept ()

@@ -86,6 +86,9 @@ private:
     // Once the paths are spent: draws the region and every region reachable
     // beyond it that this draw has not swept yet, each once.
     void Sweep (ConvexRegion& rkRegion, Renderer& rkRenderer);
+    // Marks the region for the sweep; false where this draw has marked it
+    // already.
+    bool MarkForSweep (ConvexRegion& rkRegion);
 
     // The view of the path under way, computed from the camera's side
     // planes at the first doorway; false where they bound no cone that a
@@ -116,8 +119,15 @@ private:
     std::vector<Edge> m_kEdges;
     size_t m_uiView;
     std::vector<Edge> m_kCut, m_kScratch;
-    // The regions marked for the sweep under way and not drawn yet.
-    std::vector<ConvexRegion*> m_kToSweep;
+    // The regions marked for the sweep under way and not drawn yet, each
+    // with whether the regions beyond it are marked too (it is drawn when
+    // it comes up again).
+    struct ToSweep
+    {
+        ConvexRegion* m_pkRegion;
+        bool m_bBeyondMarked;
+    };
+    std::vector<ToSweep> m_kToSweep;
 
     static thread_local PortalDraw* ms_pkCurrent;
 };

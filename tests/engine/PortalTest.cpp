@@ -571,16 +571,32 @@ TEST(ConvexRegion, WorldsWhereEveryDoorwayIsInViewDrawWithWorkBoundedByTheirSize
 
     // Where every doorway leads on in view, paths multiply with depth: once
     // they are spent, each region is drawn at most once more, and every one
-    // is drawn.
+    // is drawn. A corridor of three rooms off the first region shows the
+    // regions beyond a region drawn before its contents then as before.
     SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(990, 15, 1);
     std::vector<ConvexRegion*> kRegions;
     CollectRegions(spkNested, kRegions);
+    std::vector<SmartPointer<ConvexRegion>> kCorridor;
+    for (int i = 0; i < 3; i++)
+    {
+        kCorridor.push_back(new ConvexRegion);
+        kCorridor.back()->SetChildAt(3, MakeMeshAround(Vector3(0.0f, 0.0f, 5.0f)));
+        kCorridor.back()->UpdateSpatial(0.0f, true);
+        ConvexRegion* pkFrom = i == 0 ? spkNested : kCorridor[(size_t)i - 1];
+        pkFrom->AddPortal(MakeDoorway(Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_X,
+            kCorridor.back(), 1000.0f));
+        kRegions.push_back(kCorridor.back());
+    }
     kRenderer.SetCamera(MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f));
     ASSERT_TRUE(kRenderer.DrawAfresh(spkNested));
     EXPECT_LE(kRenderer.m_kMeshes.size(), PortalDraw::MAX_PATH_DRAWS + kRegions.size());
-    std::set<const void*> kDrawn(kRenderer.m_kMeshes.begin(), kRenderer.m_kMeshes.end());
+    std::map<const void*, size_t> kLastDrawn;
+    for (size_t i = 0; i < kRenderer.m_kMeshes.size(); i++)
+        kLastDrawn[kRenderer.m_kMeshes[i]] = i;
     for (ConvexRegion* pkRegion : kRegions)
-        EXPECT_EQ(1u, kDrawn.count(pkRegion->GetChildAt(3)));
+        EXPECT_EQ(1u, kLastDrawn.count(pkRegion->GetChildAt(3)));
+    EXPECT_LT(kLastDrawn[kCorridor[2]->GetChildAt(3)], kLastDrawn[kCorridor[1]->GetChildAt(3)]);
+    EXPECT_LT(kLastDrawn[kCorridor[1]->GetChildAt(3)], kLastDrawn[kCorridor[0]->GetChildAt(3)]);
 }
 
 TEST(ConvexRegion, DrawsOfSeparateWorldsOnSeparateThreadsKeepTheirDepthBoundsApart)
@@ -681,11 +697,12 @@ TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
             EXPECT_TRUE(kUndisturbed == kRenderer.m_kMeshes) << rkHow;
         };
 
-        // Every mesh of a small draw; in a long one a spread of them, the
-        // first of the regions drawn once more and the last.
+        // Every mesh of a small draw; in a long one ten spread over its
+        // paths, the first of the regions drawn once more and the last.
         const int iMeshes = (int)kUndisturbed.size();
+        const int iStep = iMeshes <= 1000 ? 1 : iMeshes / 10;
         std::set<int> kRefusals;
-        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += std::max(1, iMeshes / 40))
+        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += iStep)
             kRefusals.insert(iRefuseAt);
         if (iMeshes > PortalDraw::MAX_PATH_DRAWS)
             kRefusals.insert({ PortalDraw::MAX_PATH_DRAWS + 1, iMeshes });
