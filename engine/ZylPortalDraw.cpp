@@ -23,9 +23,9 @@ std::atomic<std::uint64_t> gs_uiLastStamp(0);
 constexpr int MOST_DOORWAY_PLANES = 32;
 
 // Rays are unit directions in double, cut by planes whose normals are
-// floats: a ray this near a plane is on it, and two rays this near each
-// other are one, so that rounding never makes a face whose plane nothing
-// but the rounding decides.
+// floats: a ray this near a plane counts as inside it, and two rays this
+// near each other as one, so that rounding neither narrows a view nor
+// leaves it a face too narrow to hold anything.
 constexpr double ON_THE_PLANE = 1e-9;
 constexpr double SAME_RAY = 1e-9;
 // A corner of the frustum's cone at least this far inside the other side
