@@ -183,9 +183,11 @@ private:
     ConvexRegion& m_rkRegion;
 };
 
-// The view through a doorway while the region behind it is drawn: the
-// camera holds the planes of its faces in place of those of the view it
-// narrows, and gets those back afterwards, whatever ends the draw.
+// The view through a doorway while the region behind it is drawn. Where
+// the camera has room for them, the doorway's own planes are pushed on top
+// of those of the view it narrows, as they always were; where it has not,
+// the planes of the narrowed view's faces take the place of the planes of
+// the outer view, which come back afterwards, whatever ends the draw.
 class PortalDraw::Narrowing
 {
 public:
@@ -196,14 +198,21 @@ public:
     bool LeavesAView () const { return m_bLeavesAView; }
 
 private:
+    // Pushes the planes through the eye and each edge of the doorway.
+    void PushDoorway (int iQuantity, const Vector3* akDoorway);
+    // Puts the faces of the narrowed view in place of the outer view's
+    // planes, which are kept to be given back.
+    void PushFacesInPlace ();
+
     PortalDraw& m_rkDraw;
     size_t m_uiOuterView;
     int m_iOuterPlanesBegin, m_iOuterPlanesEnd;
     unsigned int m_uiMask;
-    // The camera's planes below the narrowed view's, and whether those of
-    // the outer view were among the planes above them.
+    // The camera's planes below the narrowed view's, and where the outer
+    // view's planes taken away for it are kept (m_kTakenPlanes), if they were.
     int m_iKept;
-    bool m_bOuterPopped;
+    size_t m_uiTakenPlanes;
+    bool m_bOuterTaken;
     bool m_bNarrowed;
     bool m_bLeavesAView;
 };
@@ -211,46 +220,96 @@ private:
 PortalDraw::Narrowing::Narrowing (PortalDraw& rkDraw, int iQuantity, const Vector3* akDoorway)
     : m_rkDraw(rkDraw), m_uiOuterView(rkDraw.m_uiView),
       m_iOuterPlanesBegin(rkDraw.m_iViewPlanesBegin), m_iOuterPlanesEnd(rkDraw.m_iViewPlanesEnd),
-      m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask()), m_iKept(0), m_bOuterPopped(false),
-      m_bNarrowed(false),
+      m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask()),
+      m_iKept(rkDraw.m_spkCamera->GetCullPlaneQuantity()),
+      m_uiTakenPlanes(rkDraw.m_kTakenPlanes.size()), m_bOuterTaken(false), m_bNarrowed(false),
       m_bLeavesAView(true)
 {
-    if (!rkDraw.ViewIsKept())
-        return;
-    if (!rkDraw.CutToDoorway(iQuantity, akDoorway))
-    {
-        m_bLeavesAView = false;
-        return;
-    }
-    // The last step that may throw: nothing has changed before it.
-    rkDraw.m_kEdges.insert(rkDraw.m_kEdges.end(), rkDraw.m_kCut.begin(), rkDraw.m_kCut.end());
-    rkDraw.m_uiView = rkDraw.m_kEdges.size() - rkDraw.m_kCut.size();
-    m_bNarrowed = true;
-
     // Planes pushed on top of the outer view by something drawn since stay
     // where they are, under the new view's.
-    const int iHeld = rkDraw.m_spkCamera->GetCullPlaneQuantity();
-    m_iKept = iHeld == m_iOuterPlanesEnd ? m_iOuterPlanesBegin : iHeld;
-    m_bOuterPopped = m_iKept < iHeld;
-    rkDraw.PopPlanesTo(m_iKept);
-    rkDraw.PushFaces(rkDraw.m_uiView);
-    rkDraw.m_iViewPlanesBegin = m_iKept;
+    const bool bOnTheView = m_iKept == m_iOuterPlanesEnd;
+    const bool bDoorwayFits = iQuantity <= Camera::MAX_PLANES - m_iKept;
+    if (rkDraw.ViewIsKept())
+    {
+        if (!rkDraw.CutToDoorway(iQuantity, akDoorway))
+        {
+            m_bLeavesAView = false;
+            return;
+        }
+        // The last steps that may throw: nothing has changed before them.
+        const bool bTakesOuter = !bDoorwayFits && bOnTheView;
+        if (bTakesOuter)
+            rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes + (size_t)(m_iKept - m_iOuterPlanesBegin));
+        rkDraw.m_kEdges.insert(rkDraw.m_kEdges.end(), rkDraw.m_kCut.begin(),
+            rkDraw.m_kCut.end());
+        rkDraw.m_uiView = rkDraw.m_kEdges.size() - rkDraw.m_kCut.size();
+        m_bNarrowed = true;
+        if (bTakesOuter)
+        {
+            const Camera& rkCamera = *rkDraw.m_spkCamera;
+            for (int i = m_iOuterPlanesBegin; i < m_iKept; i++)
+                rkDraw.m_kTakenPlanes.push_back(rkCamera.GetCullPlane(i));
+        }
+    }
+
+    if (bDoorwayFits || !m_bNarrowed)
+    {
+        PushDoorway(iQuantity, akDoorway);
+        rkDraw.m_iViewPlanesBegin = bOnTheView ? m_iOuterPlanesBegin : m_iKept;
+    }
+    else
+    {
+        PushFacesInPlace();
+    }
     rkDraw.m_iViewPlanesEnd = rkDraw.m_spkCamera->GetCullPlaneQuantity();
 }
 
 PortalDraw::Narrowing::~Narrowing ()
 {
-    if (!m_bNarrowed)
-        return;
+    Camera& rkCamera = *m_rkDraw.m_spkCamera;
     m_rkDraw.PopPlanesTo(m_iKept);
-    m_rkDraw.m_kEdges.erase(m_rkDraw.m_kEdges.begin() + (std::ptrdiff_t)m_rkDraw.m_uiView,
-        m_rkDraw.m_kEdges.end());
-    m_rkDraw.m_uiView = m_uiOuterView;
-    if (m_bOuterPopped)
-        m_rkDraw.PushFaces(m_uiOuterView);
+    if (m_bOuterTaken)
+    {
+        for (size_t i = m_uiTakenPlanes; i < m_rkDraw.m_kTakenPlanes.size(); i++)
+            rkCamera.PushCullPlane(m_rkDraw.m_kTakenPlanes[i]);
+    }
+    m_rkDraw.m_kTakenPlanes.resize(m_uiTakenPlanes);
+    if (m_bNarrowed)
+    {
+        m_rkDraw.m_kEdges.erase(m_rkDraw.m_kEdges.begin() + (std::ptrdiff_t)m_rkDraw.m_uiView,
+            m_rkDraw.m_kEdges.end());
+        m_rkDraw.m_uiView = m_uiOuterView;
+    }
     m_rkDraw.m_iViewPlanesBegin = m_iOuterPlanesBegin;
     m_rkDraw.m_iViewPlanesEnd = m_iOuterPlanesEnd;
-    m_rkDraw.m_spkCamera->ActivePlaneMask() = m_uiMask;
+    rkCamera.ActivePlaneMask() = m_uiMask;
+}
+
+void PortalDraw::Narrowing::PushDoorway (int iQuantity, const Vector3* akDoorway)
+{
+    Camera& rkCamera = *m_rkDraw.m_spkCamera;
+    const Vector3& rkEye = rkCamera.GetLocation();
+    for (int i = 0; i < iQuantity; i++)
+    {
+        // A camera whose planes are all in use takes no more (where the
+        // view is not kept): the view it culls by is then wider, never
+        // narrower.
+        const Vector3& rkPrevious = akDoorway[i > 0 ? i - 1 : iQuantity - 1];
+        if (!rkCamera.PushCullPlane(Plane(rkEye, akDoorway[i], rkPrevious)))
+            return;
+    }
+}
+
+void PortalDraw::Narrowing::PushFacesInPlace ()
+{
+    if (m_iKept == m_iOuterPlanesEnd)
+    {
+        m_bOuterTaken = true;
+        m_iKept = m_iOuterPlanesBegin;
+        m_rkDraw.PopPlanesTo(m_iKept);
+    }
+    m_rkDraw.PushFaces(m_rkDraw.m_uiView);
+    m_rkDraw.m_iViewPlanesBegin = m_iKept;
 }
 
 // The sweep under way: the camera holds only the planes it held when the

@@ -20,12 +20,16 @@ class Renderer;
 //
 // The view through the doorways of a path is a cone from the eye, kept as
 // its edges: rays from the eye, each with the plane of the face to the next.
-// A doorway cuts the view down to the part that passes through it, and the
-// camera holds the planes of the faces that bound what is left, in place of
-// the planes of the view it cut: however deep the path, it takes no more
-// planes than the faces of its own view. Each face is a plane of the
-// camera's frustum or of a doorway of the path, so the camera culls no more
-// than it would through every plane of every doorway of the path.
+// A doorway cuts the view down to the part that passes through it. While
+// the camera has room for them, the doorway's own planes are pushed on top
+// of those of the view it cut, so that the paths of an ordinary world are
+// culled as they always were; where it has not, the camera holds the planes
+// of the faces that bound what is left in place of the planes of the view
+// it cut: however deep the path, it never runs out of planes to narrow the
+// view by. Each face is a plane of the camera's frustum or of a doorway of
+// the path, so the camera culls no more than it would through every plane
+// of every doorway of the path. A doorway through which nothing of the view
+// passes leads nowhere.
 //
 // Where every doorway is in view, the paths through them grow in number
 // exponentially with their depth. Once a draw has entered MAX_PATH_DRAWS
@@ -119,6 +123,9 @@ private:
     std::vector<Edge> m_kEdges;
     size_t m_uiView;
     std::vector<Edge> m_kCut, m_kScratch;
+    // The planes of outer views that the views of the path under way took
+    // the place of, outermost first.
+    std::vector<Plane> m_kTakenPlanes;
     // The regions marked for the sweep under way and not drawn yet, each
     // with whether the regions beyond it are marked too (it is drawn when
     // it comes up again).

@@ -395,8 +395,7 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
         bool bUseEyePlusNear;
         const char* acSightings;
     };
-    // B is drawn before A's contents, through the planes of the door that
-    // bound the view through it (none where the door fills the view); the
+    // B is drawn before A's contents, with the four planes of the door; the
     // door back from B finds A already being drawn.
     const Case akCases[] = {
         { "a closed door hides B", Vector3(0, 0, 0), kAhead, false, false, "a:6" },
@@ -405,7 +404,7 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
         { "a door out of view shows nothing", Vector3(0, 0, 0), Vector3(1, 0, 0), true, false,
           "ax:6" },
         { "a door nearer than the near plane is still looked through", Vector3(0, 0, 9.5f),
-          kAhead, true, false, "b:6 side:6 a:6" },
+          kAhead, true, false, "b:10 side:10 a:6" },
         { "from B, the door behind leads nowhere", Vector3(0, 0, 12), kAhead, true, false,
           "b:6 side:6" },
         { "the eye behind the door starts in A", Vector3(0, 0, 9.5f), kAhead, false, false,
@@ -428,23 +427,38 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
     }
 }
 
-TEST(ConvexRegion, ARoomIsDrawnThroughThePlanesOfItsOwnDoorWhereverItLies)
+TEST(ConvexRegion, DoorsPushTheirPlanesWhileTheyFitAndTheViewsFacesOnceTheyDoNot)
 {
-    // Each door lies within the one before, so the view into a room is its
-    // door's: the camera holds the door's four planes in place of those of
-    // the doors before, however deep, and gives those back for the rooms
-    // before, whose contents are drawn after the doors beyond them close.
-    // With room for two planes left, a view takes two of its door's planes
-    // and leaves the planes under it as they were.
+    // Each door lies within the one before. While the camera has room, each
+    // door's four planes go on top of those before; the door that finds no
+    // room has the planes of the view through it, its own four, take the
+    // place of the doors' planes before it, and the doors beyond push
+    // theirs on top again. The rooms before get their planes back, as
+    // their contents are drawn after the doors beyond them close. With room
+    // for two planes left, each view takes two of its door's planes and
+    // leaves the planes under it as they were.
     const int iRooms = 10;
     std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iRooms, 0.05f);
-    for (int iTaken : { 0, Camera::MAX_PLANES - Camera::FRUSTUM_PLANES - 2 })
+    struct Case
     {
-        SCOPED_TRACE(std::to_string(iTaken) + " planes taken");
+        int iTaken;
+        // For each room, the doors whose planes it is drawn through, in
+        // the order the camera holds them.
+        std::vector<std::vector<int>> kDoorsOfRoom;
+    };
+    const Case akCases[] = {
+        { 0, { {}, { 0 }, { 0, 1 }, { 0, 1, 2 }, { 0, 1, 2, 3 }, { 0, 1, 2, 3, 4 },
+            { 0, 1, 2, 3, 4, 5 }, { 6 }, { 6, 7 }, { 6, 7, 8 } } },
+        { Camera::MAX_PLANES - Camera::FRUSTUM_PLANES - 2,
+            { {}, { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 }, { 6 }, { 7 }, { 8 } } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(std::to_string(rkCase.iTaken) + " planes taken");
         RecordingRenderer kRenderer;
         SmartPointer<Camera> spkCamera = MakeCameraAt(Vector3::ZERO, Vector3::UNIT_Z);
         kRenderer.SetCamera(spkCamera);
-        for (int i = 0; i < iTaken; i++)
+        for (int i = 0; i < rkCase.iTaken; i++)
             spkCamera->PushCullPlane(MakePlane(Vector3::UNIT_Z, -1000.0f - (float)i));
         std::vector<Plane> kBefore;
         for (int i = 0; i < spkCamera->GetCullPlaneQuantity(); i++)
@@ -455,19 +469,26 @@ TEST(ConvexRegion, ARoomIsDrawnThroughThePlanesOfItsOwnDoorWhereverItLies)
         ASSERT_EQ(kBefore.size(), (size_t)spkCamera->GetCullPlaneQuantity());
         for (size_t i = 0; i < kBefore.size(); i++)
             EXPECT_TRUE(SamePlane(kBefore[i], spkCamera->GetCullPlane((int)i))) << i;
-        EXPECT_EQ(kBefore.size(), gs_kPlanesSeen["0"].size());
-        for (int iRoom = 1; iRoom < iRooms; iRoom++)
+        for (int iRoom = 0; iRoom < iRooms; iRoom++)
         {
             SCOPED_TRACE("room " + std::to_string(iRoom));
-            const std::vector<Plane>& rkSeen = gs_kPlanesSeen[std::to_string(iRoom)];
-            ASSERT_EQ(std::min(kBefore.size() + 4, (size_t)Camera::MAX_PLANES), rkSeen.size());
-            for (size_t i = 0; i < kBefore.size(); i++)
-                EXPECT_TRUE(SamePlane(kBefore[i], rkSeen[i])) << i;
-            std::vector<Plane> kDoor = DoorPlanes(kChain[iRoom - 1]->GetPortal(0), Vector3::ZERO);
-            for (size_t i = kBefore.size(); i < rkSeen.size(); i++)
+            std::vector<Plane> kExpected = kBefore;
+            for (int iDoor : rkCase.kDoorsOfRoom[(size_t)iRoom])
             {
-                EXPECT_TRUE(std::any_of(kDoor.begin(), kDoor.end(), [&] (const Plane& rkDoor) {
-                    return SamePlane(rkDoor, rkSeen[i]); })) << i;
+                std::vector<Plane> kDoor = DoorPlanes(kChain[iDoor]->GetPortal(0), Vector3::ZERO);
+                kExpected.insert(kExpected.end(), kDoor.begin(), kDoor.end());
+            }
+            const std::vector<Plane>& rkSeen = gs_kPlanesSeen[std::to_string(iRoom)];
+            ASSERT_EQ(std::min(kExpected.size(), (size_t)Camera::MAX_PLANES), rkSeen.size());
+            for (size_t i = 0; i < rkSeen.size(); i++)
+            {
+                // A view's faces come in the order of its edges, not the door's.
+                const size_t uiDoorStart = kBefore.size() + (i - kBefore.size()) / 4 * 4;
+                EXPECT_TRUE(i < kBefore.size() ? SamePlane(kBefore[i], rkSeen[i])
+                    : std::any_of(kExpected.begin() + (std::ptrdiff_t)uiDoorStart,
+                        kExpected.begin() + (std::ptrdiff_t)uiDoorStart + 4,
+                        [&] (const Plane& rkDoor) { return SamePlane(rkDoor, rkSeen[i]); }))
+                    << i;
             }
         }
     }
@@ -489,7 +510,7 @@ TEST(ConvexRegion, DrawingThroughDoorsStopsAtTheDepthLimit)
     const int iLimit = ConvexRegion::MAX_DRAW_DEPTH;
     std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iLimit + 5);
     std::string kSightings = DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z);
-    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":10 ")) << kSightings;
+    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":")) << kSightings;
 
     // The count is back at zero: a second draw goes as deep again.
     EXPECT_EQ(kSightings, DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
