@@ -1,6 +1,9 @@
 #include "ZylConvexRegion.h"
+#include "ZylCamera.h"
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
+#include "ZylPortalDraw.h"
+#include "ZylRenderer.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 
@@ -10,10 +13,8 @@ namespace Zyl
 ZYL_IMPLEMENT_RTTI(ConvexRegion, BspNode)
 ZYL_IMPLEMENT_FACTORY(ConvexRegion)
 
-int ConvexRegion::ms_iDrawDepth = 0;
-
 ConvexRegion::ConvexRegion ()
-    : m_bVisited(false), m_pkFirstIncoming(nullptr)
+    : m_bVisited(false), m_uiSweepStamp(0), m_pkFirstIncoming(nullptr)
 {
 }
 
@@ -77,20 +78,10 @@ void ConvexRegion::UpdateWorldTransform (float fTime)
 
 void ConvexRegion::Draw (Renderer& rkRenderer)
 {
-    if (m_bVisited || ms_iDrawDepth >= MAX_DRAW_DEPTH)
-        return;
-    m_bVisited = true;
-    ms_iDrawDepth++;
-
-    for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
-    {
-        if (rspkPortal)
-            rspkPortal->Draw(rkRenderer);
-    }
-    Node::Draw(rkRenderer);
-
-    ms_iDrawDepth--;
-    m_bVisited = false;
+    // Without a camera nothing is in view.
+    SmartPointer<Camera> spkCamera = rkRenderer.GetCamera();
+    if (spkCamera)
+        PortalDraw::DrawRegion(*this, rkRenderer, *spkCamera);
 }
 
 Object* ConvexRegion::FindByName (const char* acName)

@@ -3,7 +3,7 @@
 #include "ZylCamera.h"
 #include "ZylConvexRegion.h"
 #include "ZylFactoryMap.h"
-#include "ZylPlane.h"
+#include "ZylPortalDraw.h"
 #include "ZylRenderer.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -91,25 +91,8 @@ void Portal::Draw (Renderer& rkRenderer)
     // must still be seen through.
     if (spkCamera->ArePointsCulled(m_iVertexQuantity, m_akWorldVertex, true))
         return;
-
-    unsigned int uiSavedMask = spkCamera->ActivePlaneMask();
-    const Vector3& rkEye = spkCamera->GetLocation();
-    int iPushed = 0;
-    for (int i = 0; i < m_iVertexQuantity; i++)
-    {
-        const Vector3& rkPrevious = m_akWorldVertex[i > 0 ? i - 1 : m_iVertexQuantity - 1];
-        // A camera whose planes are all in use takes no more; only what it
-        // took may be popped, or the planes of the portals outside this one
-        // would go.
-        if (spkCamera->PushCullPlane(Plane(rkEye, m_akWorldVertex[i], rkPrevious)))
-            iPushed++;
-    }
-
-    m_pkAdjacentRegion->Draw(rkRenderer);
-
-    for (int i = 0; i < iPushed; i++)
-        spkCamera->PopCullPlane();
-    spkCamera->ActivePlaneMask() = uiSavedMask;
+    PortalDraw::DrawThrough(m_iVertexQuantity, m_akWorldVertex, *m_pkAdjacentRegion,
+        rkRenderer, *spkCamera);
 }
 
 void Portal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

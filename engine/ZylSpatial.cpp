@@ -205,11 +205,16 @@ void Spatial::DrawIfVisible (Renderer& rkRenderer)
         return;
 
     // The planes this bound lies wholly inside are cleared for the subtree
-    // only; siblings are tested against every plane active for the parent.
-    unsigned int uiSavedMask = spkCamera->ActivePlaneMask();
+    // only; siblings are tested against every plane active for the parent,
+    // and so is the next draw when an exception ends this one.
+    struct SavedMask
+    {
+        Camera& m_rkCamera;
+        unsigned int m_uiMask;
+        ~SavedMask () { m_rkCamera.ActivePlaneMask() = m_uiMask; }
+    } kSaved = { *spkCamera, spkCamera->ActivePlaneMask() };
     if (!spkCamera->IsCulled(m_kWorldBound))
         Draw(rkRenderer);
-    spkCamera->ActivePlaneMask() = uiSavedMask;
 }
 
 Object* Spatial::FindByName (const char* acName)

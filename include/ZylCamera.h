@@ -125,6 +125,11 @@ public:
 
     // Appends a plane (active in the mask) and tells whether it did: with
     // MAX_PLANES held nothing is pushed, so the caller must not pop for it.
+    // A draw through portals, however deep, never needs more: where its
+    // doorways' planes run out of room it holds the planes of the faces of
+    // the view it narrowed instead (PortalDraw), so MAX_PLANES, one bit of
+    // the mask each, stays the limit: a view with more faces than the
+    // camera takes is culled by those it took, less narrowly, never more.
     bool PushCullPlane (const Plane& rkPlane);
     // Drops the last pushed plane; the frustum planes are never dropped.
     void PopCullPlane ();

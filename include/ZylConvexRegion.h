@@ -3,6 +3,7 @@
 
 #include "ZylBspNode.h"
 #include "ZylPortal.h"
+#include <cstdint>
 #include <vector>
 
 namespace Zyl
@@ -18,10 +19,11 @@ class ConvexRegion : public BspNode
     ZYL_DECLARE_STREAM
 
 public:
-    // The most regions drawn one inside the other through portals: the
-    // draw recurses through them, and a stream must not choose the depth. A
-    // load counts a run through portals only as far as the draw can follow
-    // it this deep (Stream::MAX_LINK_RUN).
+    // The most regions drawn one inside the other by one draw, through
+    // portals or as contents: the draw recurses through them, and a stream
+    // must not choose the depth. A load counts a run through portals only as
+    // far as the draw can follow it this deep (Stream::MAX_LINK_RUN). The
+    // bound is each draw's own (PortalDraw), whatever other threads draw.
     static constexpr int MAX_DRAW_DEPTH = 64;
 
     ConvexRegion ();
@@ -32,7 +34,8 @@ public:
 
     // The regions seen through the portals first, then the contents. A
     // region already being drawn (reached again through a cycle of
-    // portals) draws nothing.
+    // portals) draws nothing. Regions and portals are drawn by PortalDraw,
+    // which says what may be drawn on several threads at once.
     virtual void Draw (Renderer& rkRenderer) override;
     // The contents, then the portals' world polygons; a region's own plane
     // is not used while it is a leaf.
@@ -49,21 +52,22 @@ public:
 
 private:
     friend class Portal;
+    friend class PortalDraw;
 
     void AddIncoming (Portal* pkPortal);
     void RemoveIncoming (Portal* pkPortal);
 
     // Entries may be empty (from a stream).
     std::vector<SmartPointer<Portal>> m_kPortals;
+    // Set while the region is on the path of the draw under way.
     bool m_bVisited;
+    // The stamp of the last draw that swept the region (PortalDraw).
+    std::uint64_t m_uiSweepStamp;
     // The first of the portals that lead into this region, told when it
     // goes. The list runs through the portals themselves, so that a portal
     // joins and leaves it at once and without allocating, however many
     // lead here.
     Portal* m_pkFirstIncoming;
-
-    // Regions being drawn one inside the other at the moment.
-    static int ms_iDrawDepth;
 };
 
 }

@@ -48,8 +48,9 @@ public:
         float fScale);
 
     // Draws the adjacent region through the opening when the portal is open
-    // and the camera sees it. The camera's planes and plane mask are as
-    // they were afterwards.
+    // and the camera sees it, through the view of the draw under way
+    // narrowed to the opening (PortalDraw). The camera's planes and plane
+    // mask are as they were afterwards, whatever ends the draw.
     void Draw (Renderer& rkRenderer);
 
 private:

@@ -9,6 +9,14 @@
 
 using namespace Zyl;
 
+// Also the portal tests'.
+Plane MakePlane (const Vector3& rkNormal, float fConstant)
+{
+    Plane kPlane;
+    kPlane.Set(rkNormal, fConstant);
+    return kPlane;
+}
+
 namespace
 {
 
@@ -31,13 +39,6 @@ void ExpectNear (const Vector3& rkExpected, const Vector3& rkActual, float fTole
 {
     for (int i = 0; i < 3; i++)
         EXPECT_NEAR(rkExpected[i], rkActual[i], fTolerance) << acWhat << ", component " << i;
-}
-
-Plane MakePlane (const Vector3& rkNormal, float fConstant)
-{
-    Plane kPlane;
-    kPlane.Set(rkNormal, fConstant);
-    return kPlane;
 }
 
 Vector3 Unit (Vector3 kV)

@@ -1,4 +1,5 @@
 #include "AllocationFailure.h"
+#include "PortalWorlds.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
@@ -6,24 +7,35 @@
 #include "ZylConvexRegion.h"
 #include "ZylConvexRegionManager.h"
 #include "ZylMath.h"
+#include "ZylPortalDraw.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 
 using namespace Zyl;
 
 // With the BSP tests.
 Camera* MakeCameraAt (const Vector3& rkEye, const Vector3& rkDirection);
+// With the camera tests.
+Plane MakePlane (const Vector3& rkNormal, float fConstant);
 
 namespace
 {
 
-// What a probe saw when it was drawn: its name and the camera's plane count.
+// What a probe saw when it was drawn: its name and the camera's plane count,
+// and the camera's planes the last time it was drawn.
 std::string gs_kSightings;
+std::map<std::string, std::vector<Plane>> gs_kPlanesSeen;
 
 // Stands in a region's contents: reports each draw, then draws its mesh,
 // whose bound is the probe's bound.
@@ -41,20 +53,26 @@ public:
 
     virtual void Draw (Renderer& rkRenderer) override
     {
+        const Camera& rkCamera = *rkRenderer.GetCamera();
         gs_kSightings += (gs_kSightings.empty() ? "" : " ") + std::string(GetName()) + ":"
-            + std::to_string(rkRenderer.GetCamera()->GetCullPlaneQuantity());
+            + std::to_string(rkCamera.GetCullPlaneQuantity());
+        std::vector<Plane>& rkPlanes = gs_kPlanesSeen[GetName()];
+        rkPlanes.clear();
+        for (int i = 0; i < rkCamera.GetCullPlaneQuantity(); i++)
+            rkPlanes.push_back(rkCamera.GetCullPlane(i));
         Node::Draw(rkRenderer);
     }
 };
 
 ZYL_IMPLEMENT_RTTI(Probe, Node)
 
-// The square |x|, |y| <= 1 in the plane z, wound counter-clockwise as seen
+// The square |x|, |y| <= h in the plane z, wound counter-clockwise as seen
 // from the side the portal is looked through.
-Portal* MakeSquarePortal (float fZ, bool bSeenFromBelow, ConvexRegion* pkTo, bool bOpen)
+Portal* MakeSquarePortal (float fZ, bool bSeenFromBelow, ConvexRegion* pkTo, bool bOpen,
+    float fH = 1.0f)
 {
-    Vector3 akVertex[4] = { Vector3(-1, -1, fZ), Vector3(-1, 1, fZ), Vector3(1, 1, fZ),
-        Vector3(1, -1, fZ) };
+    Vector3 akVertex[4] = { Vector3(-fH, -fH, fZ), Vector3(-fH, fH, fZ), Vector3(fH, fH, fZ),
+        Vector3(fH, -fH, fZ) };
     if (!bSeenFromBelow)
         std::swap(akVertex[1], akVertex[3]);
     Portal* pkPortal = new Portal;
@@ -114,9 +132,10 @@ std::string DrawFrom (Spatial* pkScene, const Vector3& rkEye, const Vector3& rkD
     return gs_kSightings;
 }
 
-// Regions 0 .. n-1, each with a probe and an open door into the next; all
-// doors are the same square, so each is seen through all before it.
-std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity)
+// Regions 0 .. n-1, each with a probe and an open door into the next in the
+// plane z = 10, so that each door is seen through all before it: all the
+// same square, or each a square within the one before.
+std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity, float fShrink = 0.0f)
 {
     std::vector<SmartPointer<ConvexRegion>> kChain;
     for (int i = 0; i < iQuantity; i++)
@@ -125,10 +144,31 @@ std::vector<SmartPointer<ConvexRegion>> MakeChain (int iQuantity)
         kChain.back()->SetChildAt(1, new Probe(std::to_string(i).c_str(), Vector3(0, 0, 50)));
     }
     for (int i = 0; i + 1 < iQuantity; i++)
-        kChain[i]->AddPortal(MakeSquarePortal(10.0f, true, kChain[i + 1], true));
+    {
+        kChain[i]->AddPortal(MakeSquarePortal(10.0f, true, kChain[i + 1], true,
+            1.0f - fShrink * (float)i));
+    }
     for (const SmartPointer<ConvexRegion>& rspkRegion : kChain)
         rspkRegion->UpdateSpatial(0.0f, true);
     return kChain;
+}
+
+bool SamePlane (const Plane& rkA, const Plane& rkB)
+{
+    const Vector3 kA = rkA.GetNormal(), kB = rkB.GetNormal();
+    return kA.X() == kB.X() && kA.Y() == kB.Y() && kA.Z() == kB.Z()
+        && rkA.GetConstant() == rkB.GetConstant();
+}
+
+// The planes through the eye and each edge of the door, as a draw builds them.
+std::vector<Plane> DoorPlanes (const Portal* pkDoor, const Vector3& rkEye)
+{
+    std::vector<Plane> kPlanes;
+    const int iQuantity = pkDoor->GetVertexQuantity();
+    const Vector3* akVertex = pkDoor->GetWorldVertices();
+    for (int i = 0; i < iQuantity; i++)
+        kPlanes.push_back(Plane(rkEye, akVertex[i], akVertex[i > 0 ? i - 1 : iQuantity - 1]));
+    return kPlanes;
 }
 
 void PortalRecord (StreamBytes& rkBytes, int iLinkID, int iVertices, float fValue,
@@ -191,6 +231,145 @@ SmartPointer<Object> MakeSampleRooms ()
     return SmartPointer<Object>(kRooms.m_spkManager);
 }
 
+// Keeps the meshes handed over, in order, without allocating while they
+// fit the room reserved, and counts them. A draw that hands over more than
+// the most allowed ends there (TooManyMeshes), so that one that would go on
+// for ages fails at once; one that reaches the mesh numbered m_iRefuseAt
+// (from 1) ends there too (Refused), as a renderer whose memory runs out.
+class MeshCounter : public RecordingRenderer
+{
+public:
+    struct TooManyMeshes {};
+    struct Refused {};
+
+    explicit MeshCounter (int iMostMeshes = 1 << 20)
+        : m_iMostMeshes(iMostMeshes), m_iRefuseAt(0)
+    {
+        m_kMeshes.reserve((size_t)iMostMeshes);
+    }
+
+    virtual void DrawTriMesh (TriMesh* pkMesh) override
+    {
+        if ((int)m_kMeshes.size() + 1 == m_iRefuseAt)
+            throw Refused();
+        if ((int)m_kMeshes.size() == m_iMostMeshes)
+            throw TooManyMeshes();
+        m_kMeshes.push_back(pkMesh);
+    }
+
+    // Draws the scene afresh; false where the draw handed over too many
+    // meshes.
+    bool DrawAfresh (Spatial* pkScene)
+    {
+        m_kMeshes.clear();
+        try
+        {
+            DrawScene(pkScene);
+        }
+        catch (const TooManyMeshes&)
+        {
+            return false;
+        }
+        return true;
+    }
+
+    int m_iMostMeshes;
+    int m_iRefuseAt;
+    std::vector<const void*> m_kMeshes;
+};
+
+// Every region in the tree below the node (itself included).
+void CollectRegions (Spatial* pkSpatial, std::vector<ConvexRegion*>& rkRegions)
+{
+    if (ConvexRegion* pkRegion = DynamicCast<ConvexRegion>(pkSpatial))
+        rkRegions.push_back(pkRegion);
+    if (Node* pkNode = DynamicCast<Node>(pkSpatial))
+    {
+        for (int i = 0; i < pkNode->GetQuantity(); i++)
+            CollectRegions(pkNode->GetChildAt(i), rkRegions);
+    }
+}
+
+// A grid of rooms (PortalWorlds) with doorways of random sides, and the
+// rooms that a ray from an eye in it reaches through them, found by walking
+// the ray from room to room. Some grids are wide open, others have narrower
+// doorways and some missing.
+class RandomGrid
+{
+public:
+    RandomGrid (int iColumns, int iRows, std::mt19937& rkRandom)
+        : m_iColumns(iColumns), m_iRows(iRows)
+    {
+        const float afNarrowest[3] = { 8.5f, 4.0f, 0.5f };
+        const unsigned int auiOneMissingIn[3] = { 1000000u, 10u, 3u };
+        const float fNarrowest = afNarrowest[rkRandom() % 3];
+        const unsigned int uiOneMissingIn = auiOneMissingIn[rkRandom() % 3];
+        std::uniform_real_distribution<float> kSide(fNarrowest, 9.8f);
+        m_spkRooms = MakeRoomGridWithDoorways(iColumns, iRows, [&] (int iRoom, int iNeighbour) {
+            float fSide = rkRandom() % uiOneMissingIn == 0 ? 0.0f : kSide(rkRandom);
+            m_kSides[{ iRoom, iNeighbour }] = fSide;
+            return fSide;
+        });
+        m_spkRooms->UpdateSpatial(0.0f, true);
+        for (int i = 0; i < m_spkRooms->GetQuantity(); i++)
+        {
+            Node* pkRoom = DynamicCast<Node>(m_spkRooms->GetChildAt(i));
+            m_kRoomOfMesh[pkRoom->GetChildAt(1)] = i;
+        }
+    }
+
+    // Adds the rooms that the ray from the camera's eye reaches through
+    // doorways: rooms it runs through between the near and far planes, no
+    // more than the depth bound from the eye's, passing each doorway clear
+    // of its edges.
+    void Reach (const Camera& rkCamera, const Vector3& rkRay, std::set<int>& rkReached) const
+    {
+        const double dMargin = 0.01;
+        const Vector3& rkEye = rkCamera.GetLocation();
+        const double dDepthPerUnit = rkRay.Dot(rkCamera.GetDirection());
+        int aiCell[2] = { (int)std::floor(rkEye.X() / 10.0f), (int)std::floor(rkEye.Y() / 10.0f) };
+        double dEnter = 0.0;
+        for (int iDepth = 1; iDepth <= ConvexRegion::MAX_DRAW_DEPTH; iDepth++)
+        {
+            // Where the ray leaves the room: across x, across y or through
+            // the floor or ceiling.
+            double adLeave[3];
+            for (int i = 0; i < 3; i++)
+            {
+                const double dLow = i < 2 ? 10.0 * aiCell[i] : 0.0;
+                adLeave[i] = rkRay[i] > 0.0f ? (dLow + 10.0 - rkEye[i]) / rkRay[i]
+                    : rkRay[i] < 0.0f ? (dLow - rkEye[i]) / rkRay[i]
+                    : std::numeric_limits<double>::max();
+            }
+            const int iAxis = (int)(std::min_element(adLeave, adLeave + 3) - adLeave);
+            const double dLeave = adLeave[iAxis];
+            const int iRoom = aiCell[0] + aiCell[1] * m_iColumns;
+            if (dEnter * dDepthPerUnit < rkCamera.FrustumFar() - dMargin
+                && dLeave * dDepthPerUnit > rkCamera.FrustumNear() + dMargin)
+            {
+                rkReached.insert(iRoom);
+            }
+            if (iAxis == 2)
+                return;
+            aiCell[iAxis] += rkRay[iAxis] > 0.0f ? 1 : -1;
+            if (aiCell[0] < 0 || aiCell[0] >= m_iColumns || aiCell[1] < 0 || aiCell[1] >= m_iRows)
+                return;
+            const double dHalfSide = 0.5 * m_kSides.at({ iRoom, aiCell[0] + aiCell[1] * m_iColumns });
+            const double dAlong = rkEye[1 - iAxis] + dLeave * rkRay[1 - iAxis]
+                - (10.0 * aiCell[1 - iAxis] + 5.0);
+            const double dUp = rkEye[2] + dLeave * rkRay[2] - 5.0;
+            if (std::fabs(dAlong) > dHalfSide - dMargin || std::fabs(dUp) > dHalfSide - dMargin)
+                return;
+            dEnter = dLeave;
+        }
+    }
+
+    int m_iColumns, m_iRows;
+    SmartPointer<Node> m_spkRooms;
+    std::map<std::pair<int, int>, float> m_kSides;
+    std::map<const void*, int> m_kRoomOfMesh;
+};
+
 }
 
 ZYL_STREAM_SAMPLE("TavPortal", "open triangle, no region yet", &MakeSampleTriangle)
@@ -248,14 +427,71 @@ TEST(ConvexRegion, DoorsShowTheRoomBehindThroughTheirPlanes)
     }
 }
 
-TEST(ConvexRegion, PlanesBeyondTheCameraCapacityAreNeitherPushedNorPopped)
+TEST(ConvexRegion, DoorsPushTheirPlanesWhileTheyFitAndTheViewsFacesOnceTheyDoNot)
 {
-    // Four planes a door: the seventh door finds room for two of its four.
-    // Each region's contents are drawn after the doors beyond it closed, so
-    // a door that popped more than it pushed would rob the regions before it.
-    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(10);
-    EXPECT_EQ("9:32 8:32 7:32 6:30 5:26 4:22 3:18 2:14 1:10 0:6",
-        DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+    // Each door lies within the one before. While the camera has room, each
+    // door's four planes go on top of those before; the door that finds no
+    // room has the planes of the view through it, its own four, take the
+    // place of the doors' planes before it, and the doors beyond push
+    // theirs on top again. The rooms before get their planes back, as
+    // their contents are drawn after the doors beyond them close. With room
+    // for two planes left, each view takes two of its door's planes and
+    // leaves the planes under it as they were.
+    const int iRooms = 10;
+    std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iRooms, 0.05f);
+    struct Case
+    {
+        int iTaken;
+        // For each room, the doors whose planes it is drawn through, in
+        // the order the camera holds them.
+        std::vector<std::vector<int>> kDoorsOfRoom;
+    };
+    const Case akCases[] = {
+        { 0, { {}, { 0 }, { 0, 1 }, { 0, 1, 2 }, { 0, 1, 2, 3 }, { 0, 1, 2, 3, 4 },
+            { 0, 1, 2, 3, 4, 5 }, { 6 }, { 6, 7 }, { 6, 7, 8 } } },
+        { Camera::MAX_PLANES - Camera::FRUSTUM_PLANES - 2,
+            { {}, { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 }, { 6 }, { 7 }, { 8 } } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(std::to_string(rkCase.iTaken) + " planes taken");
+        RecordingRenderer kRenderer;
+        SmartPointer<Camera> spkCamera = MakeCameraAt(Vector3::ZERO, Vector3::UNIT_Z);
+        kRenderer.SetCamera(spkCamera);
+        for (int i = 0; i < rkCase.iTaken; i++)
+            spkCamera->PushCullPlane(MakePlane(Vector3::UNIT_Z, -1000.0f - (float)i));
+        std::vector<Plane> kBefore;
+        for (int i = 0; i < spkCamera->GetCullPlaneQuantity(); i++)
+            kBefore.push_back(spkCamera->GetCullPlane(i));
+        gs_kPlanesSeen.clear();
+        kChain[0]->Draw(kRenderer);
+
+        ASSERT_EQ(kBefore.size(), (size_t)spkCamera->GetCullPlaneQuantity());
+        for (size_t i = 0; i < kBefore.size(); i++)
+            EXPECT_TRUE(SamePlane(kBefore[i], spkCamera->GetCullPlane((int)i))) << i;
+        for (int iRoom = 0; iRoom < iRooms; iRoom++)
+        {
+            SCOPED_TRACE("room " + std::to_string(iRoom));
+            std::vector<Plane> kExpected = kBefore;
+            for (int iDoor : rkCase.kDoorsOfRoom[(size_t)iRoom])
+            {
+                std::vector<Plane> kDoor = DoorPlanes(kChain[iDoor]->GetPortal(0), Vector3::ZERO);
+                kExpected.insert(kExpected.end(), kDoor.begin(), kDoor.end());
+            }
+            const std::vector<Plane>& rkSeen = gs_kPlanesSeen[std::to_string(iRoom)];
+            ASSERT_EQ(std::min(kExpected.size(), (size_t)Camera::MAX_PLANES), rkSeen.size());
+            for (size_t i = 0; i < rkSeen.size(); i++)
+            {
+                // A view's faces come in the order of its edges, not the door's.
+                const size_t uiDoorStart = kBefore.size() + (i - kBefore.size()) / 4 * 4;
+                EXPECT_TRUE(i < kBefore.size() ? SamePlane(kBefore[i], rkSeen[i])
+                    : std::any_of(kExpected.begin() + (std::ptrdiff_t)uiDoorStart,
+                        kExpected.begin() + (std::ptrdiff_t)uiDoorStart + 4,
+                        [&] (const Plane& rkDoor) { return SamePlane(rkDoor, rkSeen[i]); }))
+                    << i;
+            }
+        }
+    }
 }
 
 TEST(ConvexRegion, TheWayBackIntoARegionBeingDrawnIsNotTaken)
@@ -274,10 +510,246 @@ TEST(ConvexRegion, DrawingThroughDoorsStopsAtTheDepthLimit)
     const int iLimit = ConvexRegion::MAX_DRAW_DEPTH;
     std::vector<SmartPointer<ConvexRegion>> kChain = MakeChain(iLimit + 5);
     std::string kSightings = DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z);
-    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":32 ")) << kSightings;
+    EXPECT_EQ(0u, kSightings.find(std::to_string(iLimit - 1) + ":")) << kSightings;
 
     // The count is back at zero: a second draw goes as deep again.
     EXPECT_EQ(kSightings, DrawFrom(kChain[0], Vector3::ZERO, Vector3::UNIT_Z));
+}
+
+TEST(ConvexRegion, EveryRoomThatARayReachesThroughDoorwaysIsDrawnWithBoundedWork)
+{
+    // Grids of several sizes with doorways of random sides, seen from random
+    // places in random directions through random frustums. Every room that
+    // a ray from the eye reaches through doorways, within the frustum and
+    // the depth bound, is drawn; the draw enters no more regions than its
+    // paths may, and then each room once more.
+    struct Size
+    {
+        int iColumns, iRows;
+    };
+    for (const Size& rkSize : { Size{ 3, 3 }, Size{ 12, 5 }, Size{ 20, 20 }, Size{ 40, 40 } })
+    {
+        for (unsigned int uiSeed = 1; uiSeed <= 8; uiSeed++)
+        {
+            const std::string kTrace = std::to_string(rkSize.iColumns) + " x "
+                + std::to_string(rkSize.iRows) + ", seed " + std::to_string(uiSeed);
+            SCOPED_TRACE(kTrace);
+            std::mt19937 kRandom(uiSeed);
+            RandomGrid kGrid(rkSize.iColumns, rkSize.iRows, kRandom);
+            auto oUniform = [&] (float fLow, float fHigh) {
+                return std::uniform_real_distribution<float>(fLow, fHigh)(kRandom);
+            };
+            const Vector3 kEye(10.0f * (float)(kRandom() % (unsigned int)rkSize.iColumns)
+                + oUniform(0.5f, 9.5f), 10.0f * (float)(kRandom() % (unsigned int)rkSize.iRows)
+                + oUniform(0.5f, 9.5f), oUniform(3.0f, 7.0f));
+            const float fYaw = oUniform(0.0f, MathConstants<float>::TWO_PI);
+            SmartPointer<Camera> spkCamera = MakeUprightCamera(kEye, Vector3(std::cos(fYaw),
+                std::sin(fYaw), kRandom() % 2 ? 0.0f : oUniform(-0.1f, 0.1f)),
+                oUniform(50.0f, 1000.0f),
+                oUniform(-1.5f, -0.3f), oUniform(0.3f, 1.5f), oUniform(0.3f, 1.5f),
+                oUniform(-1.5f, -0.3f));
+
+            const int iRooms = rkSize.iColumns * rkSize.iRows;
+            MeshCounter kRenderer(PortalDraw::MAX_PATH_DRAWS + iRooms);
+            kRenderer.SetCamera(spkCamera);
+            ASSERT_TRUE(kRenderer.DrawAfresh(RoomAt(kGrid.m_spkRooms, rkSize.iColumns,
+                rkSize.iRows, kEye))) << "more rooms drawn than the paths and the rooms";
+            std::set<int> kDrawn;
+            for (const void* pvMesh : kRenderer.m_kMeshes)
+                kDrawn.insert(kGrid.m_kRoomOfMesh.at(pvMesh));
+
+            float fNear, fFar, fLeft, fRight, fTop, fBottom;
+            spkCamera->GetFrustum(fNear, fFar, fLeft, fRight, fTop, fBottom);
+            std::set<int> kReached;
+            for (int iRay = 0; iRay < 2000; iRay++)
+            {
+                const float fU = oUniform(0.98f * fLeft, 0.98f * fRight);
+                const float fV = oUniform(0.98f * fBottom, 0.98f * fTop);
+                Vector3 kRay = fNear * spkCamera->GetDirection() + fU * spkCamera->GetLeft()
+                    + fV * spkCamera->GetUp();
+                kRay.Normalize();
+                kGrid.Reach(*spkCamera, kRay, kReached);
+            }
+            for (int iRoom : kReached)
+                EXPECT_EQ(1u, kDrawn.count(iRoom)) << "room " << iRoom << " not drawn";
+        }
+    }
+}
+
+TEST(ConvexRegion, WorldsWhereEveryDoorwayIsInViewDrawWithWorkBoundedByTheirSize)
+{
+    // Rooms seen across a grid through doorways almost as wide as their
+    // walls are drawn along their paths alone.
+    const int iSide = 60;
+    SmartPointer<Node> spkGrid = MakeRoomGridWithDoorways(iSide, iSide,
+        [] (int, int) { return 9.0f; });
+    spkGrid->UpdateSpatial(0.0f, true);
+    const Vector3 kCorner(1.0f, 1.0f, 5.0f);
+    MeshCounter kRenderer(PortalDraw::MAX_PATH_DRAWS + iSide * iSide);
+    kRenderer.SetCamera(MakeUprightCamera(kCorner, Vector3(1.0f, 1.0f, 0.0f), 1000.0f));
+    ASSERT_TRUE(kRenderer.DrawAfresh(RoomAt(spkGrid, iSide, iSide, kCorner)));
+    EXPECT_LE(kRenderer.m_kMeshes.size(), (size_t)PortalDraw::MAX_PATH_DRAWS);
+
+    // Where every doorway leads on in view, paths multiply with depth: once
+    // they are spent, each region is drawn at most once more, and every one
+    // is drawn. A corridor of three rooms off the first region shows the
+    // regions beyond a region drawn before its contents then as before.
+    SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(990, 15, 1);
+    std::vector<ConvexRegion*> kRegions;
+    CollectRegions(spkNested, kRegions);
+    std::vector<SmartPointer<ConvexRegion>> kCorridor;
+    for (int i = 0; i < 3; i++)
+    {
+        kCorridor.push_back(new ConvexRegion);
+        kCorridor.back()->SetChildAt(3, MakeMeshAround(Vector3(0.0f, 0.0f, 5.0f)));
+        kCorridor.back()->UpdateSpatial(0.0f, true);
+        ConvexRegion* pkFrom = i == 0 ? spkNested : kCorridor[(size_t)i - 1];
+        pkFrom->AddPortal(MakeDoorway(Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_X,
+            kCorridor.back(), 1000.0f));
+        kRegions.push_back(kCorridor.back());
+    }
+    kRenderer.SetCamera(MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f));
+    ASSERT_TRUE(kRenderer.DrawAfresh(spkNested));
+    EXPECT_LE(kRenderer.m_kMeshes.size(), PortalDraw::MAX_PATH_DRAWS + kRegions.size());
+    std::map<const void*, size_t> kLastDrawn;
+    for (size_t i = 0; i < kRenderer.m_kMeshes.size(); i++)
+        kLastDrawn[kRenderer.m_kMeshes[i]] = i;
+    for (ConvexRegion* pkRegion : kRegions)
+        EXPECT_EQ(1u, kLastDrawn.count(pkRegion->GetChildAt(3)));
+    EXPECT_LT(kLastDrawn[kCorridor[2]->GetChildAt(3)], kLastDrawn[kCorridor[1]->GetChildAt(3)]);
+    EXPECT_LT(kLastDrawn[kCorridor[1]->GetChildAt(3)], kLastDrawn[kCorridor[0]->GetChildAt(3)]);
+}
+
+TEST(ConvexRegion, DrawsOfSeparateWorldsOnSeparateThreadsKeepTheirDepthBoundsApart)
+{
+    // Two threads draw corridors of their own again and again while a third,
+    // on a small stack, draws a corridor of 3,600 rooms meanwhile and after
+    // them: each of its draws goes exactly as deep as the bound lets it.
+    struct Corridor
+    {
+        explicit Corridor (int iRooms)
+            : m_spkRooms(MakeRoomGrid(iRooms, 1, [] (int iRoom, int iNeighbour) {
+                  return iRoom < iNeighbour; }))
+        {
+            m_spkRooms->UpdateSpatial(0.0f, true);
+            m_kRenderer.SetCamera(MakeUprightCamera(Vector3(5.0f, 5.0f, 5.0f), Vector3::UNIT_X,
+                1000.0f));
+        }
+
+        size_t Draw ()
+        {
+            EXPECT_TRUE(m_kRenderer.DrawAfresh(m_spkRooms->GetChildAt(0)));
+            return m_kRenderer.m_kMeshes.size();
+        }
+
+        SmartPointer<Node> m_spkRooms;
+        MeshCounter m_kRenderer;
+    };
+    // Built here: objects and renderers are counted and listed unlocked.
+    Corridor kLong(3600);
+    std::vector<std::unique_ptr<Corridor>> kOthers;
+    for (int i = 0; i < 2; i++)
+        kOthers.emplace_back(new Corridor(100));
+
+    std::atomic<int> kDrawing(2);
+    std::vector<std::thread> kThreads;
+    for (std::unique_ptr<Corridor>& rkOther : kOthers)
+    {
+        Corridor* pkOther = rkOther.get();
+        kThreads.emplace_back([pkOther, &kDrawing] {
+            for (int i = 0; i < 2000; i++)
+                EXPECT_EQ((size_t)ConvexRegion::MAX_DRAW_DEPTH, pkOther->Draw());
+            kDrawing--;
+        });
+    }
+    OnStack(512 * 1024, [&] {
+        int iDraws = 0;
+        while (kDrawing > 0 && iDraws++ < 100000)
+            ASSERT_EQ((size_t)ConvexRegion::MAX_DRAW_DEPTH, kLong.Draw()) << "draw " << iDraws;
+    });
+    for (std::thread& rkThread : kThreads)
+        rkThread.join();
+    OnStack(512 * 1024, [&] {
+        EXPECT_EQ((size_t)ConvexRegion::MAX_DRAW_DEPTH, kLong.Draw());
+    });
+}
+
+TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
+{
+    // A renderer refusing a mesh, or an allocation failing, ends draws of an
+    // open grid (narrowed through its doorways) and of nested regions (their
+    // paths spent, each region drawn once more) at points all along the way.
+    // No region is left marked, the camera holds the planes and mask it held,
+    // and the next draw hands over what an undisturbed one does.
+    struct World
+    {
+        const char* acLabel;
+        SmartPointer<Spatial> spkStart;
+        SmartPointer<Camera> spkCamera;
+        SmartPointer<Spatial> spkAll;
+    };
+    SmartPointer<Node> spkGrid = MakeRoomGridWithDoorways(6, 6, [] (int, int) { return 9.0f; });
+    spkGrid->UpdateSpatial(0.0f, true);
+    SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(300, 15, 2);
+    const World akWorlds[] = {
+        { "an open grid", RoomAt(spkGrid, 6, 6, Vector3(1.0f, 1.0f, 5.0f)),
+          MakeUprightCamera(Vector3(1.0f, 1.0f, 5.0f), Vector3(1.0f, 1.0f, 0.0f), 1000.0f),
+          (Node*)spkGrid },
+        { "nested regions", (ConvexRegion*)spkNested,
+          MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f), (ConvexRegion*)spkNested },
+    };
+    for (const World& rkWorld : akWorlds)
+    {
+        SCOPED_TRACE(rkWorld.acLabel);
+        std::vector<ConvexRegion*> kRegions;
+        CollectRegions(rkWorld.spkAll, kRegions);
+        MeshCounter kRenderer;
+        kRenderer.SetCamera(rkWorld.spkCamera);
+        rkWorld.spkCamera->ActivePlaneMask() = 0x5Au;
+        ASSERT_TRUE(kRenderer.DrawAfresh(rkWorld.spkStart));
+        const std::vector<const void*> kUndisturbed = kRenderer.m_kMeshes;
+        auto oExpectWhole = [&] (const std::string& rkHow) {
+            EXPECT_EQ(Camera::FRUSTUM_PLANES, rkWorld.spkCamera->GetCullPlaneQuantity()) << rkHow;
+            EXPECT_EQ(0x5Au, rkWorld.spkCamera->ActivePlaneMask()) << rkHow;
+            EXPECT_TRUE(std::none_of(kRegions.begin(), kRegions.end(),
+                [] (ConvexRegion* pkRegion) { return pkRegion->Visited(); })) << rkHow;
+            kRenderer.m_iRefuseAt = 0;
+            ASSERT_TRUE(kRenderer.DrawAfresh(rkWorld.spkStart));
+            EXPECT_TRUE(kUndisturbed == kRenderer.m_kMeshes) << rkHow;
+        };
+
+        // Every mesh of a small draw; in a long one ten spread over its
+        // paths, the first of the regions drawn once more and the last.
+        const int iMeshes = (int)kUndisturbed.size();
+        const int iStep = iMeshes <= 1000 ? 1 : iMeshes / 10;
+        std::set<int> kRefusals;
+        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += iStep)
+            kRefusals.insert(iRefuseAt);
+        if (iMeshes > PortalDraw::MAX_PATH_DRAWS)
+            kRefusals.insert({ PortalDraw::MAX_PATH_DRAWS + 1, iMeshes });
+        for (int iRefuseAt : kRefusals)
+        {
+            kRenderer.m_iRefuseAt = iRefuseAt;
+            EXPECT_THROW(kRenderer.DrawAfresh(rkWorld.spkStart), MeshCounter::Refused);
+            oExpectWhole("mesh " + std::to_string(iRefuseAt) + " refused");
+        }
+        for (int iFailAt = 1; ; iFailAt++)
+        {
+            bool bFailed = false;
+            try
+            {
+                AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
+                kRenderer.DrawAfresh(rkWorld.spkStart);
+            }
+            catch (const std::bad_alloc&)
+            {
+                bFailed = true;
+            }
+            if (!bFailed)
+                break;
+            oExpectWhole("allocation " + std::to_string(iFailAt) + " failed");
+        }
+    }
 }
 
 TEST(ConvexRegionManager, FindsTheRegionOfALeafOnly)

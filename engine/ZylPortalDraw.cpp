@@ -1,0 +1,527 @@
+#include "ZylPortalDraw.h"
+#include "ZylConvexRegion.h"
+#include "ZylRenderer.h"
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace Zyl
+{
+
+thread_local PortalDraw* PortalDraw::ms_pkCurrent = nullptr;
+
+namespace
+{
+
+// The stamps of all draws on all threads: a region swept by one draw is
+// never taken as swept by another, and 64 bits do not run out.
+std::atomic<std::uint64_t> gs_uiLastStamp(0);
+
+// A doorway of more vertices narrows the view by this many of its edges'
+// planes, spread round it: to a view wider than the doorway's, never a
+// narrower one, and at a cost that does not grow with the vertices.
+constexpr int MOST_DOORWAY_PLANES = 32;
+
+// Rays are unit directions in double, cut by planes whose normals are
+// floats: a ray this near a plane counts as inside it, and two rays this
+// near each other as one, so that rounding neither narrows a view nor
+// leaves it a face too narrow to hold anything.
+constexpr double ON_THE_PLANE = 1e-9;
+constexpr double SAME_RAY = 1e-9;
+// A corner of the frustum's cone at least this far inside the other side
+// planes, and every corner at least this far in front of the eye along the
+// cone's mean direction: a cone that a doorway can cut.
+constexpr double INSIDE_THE_CONE = 1e-6;
+
+typedef std::vector<PortalDraw::Edge> View;
+
+double Dot (const double* adRay, const Vector3& rkNormal)
+{
+    return adRay[0] * rkNormal.X() + adRay[1] * rkNormal.Y() + adRay[2] * rkNormal.Z();
+}
+
+void Normalize (double* adRay)
+{
+    const double dLength = std::sqrt(adRay[0] * adRay[0] + adRay[1] * adRay[1]
+        + adRay[2] * adRay[2]);
+    if (dLength > 0.0)
+    {
+        for (int i = 0; i < 3; i++)
+            adRay[i] /= dLength;
+    }
+}
+
+bool SameRay (const double* adA, const double* adB)
+{
+    double dSquared = 0.0;
+    for (int i = 0; i < 3; i++)
+        dSquared += (adA[i] - adB[i]) * (adA[i] - adB[i]);
+    return dSquared <= SAME_RAY * SAME_RAY;
+}
+
+// Appends an edge. One whose ray is the last edge's leaves out the face
+// between them, too narrow to hold anything: the last edge takes the new
+// edge's face, which leaves the view no narrower.
+void Append (View& rkView, const double* adRay, const Plane& rkFace, bool bCameraFace)
+{
+    if (!rkView.empty() && SameRay(rkView.back().m_adRay, adRay))
+    {
+        rkView.back().m_kFace = rkFace;
+        rkView.back().m_bCameraFace = bCameraFace;
+        return;
+    }
+    PortalDraw::Edge kEdge = { { adRay[0], adRay[1], adRay[2] }, rkFace, bCameraFace };
+    rkView.push_back(kEdge);
+}
+
+// The view's part on the positive side of the plane through the eye (Cut
+// is cleared first). Where the view crosses the plane, an edge on it
+// starts the face that the plane makes.
+void Cut (const View& rkView, const Plane& rkPlane, View& rkCut)
+{
+    rkCut.clear();
+    const Vector3 kNormal = rkPlane.GetNormal();
+    const size_t uiQuantity = rkView.size();
+    for (size_t i = 0; i < uiQuantity; i++)
+    {
+        const PortalDraw::Edge& rkFrom = rkView[i];
+        const PortalDraw::Edge& rkTo = rkView[(i + 1) % uiQuantity];
+        const double dFrom = Dot(rkFrom.m_adRay, kNormal);
+        const double dTo = Dot(rkTo.m_adRay, kNormal);
+        // Written so that a ray of no number counts as inside: the view is
+        // then kept rather than lost.
+        const bool bFromInside = !(dFrom < -ON_THE_PLANE);
+        const bool bToInside = !(dTo < -ON_THE_PLANE);
+        if (bFromInside)
+            Append(rkCut, rkFrom.m_adRay, rkFrom.m_kFace, rkFrom.m_bCameraFace);
+        if (bFromInside == bToInside)
+            continue;
+        const double dT = std::min(std::max(dFrom / (dFrom - dTo), 0.0), 1.0);
+        double adCrossing[3];
+        for (int j = 0; j < 3; j++)
+            adCrossing[j] = rkFrom.m_adRay[j] + dT * (rkTo.m_adRay[j] - rkFrom.m_adRay[j]);
+        Normalize(adCrossing);
+        if (bFromInside)
+            Append(rkCut, adCrossing, rkPlane, false);
+        else
+            Append(rkCut, adCrossing, rkFrom.m_kFace, rkFrom.m_bCameraFace);
+    }
+    // The last edge's face runs to the first edge's ray.
+    while (rkCut.size() > 1 && SameRay(rkCut.back().m_adRay, rkCut.front().m_adRay))
+        rkCut.pop_back();
+}
+
+// The cone of the camera's side planes: its corners in turn round it, each
+// with the face to the next. False where the four planes bound no such
+// cone within a half-space.
+bool SideCone (const Camera& rkCamera, View& rkCone)
+{
+    static constexpr int s_aiRound[4] = { Camera::LEFT_PLANE, Camera::BOTTOM_PLANE,
+        Camera::RIGHT_PLANE, Camera::TOP_PLANE };
+    rkCone.clear();
+    double adMean[3] = { 0.0, 0.0, 0.0 };
+    for (int i = 0; i < 4; i++)
+    {
+        const Plane& rkA = rkCamera.GetCullPlane(s_aiRound[i]);
+        const Plane& rkB = rkCamera.GetCullPlane(s_aiRound[(i + 1) % 4]);
+        const Vector3 kA = rkA.GetNormal(), kB = rkB.GetNormal();
+        double adCorner[3] = {
+            (double)kA.Y() * kB.Z() - (double)kA.Z() * kB.Y(),
+            (double)kA.Z() * kB.X() - (double)kA.X() * kB.Z(),
+            (double)kA.X() * kB.Y() - (double)kA.Y() * kB.X() };
+        Normalize(adCorner);
+        double dC = Dot(adCorner, rkCamera.GetCullPlane(s_aiRound[(i + 2) % 4]).GetNormal());
+        double dD = Dot(adCorner, rkCamera.GetCullPlane(s_aiRound[(i + 3) % 4]).GetNormal());
+        if (dC + dD < 0.0)
+        {
+            for (double& rdValue : adCorner)
+                rdValue = -rdValue;
+            dC = -dC;
+            dD = -dD;
+        }
+        if (!(dC > INSIDE_THE_CONE && dD > INSIDE_THE_CONE))
+            return false;
+        // From the corner of A and B to that of B and the next, along B.
+        Append(rkCone, adCorner, rkB, true);
+        for (int j = 0; j < 3; j++)
+            adMean[j] += adCorner[j];
+    }
+    Normalize(adMean);
+    for (const PortalDraw::Edge& rkEdge : rkCone)
+    {
+        double dAlong = 0.0;
+        for (int j = 0; j < 3; j++)
+            dAlong += rkEdge.m_adRay[j] * adMean[j];
+        if (!(dAlong > INSIDE_THE_CONE))
+            return false;
+    }
+    return rkCone.size() == 4;
+}
+
+}
+
+// A region on the path under way, marked visited and counted in the depth
+// until it is drawn, whatever ends its draw.
+class PortalDraw::Step
+{
+public:
+    Step (PortalDraw& rkDraw, ConvexRegion& rkRegion)
+        : m_rkDraw(rkDraw), m_rkRegion(rkRegion)
+    {
+        m_rkRegion.m_bVisited = true;
+        m_rkDraw.m_iDepth++;
+    }
+
+    ~Step ()
+    {
+        m_rkDraw.m_iDepth--;
+        m_rkRegion.m_bVisited = false;
+    }
+
+private:
+    PortalDraw& m_rkDraw;
+    ConvexRegion& m_rkRegion;
+};
+
+// The view through a doorway while the region behind it is drawn. Where
+// the camera has room for them, the doorway's own planes are pushed on top
+// of those of the view it narrows, as they always were; where it has not,
+// the planes of the narrowed view's faces take the place of the planes of
+// the outer view, which come back afterwards, whatever ends the draw.
+class PortalDraw::Narrowing
+{
+public:
+    Narrowing (PortalDraw& rkDraw, int iQuantity, const Vector3* akDoorway);
+    ~Narrowing ();
+
+    // False where no part of the view passes through the doorway.
+    bool LeavesAView () const { return m_bLeavesAView; }
+
+private:
+    // Pushes the planes through the eye and each edge of the doorway.
+    void PushDoorway (int iQuantity, const Vector3* akDoorway);
+    // Puts the faces of the narrowed view in place of the outer view's
+    // planes, which are kept to be given back.
+    void PushFacesInPlace ();
+
+    PortalDraw& m_rkDraw;
+    size_t m_uiOuterView;
+    int m_iOuterPlanesBegin, m_iOuterPlanesEnd;
+    unsigned int m_uiMask;
+    // The camera's planes below the narrowed view's, and where the outer
+    // view's planes taken away for it are kept (m_kTakenPlanes), if they were.
+    int m_iKept;
+    size_t m_uiTakenPlanes;
+    bool m_bOuterTaken;
+    bool m_bNarrowed;
+    bool m_bLeavesAView;
+};
+
+PortalDraw::Narrowing::Narrowing (PortalDraw& rkDraw, int iQuantity, const Vector3* akDoorway)
+    : m_rkDraw(rkDraw), m_uiOuterView(rkDraw.m_uiView),
+      m_iOuterPlanesBegin(rkDraw.m_iViewPlanesBegin), m_iOuterPlanesEnd(rkDraw.m_iViewPlanesEnd),
+      m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask()),
+      m_iKept(rkDraw.m_spkCamera->GetCullPlaneQuantity()),
+      m_uiTakenPlanes(rkDraw.m_kTakenPlanes.size()), m_bOuterTaken(false), m_bNarrowed(false),
+      m_bLeavesAView(true)
+{
+    // Planes pushed on top of the outer view by something drawn since stay
+    // where they are, under the new view's.
+    const bool bOnTheView = m_iKept == m_iOuterPlanesEnd;
+    const bool bDoorwayFits = iQuantity <= Camera::MAX_PLANES - m_iKept;
+    if (rkDraw.ViewIsKept())
+    {
+        if (!rkDraw.CutToDoorway(iQuantity, akDoorway))
+        {
+            m_bLeavesAView = false;
+            return;
+        }
+        // The last steps that may throw: nothing has changed before them.
+        const bool bTakesOuter = !bDoorwayFits && bOnTheView;
+        if (bTakesOuter)
+            rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes + (size_t)(m_iKept - m_iOuterPlanesBegin));
+        rkDraw.m_kEdges.insert(rkDraw.m_kEdges.end(), rkDraw.m_kCut.begin(),
+            rkDraw.m_kCut.end());
+        rkDraw.m_uiView = rkDraw.m_kEdges.size() - rkDraw.m_kCut.size();
+        m_bNarrowed = true;
+        if (bTakesOuter)
+        {
+            const Camera& rkCamera = *rkDraw.m_spkCamera;
+            for (int i = m_iOuterPlanesBegin; i < m_iKept; i++)
+                rkDraw.m_kTakenPlanes.push_back(rkCamera.GetCullPlane(i));
+        }
+    }
+
+    if (bDoorwayFits || !m_bNarrowed)
+    {
+        PushDoorway(iQuantity, akDoorway);
+        rkDraw.m_iViewPlanesBegin = bOnTheView ? m_iOuterPlanesBegin : m_iKept;
+    }
+    else
+    {
+        PushFacesInPlace();
+    }
+    rkDraw.m_iViewPlanesEnd = rkDraw.m_spkCamera->GetCullPlaneQuantity();
+}
+
+PortalDraw::Narrowing::~Narrowing ()
+{
+    Camera& rkCamera = *m_rkDraw.m_spkCamera;
+    m_rkDraw.PopPlanesTo(m_iKept);
+    if (m_bOuterTaken)
+    {
+        for (size_t i = m_uiTakenPlanes; i < m_rkDraw.m_kTakenPlanes.size(); i++)
+            rkCamera.PushCullPlane(m_rkDraw.m_kTakenPlanes[i]);
+    }
+    m_rkDraw.m_kTakenPlanes.resize(m_uiTakenPlanes);
+    if (m_bNarrowed)
+    {
+        m_rkDraw.m_kEdges.erase(m_rkDraw.m_kEdges.begin() + (std::ptrdiff_t)m_rkDraw.m_uiView,
+            m_rkDraw.m_kEdges.end());
+        m_rkDraw.m_uiView = m_uiOuterView;
+    }
+    m_rkDraw.m_iViewPlanesBegin = m_iOuterPlanesBegin;
+    m_rkDraw.m_iViewPlanesEnd = m_iOuterPlanesEnd;
+    rkCamera.ActivePlaneMask() = m_uiMask;
+}
+
+void PortalDraw::Narrowing::PushDoorway (int iQuantity, const Vector3* akDoorway)
+{
+    Camera& rkCamera = *m_rkDraw.m_spkCamera;
+    const Vector3& rkEye = rkCamera.GetLocation();
+    for (int i = 0; i < iQuantity; i++)
+    {
+        // A camera whose planes are all in use takes no more (where the
+        // view is not kept): the view it culls by is then wider, never
+        // narrower.
+        const Vector3& rkPrevious = akDoorway[i > 0 ? i - 1 : iQuantity - 1];
+        if (!rkCamera.PushCullPlane(Plane(rkEye, akDoorway[i], rkPrevious)))
+            return;
+    }
+}
+
+void PortalDraw::Narrowing::PushFacesInPlace ()
+{
+    if (m_iKept == m_iOuterPlanesEnd)
+    {
+        m_bOuterTaken = true;
+        m_iKept = m_iOuterPlanesBegin;
+        m_rkDraw.PopPlanesTo(m_iKept);
+    }
+    m_rkDraw.PushFaces(m_rkDraw.m_uiView);
+    m_rkDraw.m_iViewPlanesBegin = m_iKept;
+}
+
+// The sweep under way: the camera holds only the planes it held when the
+// draw began, and gets the others back afterwards, whatever ends the sweep.
+class PortalDraw::SweepRun
+{
+public:
+    explicit SweepRun (PortalDraw& rkDraw);
+    ~SweepRun ();
+
+private:
+    PortalDraw& m_rkDraw;
+    std::vector<Plane> m_kHeld;
+    unsigned int m_uiMask;
+};
+
+PortalDraw::SweepRun::SweepRun (PortalDraw& rkDraw)
+    : m_rkDraw(rkDraw), m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask())
+{
+    const Camera& rkCamera = *rkDraw.m_spkCamera;
+    for (int i = rkDraw.m_iFirstPlanes; i < rkCamera.GetCullPlaneQuantity(); i++)
+        m_kHeld.push_back(rkCamera.GetCullPlane(i));
+    rkDraw.PopPlanesTo(rkDraw.m_iFirstPlanes);
+    rkDraw.m_bSweepRunning = true;
+}
+
+PortalDraw::SweepRun::~SweepRun ()
+{
+    m_rkDraw.m_kToSweep.clear();
+    m_rkDraw.m_bSweepRunning = false;
+    m_rkDraw.PopPlanesTo(m_rkDraw.m_iFirstPlanes);
+    for (const Plane& rkPlane : m_kHeld)
+        m_rkDraw.m_spkCamera->PushCullPlane(rkPlane);
+    m_rkDraw.m_spkCamera->ActivePlaneMask() = m_uiMask;
+}
+
+PortalDraw::PortalDraw (Camera& rkCamera)
+    : m_spkCamera(&rkCamera), m_pkOuter(ms_pkCurrent),
+      m_uiStamp(gs_uiLastStamp.fetch_add(1, std::memory_order_relaxed) + 1),
+      m_iDepth(m_pkOuter ? m_pkOuter->m_iDepth : 0), m_iPathDraws(0), m_bSweeping(false),
+      m_bSweepRunning(false), m_eView(VIEW_UNKNOWN),
+      m_iFirstPlanes(rkCamera.GetCullPlaneQuantity()), m_iViewPlanesBegin(m_iFirstPlanes),
+      m_iViewPlanesEnd(m_iFirstPlanes), m_uiView(0)
+{
+    ms_pkCurrent = this;
+}
+
+PortalDraw::~PortalDraw ()
+{
+    ms_pkCurrent = m_pkOuter;
+}
+
+PortalDraw* PortalDraw::Current (const Camera& rkCamera)
+{
+    if (ms_pkCurrent && ms_pkCurrent->m_spkCamera == &rkCamera)
+        return ms_pkCurrent;
+    return nullptr;
+}
+
+void PortalDraw::DrawRegion (ConvexRegion& rkRegion, Renderer& rkRenderer, Camera& rkCamera)
+{
+    if (PortalDraw* pkDraw = Current(rkCamera))
+        pkDraw->Enter(rkRegion, rkRenderer);
+    else
+        Begin(rkRegion, rkRenderer, rkCamera, 0, nullptr);
+}
+
+void PortalDraw::DrawThrough (int iQuantity, const Vector3* akDoorway, ConvexRegion& rkBehind,
+    Renderer& rkRenderer, Camera& rkCamera)
+{
+    if (PortalDraw* pkDraw = Current(rkCamera))
+        pkDraw->Through(iQuantity, akDoorway, rkBehind, rkRenderer);
+    else
+        Begin(rkBehind, rkRenderer, rkCamera, iQuantity, akDoorway);
+}
+
+// Kept out of the two calls above: the draw's state lives in the frame of
+// the call that begins it, not in the frame of every region and doorway of
+// every path.
+[[gnu::noinline]] void PortalDraw::Begin (ConvexRegion& rkRegion, Renderer& rkRenderer,
+    Camera& rkCamera, int iQuantity, const Vector3* akDoorway)
+{
+    PortalDraw kDraw(rkCamera);
+    if (akDoorway)
+        kDraw.Through(iQuantity, akDoorway, rkRegion, rkRenderer);
+    else
+        kDraw.Enter(rkRegion, rkRenderer);
+}
+
+void PortalDraw::Enter (ConvexRegion& rkRegion, Renderer& rkRenderer)
+{
+    if (rkRegion.m_bVisited || m_iDepth >= ConvexRegion::MAX_DRAW_DEPTH)
+        return;
+    if (!m_bSweeping && ++m_iPathDraws > MAX_PATH_DRAWS)
+        m_bSweeping = true;
+    if (m_bSweeping)
+    {
+        Sweep(rkRegion, rkRenderer);
+        return;
+    }
+
+    Step kStep(*this, rkRegion);
+    for (int i = 0; i < rkRegion.GetPortalQuantity(); i++)
+    {
+        if (Portal* pkPortal = rkRegion.GetPortal(i))
+            pkPortal->Draw(rkRenderer);
+    }
+    rkRegion.Node::Draw(rkRenderer);
+}
+
+void PortalDraw::Through (int iQuantity, const Vector3* akDoorway, ConvexRegion& rkBehind,
+    Renderer& rkRenderer)
+{
+    if (m_bSweeping)
+    {
+        rkBehind.Draw(rkRenderer);
+        return;
+    }
+    Narrowing kNarrowing(*this, iQuantity, akDoorway);
+    if (kNarrowing.LeavesAView())
+        rkBehind.Draw(rkRenderer);
+}
+
+void PortalDraw::Sweep (ConvexRegion& rkRegion, Renderer& rkRenderer)
+{
+    if (!MarkForSweep(rkRegion) || m_bSweepRunning)
+        return;
+
+    // Marked regions wait in a list rather than on the stack: a sweep
+    // reaches regions however far apart. As along the paths, the regions
+    // seen beyond a region are drawn before its contents.
+    SweepRun kRun(*this);
+    while (!m_kToSweep.empty())
+    {
+        const ToSweep kNext = m_kToSweep.back();
+        if (kNext.m_bBeyondMarked)
+        {
+            m_kToSweep.pop_back();
+            kNext.m_pkRegion->Node::Draw(rkRenderer);
+            continue;
+        }
+        m_kToSweep.back().m_bBeyondMarked = true;
+        for (int i = 0; i < kNext.m_pkRegion->GetPortalQuantity(); i++)
+        {
+            Portal* pkPortal = kNext.m_pkRegion->GetPortal(i);
+            if (pkPortal && pkPortal->Open() && pkPortal->GetAdjacentRegion()
+                && !m_spkCamera->ArePointsCulled(pkPortal->GetVertexQuantity(),
+                    pkPortal->GetWorldVertices(), true))
+            {
+                MarkForSweep(*pkPortal->GetAdjacentRegion());
+            }
+        }
+    }
+}
+
+bool PortalDraw::MarkForSweep (ConvexRegion& rkRegion)
+{
+    if (rkRegion.m_uiSweepStamp == m_uiStamp)
+        return false;
+    m_kToSweep.push_back({ &rkRegion, false });
+    rkRegion.m_uiSweepStamp = m_uiStamp;
+    return true;
+}
+
+bool PortalDraw::ViewIsKept ()
+{
+    if (m_eView == VIEW_UNKNOWN)
+    {
+        if (SideCone(*m_spkCamera, m_kCut))
+        {
+            m_kEdges = m_kCut;
+            m_uiView = 0;
+            m_eView = VIEW_KEPT;
+        }
+        else
+        {
+            m_eView = VIEW_NOT_KEPT;
+        }
+    }
+    return m_eView == VIEW_KEPT;
+}
+
+bool PortalDraw::CutToDoorway (int iQuantity, const Vector3* akDoorway)
+{
+    m_kCut.assign(m_kEdges.begin() + (std::ptrdiff_t)m_uiView, m_kEdges.end());
+    const Vector3& rkEye = m_spkCamera->GetLocation();
+    const int iPlanes = std::min(iQuantity, MOST_DOORWAY_PLANES);
+    for (int j = 0; j < iPlanes && m_kCut.size() >= 3; j++)
+    {
+        const int i = (int)((long long)j * iQuantity / iPlanes);
+        const Plane kPlane(rkEye, akDoorway[i], akDoorway[i > 0 ? i - 1 : iQuantity - 1]);
+        Cut(m_kCut, kPlane, m_kScratch);
+        m_kCut.swap(m_kScratch);
+    }
+    return m_kCut.size() >= 3;
+}
+
+void PortalDraw::PushFaces (size_t uiFirstEdge)
+{
+    for (size_t i = uiFirstEdge; i < m_kEdges.size(); i++)
+    {
+        // A camera whose planes are all in use takes no more: the view it
+        // culls by is then wider, never narrower.
+        if (!m_kEdges[i].m_bCameraFace && !m_spkCamera->PushCullPlane(m_kEdges[i].m_kFace))
+            return;
+    }
+}
+
+void PortalDraw::PopPlanesTo (int iQuantity)
+{
+    for (int i = m_spkCamera->GetCullPlaneQuantity(); i > iQuantity; i--)
+        m_spkCamera->PopCullPlane();
+}
+
+}
