@@ -91,7 +91,7 @@ bool IKGoal::StreamRegister (Stream& rkStream) const
 void IKGoal::StreamSave (Stream& rkStream) const
 {
     if (GetFirstController())
-        rkStream.SetError(WITH_CONTROLLERS);
+        rkStream.SetLinkError(WITH_CONTROLLERS);
     Object::StreamSave(rkStream);
     rkStream.Write(m_fWeight);
     rkStream.WriteLink(m_pkTarget);

@@ -245,7 +245,7 @@ bool IKJoint::StreamRegister (Stream& rkStream) const
 void IKJoint::StreamSave (Stream& rkStream) const
 {
     if (GetFirstController())
-        rkStream.SetError(WITH_CONTROLLERS);
+        rkStream.SetLinkError(WITH_CONTROLLERS);
     Object::StreamSave(rkStream);
     WriteBools(rkStream, m_abAllowTrn);
     rkStream.Write(3, m_afMinTrn);

@@ -268,7 +268,7 @@ void Node::StreamSave (Stream& rkStream) const
     rkStream.Write(m_iGrowBy);
     rkStream.Write(GetQuantity());
     for (const SmartPointer<Spatial>& rspkChild : m_kChildren)
-        rkStream.WriteLink(rspkChild);
+        rkStream.WriteChildLink(rspkChild);
 }
 
 int Node::GetMemorySize () const

@@ -150,7 +150,7 @@ void Portal::StreamSave (Stream& rkStream) const
     rkStream.Write(m_iVertexQuantity);
     rkStream.Write(m_iVertexQuantity, m_akModelVertex);
     rkStream.WriteBool(m_bOpen);
-    rkStream.WriteLink(m_pkAdjacentRegion);
+    rkStream.WritePortalLink(m_pkAdjacentRegion);
 }
 
 int Portal::GetMemorySize () const

@@ -29,12 +29,19 @@ public:
     void SetObject (Object* pkObject) { m_pkObject = pkObject; }
     Object* GetObject () const { return m_pkObject; }
 
-    // Only the record being loaded adds IDs: its own are the last ones in
-    // the array.
+    // Only the record being loaded (or saved) adds IDs: its own are the
+    // last ones in the array.
     void AddID (int iLinkID)
     {
         m_pkIDs->push_back(iLinkID);
         m_uiEnd = (unsigned int)m_pkIDs->size();
+    }
+
+    // The same for a portal's link to its region, one a record.
+    void AddPortalID (int iLinkID)
+    {
+        AddID(iLinkID);
+        m_uiPortalLink = m_uiEnd - 1;
     }
 
     // The ID at the cursor, then the cursor advances; 0 past the end.

@@ -82,4 +82,25 @@ T* Stream::ResolveLink (LinkRecord* pkLink)
     return static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
 }
 
+template <class T>
+T* Stream::ResolveOwnChild (LinkRecord* pkLink)
+{
+    int iRecord = -1;
+    T* pkObject = static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
+    if (!pkObject)
+        return nullptr;
+    CheckOwnChild(IndexOf(pkLink), iRecord);
+    return HasError() ? nullptr : pkObject;
+}
+
+template <class T>
+T* Stream::ResolveParentless (LinkRecord* pkLink, const char* acFault)
+{
+    int iRecord = -1;
+    T* pkObject = static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
+    if (pkObject)
+        m_kParentless.emplace_back(iRecord, acFault);
+    return pkObject;
+}
+
 }

@@ -3,8 +3,8 @@
 // controllers of controllers, effect nodes' links, portals, inverse
 // kinematics joints and skin bones; the load counts every object on such a
 // run, the objects of a ring of links all at once, and refuses a run longer
-// than MAX_LINK_RUN, a run through portals only as far as the draw can go
-// through them. Whatever loads, every pass over it finishes on a small
+// than MAX_LINK_RUN (and so does the save), a run through portals only as
+// far as the draw can go through them. Whatever loads, every pass over it finishes on a small
 // stack; portal worlds of any size load.
 #include "PortalWorlds.h"
 #include "RecordingRenderer.h"
@@ -428,15 +428,29 @@ RunBuilder::Segment FavouriteOf (unsigned int uiSeed)
     return (RunBuilder::Segment)(uiSeed % (RunBuilder::ANY + 1));
 }
 
-std::vector<char> BuildAndSave (unsigned int uiSeed, int iLength, int& riBuilt)
+// A run built and saved on the small stack: the bytes the save wrote,
+// whether or not it refused them, and why it did (empty when it did not).
+struct SavedRun
 {
+    int iBuilt = 0;
     std::vector<char> kBytes;
+    std::string kError;
+};
+
+SavedRun BuildAndSave (unsigned int uiSeed, int iLength)
+{
+    SavedRun kSaved;
     OnStack(BUILD_STACK, [&] {
         RunBuilder kRun(uiSeed, iLength, FavouriteOf(uiSeed));
-        riBuilt = kRun.Length();
-        kBytes = SaveToBytes(Pointers(kRun.TopLevel()));
+        kSaved.iBuilt = kRun.Length();
+        OnStack(PASS_STACK, [&] {
+            Stream kStream;
+            kStream.Save(Pointers(kRun.TopLevel()));
+            kSaved.kBytes.assign(kStream.GetBuffer(), kStream.GetBuffer() + kStream.BufferNext());
+            kSaved.kError = kStream.GetError();
+        });
     });
-    return kBytes;
+    return kSaved;
 }
 
 }
@@ -446,10 +460,10 @@ TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
     for (unsigned int uiSeed = 1; uiSeed <= 12; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
-        int iBuilt = 0;
-        std::vector<char> kBytes = BuildAndSave(uiSeed, Stream::MAX_LINK_RUN, iBuilt);
-        ASSERT_EQ(Stream::MAX_LINK_RUN, iBuilt);
-        ASSERT_FALSE(kBytes.empty());
+        SavedRun kSaved = BuildAndSave(uiSeed, Stream::MAX_LINK_RUN);
+        ASSERT_EQ(Stream::MAX_LINK_RUN, kSaved.iBuilt);
+        ASSERT_EQ("", kSaved.kError);
+        const std::vector<char>& kBytes = kSaved.kBytes;
         int iLiveBefore = Object::ms_iLiveObjects;
         OnStack(PASS_STACK, [&] {
             Stream kStream;
@@ -464,7 +478,7 @@ TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
     }
 }
 
-TEST(LinkRun, LongerRunsAreRefusedAndReleasedOnASmallStack)
+TEST(LinkRun, LongerRunsAreRefusedBySaveAndLoadAndReleasedOnASmallStack)
 {
     struct Case
     {
@@ -478,15 +492,15 @@ TEST(LinkRun, LongerRunsAreRefusedAndReleasedOnASmallStack)
         {
             SCOPED_TRACE("length " + std::to_string(rkCase.iLength) + ", seed "
                 + std::to_string(uiSeed));
-            int iBuilt = 0;
-            std::vector<char> kBytes = BuildAndSave(uiSeed, rkCase.iLength, iBuilt);
-            ASSERT_EQ(rkCase.iLength, iBuilt);
-            ASSERT_FALSE(kBytes.empty());
+            const char* acTooLong = "objects linked deeper than a stream may build";
+            SavedRun kSaved = BuildAndSave(uiSeed, rkCase.iLength);
+            ASSERT_EQ(rkCase.iLength, kSaved.iBuilt);
+            EXPECT_EQ(acTooLong, kSaved.kError);
             int iLiveBefore = Object::ms_iLiveObjects;
             OnStack(PASS_STACK, [&] {
                 Stream kStream;
-                EXPECT_FALSE(kStream.Load(kBytes.data(), (int)kBytes.size()));
-                EXPECT_EQ("objects linked deeper than a stream may build", kStream.GetError())
+                EXPECT_FALSE(kStream.Load(kSaved.kBytes.data(), (int)kSaved.kBytes.size()));
+                EXPECT_EQ(acTooLong, kStream.GetError())
                     << "length " << rkCase.iLength << ", seed " << uiSeed;
             });
             EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
