@@ -163,6 +163,13 @@ void Stream::ReadPortalLink (LinkRecord* pkLink)
     m_bPortalLinks = true;
 }
 
+void Stream::ReadWeakLink (LinkRecord* pkLink)
+{
+    int iLinkID = 0;
+    Read(iLinkID);
+    pkLink->AddWeakID(iLinkID);
+}
+
 void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
 {
     if (HasError() || iCount <= 0)
@@ -217,6 +224,13 @@ void Stream::WritePortalLink (const Object* pkRegion)
     if (LinkRecord* pkRecord = KeepsLink(iLinkID))
         pkRecord->AddPortalID(iLinkID);
     m_bPortalLinks = true;
+}
+
+void Stream::WriteWeakLink (const Object* pkObject)
+{
+    int iLinkID = WriteLinkID(pkObject);
+    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
+        pkRecord->AddWeakID(iLinkID);
 }
 
 void Stream::WriteChildLink (const Spatial* pkChild)
@@ -942,12 +956,13 @@ bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents
             Step& rkStep = kWalk.back();
             RunEntry& rkAt = rkEntries[(size_t)rkStep.m_iRecord];
             // Empty links (a node's empty slots) are passed at the speed of
-            // a scan, and so is a portal's link that is not taken.
+            // a scan, and so are weak links and a portal's link that is not
+            // taken.
             const LinkRecord& rkRecord = m_kRecords[(size_t)rkStep.m_iRecord];
             const int* piEnd = rkRecord.EndIDs();
             const int* piPassed = bPortalLinks ? nullptr : rkRecord.PortalLinkID();
-            while (rkStep.m_piNextID != piEnd
-                && (*rkStep.m_piNextID == 0 || rkStep.m_piNextID == piPassed))
+            while (rkStep.m_piNextID != piEnd && (*rkStep.m_piNextID == 0
+                || rkStep.m_piNextID == piPassed || rkRecord.IsWeakLinkID(rkStep.m_piNextID)))
             {
                 rkStep.m_piNextID++;
             }
@@ -1035,7 +1050,7 @@ int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkP
             const LinkRecord& rkRecord = m_kRecords[(size_t)rkOf.m_kEnded[(size_t)i]];
             for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
             {
-                int iLinked = *piID == 0 ? -1 : FindRecord(*piID);
+                int iLinked = *piID == 0 || rkRecord.IsWeakLinkID(piID) ? -1 : FindRecord(*piID);
                 if (iLinked < 0 || rkOf.m_kEntries[(size_t)iLinked].m_iComponent == (int)c)
                     continue;
                 int iPart = rkParts.m_kEntries[(size_t)iLinked].m_iComponent;

@@ -22,7 +22,9 @@ public:
         m_uiFirst((unsigned int)rkIDs.size()),
         m_uiEnd(m_uiFirst),
         m_uiCursor(m_uiFirst),
-        m_uiPortalLink(NO_PORTAL_LINK)
+        m_uiPortalLink(NO_PORTAL_LINK),
+        m_uiWeakFirst(m_uiFirst),
+        m_uiWeakEnd(m_uiFirst)
     {
     }
 
@@ -37,11 +39,19 @@ public:
         m_uiEnd = (unsigned int)m_pkIDs->size();
     }
 
-    // The same for a portal's link to its region, one a record.
+    // The same for a portal's link to its region, one a record, and for a
+    // weak link; a record's weak links come one after another.
     void AddPortalID (int iLinkID)
     {
         AddID(iLinkID);
         m_uiPortalLink = m_uiEnd - 1;
+    }
+    void AddWeakID (int iLinkID)
+    {
+        if (m_uiWeakFirst == m_uiWeakEnd)
+            m_uiWeakFirst = m_uiEnd;
+        AddID(iLinkID);
+        m_uiWeakEnd = m_uiEnd;
     }
 
     // The ID at the cursor, then the cursor advances; 0 past the end.
@@ -58,6 +68,12 @@ public:
     {
         return m_uiPortalLink == NO_PORTAL_LINK ? nullptr : m_pkIDs->data() + m_uiPortalLink;
     }
+    // Whether the ID among them is one of the record's weak links
+    // (Stream::ReadWeakLink), which come one after another.
+    bool IsWeakLinkID (const int* piID) const
+    {
+        return piID >= m_pkIDs->data() + m_uiWeakFirst && piID < m_pkIDs->data() + m_uiWeakEnd;
+    }
 
 private:
     friend class Stream;
@@ -70,6 +86,8 @@ private:
     unsigned int m_uiEnd;
     unsigned int m_uiCursor;
     unsigned int m_uiPortalLink;
+    unsigned int m_uiWeakFirst;
+    unsigned int m_uiWeakEnd;
 };
 
 }

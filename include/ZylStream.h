@@ -58,7 +58,10 @@ public:
     // by the draw alone (registration runs in a loop), and by the draw at
     // most ConvexRegion::MAX_DRAW_DEPTH times one inside the other: a run
     // through portals counts only as far as the draw can follow it, so that
-    // rooms leading to one another in any number load.
+    // rooms leading to one another in any number load. Weak links (an
+    // inverse kinematics joint's object, a goal's target and effector, a
+    // skin's bones) are followed by registration alone, so no run goes
+    // through them.
     static constexpr int MAX_LINK_RUN = 4000;
 
     Stream ();
@@ -122,6 +125,10 @@ public:
     // apart from the others (see MAX_LINK_RUN); one a record.
     void ReadPortalLink (LinkRecord* pkLink);
     void WritePortalLink (const Object* pkRegion);
+    // A weak link (see WeakLinks), which the run check passes (see
+    // MAX_LINK_RUN); a record's weak links come one after another.
+    void ReadWeakLink (LinkRecord* pkLink);
+    void WriteWeakLink (const Object* pkObject);
     // That many link IDs in one read (the count must have come through
     // ReadCount).
     void ReadLinks (int iCount, LinkRecord* pkLink);

@@ -1,11 +1,12 @@
 // Runs of links of every kind. A stream may link its objects one behind
 // the other through children, the objects that controllers control,
-// controllers of controllers, effect nodes' links, portals, inverse
-// kinematics joints and skin bones; the load counts every object on such a
-// run, the objects of a ring of links all at once, and refuses a run longer
-// than MAX_LINK_RUN (and so does the save), a run through portals only as
-// far as the draw can go through them. Whatever loads, every pass over it finishes on a small
-// stack; portal worlds of any size load.
+// controllers of controllers, effect nodes' links and portals; the load
+// counts every object on such a run, the objects of a ring of links all at
+// once, and refuses a run longer than MAX_LINK_RUN (and so does the save),
+// a run through portals only as far as the draw can go through them, and
+// none through inverse kinematics joints and goals or skin bones, which no
+// pass follows but registration. Whatever loads, every pass over it
+// finishes on a small stack; portal worlds of any size load.
 #include "PortalWorlds.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
@@ -16,6 +17,8 @@
 #include "ZylConvexRegion.h"
 #include "ZylGlossMap.h"
 #include "ZylIKController.h"
+#include "ZylIKGoal.h"
+#include "ZylIKJoint.h"
 #include "ZylKeyframeController.h"
 #include "ZylLightNode.h"
 #include "ZylLightState.h"
@@ -47,12 +50,15 @@ constexpr size_t BUILD_STACK = 512u << 20;
 // has reached. Each segment counts the objects it adds to the run as the
 // load counts them: the objects of a ring (an object and its controllers,
 // regions and portals leading to each other) are all on any run through
-// it. Objects off the run (states, lights, meshes to draw) hang only where
-// the run goes on at least as far beyond them. Where the run leaves one
-// tree for another, the new tree's root becomes a top-level object. The
-// segments keep every tree within the depth a stream may build, and every
-// run through children and effect nodes' links as well. A run may favour
-// one kind of segment, so that long runs of that kind alone come about.
+// it. Objects off the run (states, lights, meshes to draw, inverse
+// kinematics joints and goals) hang only where the run goes on at least as
+// far beyond them. Joints, goals and skins lead back to nodes earlier on
+// the run, which no run counts. Where the run leaves one tree for another,
+// the new tree's root becomes a top-level object. The segments keep every
+// tree within the depth a stream may build, and every run through children
+// and effect nodes' links as well, with room left for a jump to a new
+// tree. A run may favour one kind of segment, so that long runs of that
+// kind alone come about.
 class RunBuilder
 {
 public:
@@ -67,6 +73,7 @@ public:
     {
         m_pkAt = new Node(1, 1);
         m_kTop.push_back(m_pkAt);
+        m_kPassed.push_back(m_pkAt);
         m_iLength = 1;
         m_iDepth = 1;
         m_iHeldRun = 1;
@@ -91,13 +98,18 @@ private:
     static constexpr int ROOMS_REACH = 3 + 2 * ConvexRegion::MAX_DRAW_DEPTH;
     static constexpr int MOST_ROOM_GRIDS = 3;
 
+    // The levels of the jump that is always possible (see Jump).
+    static constexpr int JUMP_LEVELS = 2;
+
     int Left () const { return m_iTarget - m_iLength; }
     bool Roll (int iChances) { return (int)(m_kRandom() % (unsigned int)iChances) == 0; }
-    bool TreeHasRoom (int iLevels) const
+    bool Fits (int iLevels) const
     {
         return m_iDepth + iLevels <= Node::MAX_STREAM_DEPTH
             && m_iHeldRun + iLevels <= Node::MAX_STREAM_DEPTH;
     }
+    // Room for that many levels and a jump after them.
+    bool TreeHasRoom (int iLevels) const { return Fits(iLevels + JUMP_LEVELS); }
 
     void AddSegment ()
     {
@@ -108,7 +120,7 @@ private:
             if (TreeHasRoom(Left()))
                 AddChild();
             else
-                JumpThroughJoint();
+                Jump();
             return;
         }
         // The favourite seven times in eight.
@@ -120,8 +132,8 @@ private:
         case HELD_NODE: JumpThroughHeldNode(); break;
         case PORTAL: JumpThroughPortal(Roll(2)); break;
         case ROOMS: AddRoomGrid(); break;
-        case JOINT: JumpThroughJoint(); break;
-        case BONE: JumpThroughBone(); break;
+        case JOINT: AddJoint(); break;
+        case BONE: AddSkinnedMesh(); break;
         case CONTROLLERS: AddControllers(1 + (int)(m_kRandom() % 3)); break;
         default:
             AddChildren(1 + (int)(m_kRandom() % 200));
@@ -167,8 +179,14 @@ private:
         if (bTopLevel)
             m_kTop.push_back(pkRoot);
         m_pkAt = pkRoot;
+        m_kPassed.push_back(pkRoot);
         m_iDepth = 1;
         m_iHeldRun = 1;
+    }
+
+    Node* EarlierNode ()
+    {
+        return m_kPassed[m_kRandom() % m_kPassed.size()];
     }
 
     Node* NewNodeOfSomeKind ()
@@ -207,7 +225,7 @@ private:
     void AddChildren (int iQuantity)
     {
         if (!TreeHasRoom(1))
-            return JumpThroughJoint();
+            return Jump();
         for (int i = 0; i < iQuantity && TreeHasRoom(1) && Left() > 8; i++)
             AddChild();
     }
@@ -226,9 +244,16 @@ private:
         else
             m_pkAt->AddChild(pkChild);
         m_pkAt = pkChild;
+        m_kPassed.push_back(pkChild);
         m_iDepth++;
         m_iHeldRun++;
         Count(1, pkChild);
+    }
+
+    // The jump that the tree always has room for.
+    void Jump ()
+    {
+        JumpThroughHeldController(0);
     }
 
     // A bump map's extra object is a controller of the next tree's root,
@@ -236,8 +261,6 @@ private:
     // root and its controllers form one ring.
     void JumpThroughHeldController (int iMore)
     {
-        if (!TreeHasRoom(2))
-            return JumpThroughPortal(false);
         BumpMap* pkBump = new BumpMap;
         HangMesh();
         m_pkAt->AddChild(pkBump);
@@ -259,7 +282,7 @@ private:
     void JumpThroughHeldNode ()
     {
         if (!TreeHasRoom(2))
-            return JumpThroughJoint();
+            return Jump();
         BumpMap* pkBump = new BumpMap;
         m_pkAt->AddChild(pkBump);
         Node* pkRoot = new Node(1, 1);
@@ -276,7 +299,7 @@ private:
     void JumpThroughPortal (bool bBack)
     {
         if (!TreeHasRoom(1) || m_iPortalJumps == MOST_PORTAL_JUMPS)
-            return JumpThroughJoint();
+            return Jump();
         m_iPortalJumps++;
         ConvexRegion* pkRegion = new ConvexRegion;
         HangMesh();
@@ -310,47 +333,53 @@ private:
             [&] (int, int) { return m_kRandom() % 4 <= uiDoorways; });
         m_pkAt->AddChild(pkRooms);
         m_pkAt = pkRooms;
+        m_kPassed.push_back(pkRooms);
         m_iDepth++;
         m_iHeldRun++;
         Count(1, pkRooms);
     }
 
     // An inverse kinematics controller of the node moves a joint whose
-    // object is the next tree's root; the node and its controllers are a
-    // ring, which the new controller joins.
-    void JumpThroughJoint ()
+    // object is an earlier node towards a goal between two others; the
+    // controller joins the node's ring, the joint and the goal hang off it.
+    void AddJoint ()
     {
-        if (TreeHasRoom(1))
-            HangMesh();
-        Node* pkRoot = new Node(1, 1);
         IKController* pkController = new IKController;
-        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] { new IKJoint(pkRoot) });
+        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] {
+            new IKJoint(EarlierNode()) });
+        IKGoal* pkGoal = new IKGoal;
+        pkGoal->SetTarget(EarlierNode());
+        pkGoal->SetEffector(EarlierNode());
+        pkController->SetGoals(1, new SmartPointer<IKGoal>[1] { pkGoal });
         m_pkAt->AttachController(pkController);
-        Count(2, nullptr);
-        MoveTo(pkRoot, true);
-        Count(1, pkRoot);
+        Count(1, nullptr);
     }
 
-    // A mesh in the tree is skinned to a bone, the next tree's root; the
-    // mesh and its skin controller are a ring.
-    void JumpThroughBone ()
+    // A mesh hung off the node is skinned to earlier nodes; the mesh and
+    // its skin controller are a ring. The run goes on through a child.
+    void AddSkinnedMesh ()
     {
         if (!TreeHasRoom(1))
-            return JumpThroughJoint();
+            return Jump();
         TriMesh* pkMesh = MakeMeshAround(Vector3(0.0f, 0.0f, 10.0f));
         m_pkAt->AddChild(pkMesh);
-        Node* pkBone = new Node(1, 1);
+        const int iBones = 2;
+        int iVertices = pkMesh->VertexQuantity();
+        Node** apkBone = new Node*[iBones];
+        int* aiInfluences = new int[iBones];
+        SkinInfluence** aakInfluence = new SkinInfluence*[iBones];
+        for (int b = 0; b < iBones; b++)
+        {
+            apkBone[b] = EarlierNode();
+            aiInfluences[b] = iVertices;
+            aakInfluence[b] = new SkinInfluence[(size_t)iVertices];
+            for (int i = 0; i < iVertices; i++)
+                aakInfluence[b][i] = SkinInfluence{ i, 0.5f, Vector3::ZERO };
+        }
         SkinController* pkSkin = new SkinController;
         pkMesh->AttachController(pkSkin);
-        int iVertices = pkMesh->VertexQuantity();
-        SkinInfluence* akInfluence = new SkinInfluence[(size_t)iVertices];
-        for (int i = 0; i < iVertices; i++)
-            akInfluence[i] = SkinInfluence{ i, 1.0f, Vector3::ZERO };
-        pkSkin->SetBones(1, new Node*[1] { pkBone }, new int[1] { iVertices },
-            new SkinInfluence*[1] { akInfluence });
-        Count(2, nullptr);
-        MoveTo(pkBone, true);
-        Count(1, pkBone);
+        pkSkin->SetBones(iBones, apkBone, aiInfluences, aakInfluence);
+        AddChild();
     }
 
     // Controllers join the object's ring, in its list or controlling each
@@ -377,6 +406,8 @@ private:
     int m_iTarget;
     Segment m_eFavourite;
     std::vector<SmartPointer<Object>> m_kTop;
+    // The nodes the run has passed, in order.
+    std::vector<Node*> m_kPassed;
     Node* m_pkAt;
     int m_iLength;
     int m_iDepth;
@@ -508,6 +539,33 @@ TEST(LinkRun, LongerRunsAreRefusedBySaveAndLoadAndReleasedOnASmallStack)
     }
 }
 
+// Closes a row of rooms into a ring, with a doorway each way between the
+// last room and the first, and moves all but the last iFree rooms each
+// towards the next by an inverse kinematics controller: a joint whose
+// object is the next room and a goal whose target is the next room. Runs
+// through joints and goals would be far longer than a stream may build, if
+// a pass other than registration followed them.
+void LinkRoomsByInverseKinematics (Node* pkRooms, int iFree)
+{
+    int iRooms = pkRooms->GetQuantity();
+    auto oRoom = [&] (int i) { return DynamicCast<ConvexRegion>(pkRooms->GetChildAt(i)); };
+    Vector3 kWall(0.0f, 5.0f, 5.0f);
+    oRoom(iRooms - 1)->AddPortal(MakeDoorway(kWall, Vector3::UNIT_X, Vector3::UNIT_Z, oRoom(0)));
+    oRoom(0)->AddPortal(MakeDoorway(kWall, -Vector3::UNIT_X, Vector3::UNIT_Z,
+        oRoom(iRooms - 1)));
+    for (int i = 0; i + iFree < iRooms; i++)
+    {
+        IKController* pkController = new IKController;
+        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] {
+            new IKJoint(oRoom(i + 1)) });
+        IKGoal* pkGoal = new IKGoal;
+        pkGoal->SetTarget(oRoom(i + 1));
+        pkGoal->SetEffector(oRoom(i));
+        pkController->SetGoals(1, new SmartPointer<IKGoal>[1] { pkGoal });
+        oRoom(i)->AttachController(pkController);
+    }
+}
+
 TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack)
 {
     // Rooms on a grid, seen from the first one along the first row: the
@@ -518,6 +576,7 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
         int iColumns;
         int iRows;
         std::function<bool (int, int)> oHasDoorway;
+        std::function<void (Node*)> oMore = [] (Node*) {};
     };
     std::mt19937 kRandom(1);
     const Case akCases[] = {
@@ -527,6 +586,9 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
           [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; } },
         { "60 x 60 rooms, doorways at random", 60, 60,
           [&] (int, int) { return kRandom() % 3 != 0; } },
+        { "a ring of 1,500 rooms, 1,300 in a run of inverse kinematics controllers", 1500, 1,
+          [] (int, int) { return true; },
+          [] (Node* pkRooms) { LinkRoomsByInverseKinematics(pkRooms, 200); } },
     };
     for (const Case& rkCase : akCases)
     {
@@ -535,6 +597,7 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
         OnStack(BUILD_STACK, [&] {
             SmartPointer<Node> spkRooms = MakeRoomGrid(rkCase.iColumns, rkCase.iRows,
                 rkCase.oHasDoorway);
+            rkCase.oMore(spkRooms);
             kBytes = SaveToBytes({ spkRooms });
         });
         ASSERT_FALSE(kBytes.empty());
