@@ -157,6 +157,14 @@ const char* BezierMesh::FindMeshFault (const TriMesh& rkMesh) const
     return nullptr;
 }
 
+bool BezierMesh::CheckLevel (Stream& rkStream) const
+{
+    if (m_iLevel >= 0 && m_iLevel <= BezierPatch::MAX_LEVEL)
+        return true;
+    rkStream.SetRecordError("Bezier mesh level outside 0 to 14");
+    return false;
+}
+
 void BezierMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 {
     Geometry::StreamLoad(rkStream, pkLink);
@@ -177,11 +185,8 @@ void BezierMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     }
 
     rkStream.Read(m_iLevel);
-    if (m_iLevel < 0 || m_iLevel > BezierPatch::MAX_LEVEL)
-    {
-        rkStream.SetError("Bezier mesh level outside 0 to 14");
+    if (!CheckLevel(rkStream))
         m_iLevel = 0;
-    }
     for (int i = 0; i < m_iPatchQuantity; i++)
         rkStream.ReadLink(pkLink);
     rkStream.ReadLink(pkLink);
@@ -238,6 +243,7 @@ void BezierMesh::StreamSave (Stream& rkStream) const
 {
     Geometry::StreamSave(rkStream);
     rkStream.Write(m_iPatchQuantity);
+    CheckLevel(rkStream);
     rkStream.Write(m_iLevel);
     for (int i = 0; i < m_iPatchQuantity; i++)
         rkStream.WriteLink(m_aspkPatch[i]);

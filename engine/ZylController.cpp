@@ -116,7 +116,7 @@ void Controller::RefuseObjectFault (Stream& rkStream) const
 void Controller::StreamSave (Stream& rkStream) const
 {
     Object::StreamSave(rkStream);
-    rkStream.Write((int)m_eRepeat);
+    rkStream.WriteEnum(m_eRepeat, CLAMP, BOUNCE);
     rkStream.Write(m_fMinTime);
     rkStream.Write(m_fMaxTime);
     rkStream.Write(m_fPhase);

@@ -4,8 +4,8 @@
 #include "ZylFactoryMap.h"
 #include "ZylNode.h"
 #include <algorithm>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 #include <unordered_set>
 
 namespace Zyl
@@ -13,7 +13,7 @@ namespace Zyl
 
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
-      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false)
+      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr)
 {
 }
 
@@ -52,6 +52,7 @@ void Stream::ClearChecks ()
     m_kTrees.clear();
     m_kParents.clear();
     m_kWrittenLinks.clear();
+    m_acRecordFault = nullptr;
     m_iLinking = -1;
     m_bSaving = false;
     m_bPortalLinks = false;
@@ -252,6 +253,30 @@ void Stream::WriteParentlessLink (const Spatial* pkSpatial, const char* acFault)
     int iRecord = WriteKeptLink(pkSpatial);
     if (iRecord >= 0)
         m_kParentless.emplace_back(iRecord, acFault);
+}
+
+bool Stream::CheckLoadable (Factory oFactory)
+{
+    if (oFactory && oFactory != &FactoryMap::NullFactory)
+        return true;
+    SetRecordError("record of an unknown or abstract class");
+    return false;
+}
+
+bool Stream::CheckInTable (int iValue, int iMin, int iMax)
+{
+    if (iValue >= iMin && iValue <= iMax)
+        return true;
+    SetRecordError("enumeration value outside its table");
+    return false;
+}
+
+void Stream::SetRecordError (const char* acFault)
+{
+    if (!m_bSaving)
+        SetError(acFault);
+    else if (!m_acRecordFault)
+        m_acRecordFault = acFault;
 }
 
 void Stream::SetLinkError (const char* acFault)
@@ -534,6 +559,8 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
 
     if (!HasError() && m_iBufferNext != m_iBufferSize)
         SetError("records are shorter than their disk sizes");
+    if (!HasError() && m_acRecordFault)
+        SetError(m_acRecordFault);
     if (!HasError())
         CheckWrittenLinks();
     if (!HasError())
@@ -551,11 +578,19 @@ void Stream::WriteRecords ()
     std::iota(m_kRecordByID.begin(), m_kRecordByID.end(), 0);
     PrepareTrees(uiRecords);
     m_bSaving = true;
+    const TypeRecord* pkLastType = nullptr;
     for (m_iLinking = 0; m_iLinking < (int)uiRecords; m_iLinking++)
     {
+        // A load takes each record's class by its name.
+        const Object* pkObject = m_kOrdered[(size_t)m_iLinking];
+        if (&pkObject->GetTypeRecord() != pkLastType)
+        {
+            pkLastType = &pkObject->GetTypeRecord();
+            CheckLoadable(FactoryMap::Find(pkLastType->GetName()));
+        }
         // The checks read a record's links, never its object.
         m_kRecords.emplace_back(nullptr, m_kLinkIDs);
-        m_kOrdered[(size_t)m_iLinking]->StreamSave(*this);
+        pkObject->StreamSave(*this);
     }
     m_bSaving = false;
     m_iLinking = -1;
@@ -677,9 +712,7 @@ void Stream::ReadRecords ()
             kLastName = kName;
             oFactory = FactoryMap::Find(kName);
         }
-        if (!oFactory || oFactory == &FactoryMap::NullFactory)
-            SetError("record of an unknown or abstract class");
-        else if (!oFactory(*this))
+        if (CheckLoadable(oFactory) && !oFactory(*this))
             SetError("record that its factory refused");
     }
     if (!HasError() && BytesLeft() != 0)

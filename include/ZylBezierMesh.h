@@ -55,6 +55,8 @@ protected:
     // than TriMesh, or counts other than the patches' at the level. The
     // message of the first fault, or null.
     const char* FindMeshFault (const TriMesh& rkMesh) const;
+    // Whether the level is one a stream may hold; a record error if not.
+    bool CheckLevel (Stream& rkStream) const;
 
     int m_iPatchQuantity;
     SmartPointer<BezierPatch>* m_aspkPatch;

@@ -1,6 +1,7 @@
 #ifndef ZYLSTREAM_H
 #define ZYLSTREAM_H
 
+#include "ZylFactoryMap.h"
 #include "ZylFormatVersion.h"
 #include "ZylLinkRecord.h"
 #include "ZylObject.h"
@@ -33,12 +34,13 @@ class Spatial;
 // which end the buffer.
 //
 // A save refuses what a load would refuse, by the load's own checks: a
-// class's StreamSave names the links it writes as its link step resolves
-// them (children, links held by effect nodes, controllers' links, portals'
-// and weak links) and reports the same faults, and once every record is
-// written the stream checks them as a load of those bytes would, in the
-// same order, with the same message. A save refused for its links has
-// written every record all the same.
+// class's StreamSave checks its values as its load step does, and names the
+// links it writes as its link step resolves them (children, links held by
+// effect nodes, controllers' links, portals' and weak links) with the same
+// faults. Once every record is written the stream reports the first fault
+// of the records' values, or checks the links as a load of those bytes
+// would, in the same order, with the same message. A save refused by these
+// checks has written every record all the same.
 class Stream
 {
 public:
@@ -111,8 +113,10 @@ public:
     // whose elements could not fit in what is left of the buffer is an error
     // and gives 0.
     void ReadCount (int& riCount, int iElementSize);
-    // Reads an enumeration stored as an int; outside [iMin, iMax] is an error.
+    // An enumeration stored as an int; outside [iMin, iMax] is an error of
+    // the record (SetRecordError).
     template <class E> void ReadEnum (E& reValue, int iMin, int iMax);
+    template <class E> void WriteEnum (E eValue, int iMin, int iMax);
     // A new array of the given count read from the stream, or null on error
     // (the count must have come through ReadCount).
     template <class T> T* ReadNewArray (int iCount);
@@ -145,6 +149,10 @@ public:
     // then fails the load with the given message.
     template <class T> T* ResolveParentless (LinkRecord* pkLink, const char* acFault);
     void WriteParentlessLink (const Spatial* pkSpatial, const char* acFault);
+    // A fault of a record's own values, which its load step refuses: a load
+    // fails at once; a save once every record is written, before any fault
+    // of the links, as the load of its bytes would.
+    void SetRecordError (const char* acFault);
     // A fault of a record's links, which its link step refuses: a load
     // fails at once, a save once every record is written, where the load
     // of its bytes would.
@@ -185,6 +193,11 @@ public:
     const std::vector<const Object*>& GetOrdered () const { return m_kOrdered; }
 
 private:
+    // Whether the value is in [iMin, iMax]; a record error if not.
+    bool CheckInTable (int iValue, int iMin, int iMax);
+    // Whether the factory loads records of its class; a record error if
+    // not (none, or one of an abstract class).
+    bool CheckLoadable (Factory oFactory);
     // Copy bytes whose bounds were checked out of or into the buffer.
     void CopyOut (void* pvDestination, int iBytes);
     void CopyIn (const void* pvSource, int iBytes);
@@ -415,6 +428,8 @@ private:
         const char* m_acFault;
     };
     std::vector<WrittenLink> m_kWrittenLinks;
+    // The first fault of a saved record's values, or null.
+    const char* m_acRecordFault;
     std::string m_kError;
 };
 

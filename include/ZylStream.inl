@@ -53,12 +53,14 @@ void Stream::ReadEnum (E& reValue, int iMin, int iMax)
 {
     int iValue = iMin;
     Read(iValue);
-    if (iValue < iMin || iValue > iMax)
-    {
-        SetError("enumeration value outside its table");
-        iValue = iMin;
-    }
-    reValue = (E)iValue;
+    reValue = (E)(CheckInTable(iValue, iMin, iMax) ? iValue : iMin);
+}
+
+template <class E>
+void Stream::WriteEnum (E eValue, int iMin, int iMax)
+{
+    CheckInTable((int)eValue, iMin, iMax);
+    Write((int)eValue);
 }
 
 template <class T>

@@ -6,8 +6,10 @@
 #include "PortalWorlds.h"
 #include "SceneFixtures.h"
 #include "ZylAlphaState.h"
+#include "ZylBezierCylinder2.h"
 #include "ZylBezierMesh.h"
 #include "ZylBezierTriangle2.h"
+#include "ZylBspNode.h"
 #include "ZylBumpMap.h"
 #include "ZylCameraNode.h"
 #include "ZylDlodNode.h"
@@ -27,11 +29,15 @@
 #include "ZylPointController.h"
 #include "ZylPointLight.h"
 #include "ZylPolypoint.h"
+#include "ZylPortal.h"
 #include "ZylSkinController.h"
 #include "ZylSwitchNode.h"
+#include "ZylTexture.h"
 #include "ZylTextureState.h"
+#include "ZylVertexShader.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -687,6 +693,88 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             }
             return SmartPointer<Object>(spkRoot);
         }, "scene nested deeper than a stream may build" },
+        { "node with a negative grow step", [] {
+            return SmartPointer<Object>(new Node(1, -1));
+        }, "node grow step outside what a stream may give" },
+        { "node with a grow step beyond what a stream may give", [] {
+            return SmartPointer<Object>(new Node(1, Node::MAX_STREAM_GROW_BY + 1));
+        }, "node grow step outside what a stream may give" },
+        { "inverse kinematics controller with negative iterations", [] {
+            SmartPointer<Node> spkNode = new Node(1, 1);
+            IKController* pkController = new IKController;
+            pkController->Iterations() = -1;
+            spkNode->AttachController(pkController);
+            return SmartPointer<Object>(spkNode);
+        }, "negative inverse kinematics iterations" },
+        { "keyframe controller with a repeat mode outside its table", [] {
+            SmartPointer<Node> spkNode = new Node(1, 1);
+            KeyframeController* pkController = new KeyframeController;
+            pkController->Repeat() = (Controller::RepeatMode)3;
+            spkNode->AttachController(pkController);
+            return SmartPointer<Object>(spkNode);
+        }, "enumeration value outside its table" },
+        { "alpha state with a blend factor outside its table", [] {
+            AlphaState* pkState = new AlphaState;
+            pkState->SrcBlendFactor() = (AlphaState::SrcBlend)(-1);
+            return SmartPointer<Object>(pkState);
+        }, "enumeration value outside its table" },
+        { "texture with a filter outside its table", [] {
+            Texture* pkTexture = new Texture;
+            pkTexture->Filter() = Texture::FM_QUANTITY;
+            return SmartPointer<Object>(pkTexture);
+        }, "enumeration value outside its table" },
+        { "keyframe scale times that go back", [] {
+            SmartPointer<Node> spkNode = new Node(1, 1);
+            KeyframeController* pkController = new KeyframeController;
+            pkController->SetScaleKeys(2, new float[2] { 2.0f, 1.0f }, new float[2] { 1.0f, 1.0f });
+            spkNode->AttachController(pkController);
+            return SmartPointer<Object>(spkNode);
+        }, "key times that are not finite and ascending" },
+        { "morph key time that is not a number", [] {
+            SmartPointer<Polypoint> spkPoints = MakePoints(2);
+            MorphController* pkMorph = new MorphController;
+            spkPoints->AttachController(pkMorph);
+            pkMorph->SetKeyQuantity(2);
+            pkMorph->SetTimes(new float[2] { 0.0f, std::nanf("") });
+            return SmartPointer<Object>(spkPoints);
+        }, "key times that are not finite and ascending" },
+        { "portal vertex that is not a number", [] {
+            Portal* pkPortal = new Portal;
+            const Vector3 akVertex[3] = { Vector3(std::nanf(""), 0.0f, 0.0f), Vector3::UNIT_X,
+                Vector3::UNIT_Y };
+            pkPortal->SetVertices(3, akVertex);
+            return SmartPointer<Object>(pkPortal);
+        }, "portal vertex that is not finite" },
+        { "BSP plane that is infinite", [] {
+            BspNode* pkNode = new BspNode;
+            pkNode->ModelPlane().SetConstant(INFINITY);
+            return SmartPointer<Object>(pkNode);
+        }, "BSP plane that is not finite" },
+        { "triangle index outside the vertices", [] {
+            return SmartPointer<Object>(new TriMesh(3, new Vector3[3](), nullptr, nullptr,
+                nullptr, 1, new int[3] { 0, 1, 3 }));
+        }, "triangle index outside the vertices" },
+        { "Bezier triangle with a negative control index", [] {
+            return SmartPointer<Object>(new BezierTriangle2(new int[6] { 0, 1, 2, 3, 4, -1 }));
+        }, "Bezier patch with a negative control index" },
+        { "Bezier cylinder beyond the deepest level", [] {
+            return SmartPointer<Object>(new BezierCylinder2(BezierPatch::MAX_LEVEL + 1,
+                new int[6] { 0, 1, 2, 3, 4, 5 }));
+        }, "Bezier cylinder level outside 0 to 14" },
+        { "bump map holding a vertex shader, of a class no stream loads", [] {
+            BumpMap* pkBump = new BumpMap;
+            pkBump->SetExtraObject(new VertexShader);
+            return SmartPointer<Object>(pkBump);
+        }, "record of an unknown or abstract class" },
+        { "grow step, then a child of two nodes: the record's fault first", [] {
+            SmartPointer<Node> spkNode = new Node(2, 1);
+            Node* pkChild = new Node(1, 1);
+            spkNode->AddChild(pkChild);
+            Node* pkOther = new Node(1, -1);
+            spkNode->AddChild(pkOther);
+            pkOther->AddChild(pkChild);
+            return SmartPointer<Object>(spkNode);
+        }, "node grow step outside what a stream may give" },
     };
     for (const Case& rkCase : akCases)
     {
