@@ -7,6 +7,7 @@
 // none through inverse kinematics joints and goals or skin bones, which no
 // pass follows but registration. Whatever loads, every pass over it
 // finishes on a small stack; portal worlds of any size load.
+#include "EveryPass.h"
 #include "PortalWorlds.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
@@ -22,15 +23,17 @@
 #include "ZylKeyframeController.h"
 #include "ZylLightNode.h"
 #include "ZylLightState.h"
-#include "ZylPickRecord.h"
 #include "ZylPlanarShadow.h"
 #include "ZylPointLight.h"
 #include "ZylSkinController.h"
 #include "ZylSwitchNode.h"
 #include "ZylTexture.h"
 #include "ZylTextureState.h"
-#include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -421,32 +424,14 @@ std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObject
     return std::vector<Object*>(rkObjects.begin(), rkObjects.end());
 }
 
-// Every pass that follows links, over every top-level object: the name
-// searches, the print tree, the geometric and render-state updates,
-// picking, drawing, and the save, whose registration runs in a loop and so
-// needs little stack however long the runs.
+// Every pass that follows links, over every top-level object, finds no
+// object of a name no object has; and the save, whose registration runs in
+// a loop and so needs little stack however long the runs, saves them all.
 void RunEveryPass (const std::vector<Object*>& rkTop, Camera* pkCamera = MakeWideCamera())
 {
     RecordingRenderer kRenderer;
     kRenderer.SetCamera(pkCamera);
-    for (Object* pkObject : rkTop)
-    {
-        EXPECT_EQ(nullptr, pkObject->FindByName("nowhere"));
-        std::vector<Object*> kFound;
-        pkObject->CollectByName("nowhere", kFound);
-        EXPECT_TRUE(kFound.empty());
-        delete pkObject->PrintTree();
-        Spatial* pkSpatial = DynamicCast<Spatial>(pkObject);
-        if (!pkSpatial)
-            continue;
-        pkSpatial->UpdateSpatial(0.5f, true);
-        pkSpatial->UpdateStates(nullptr);
-        std::vector<PickRecord*> kPicks;
-        pkSpatial->PickRay(Vector3::ZERO, Vector3::UNIT_Z, kPicks);
-        for (PickRecord* pkPick : kPicks)
-            delete pkPick;
-        kRenderer.DrawScene(pkSpatial);
-    }
+    EXPECT_TRUE(RunEveryPass(rkTop, kRenderer, "nowhere").empty());
     OnSmallStack([&] {
         Stream kStream;
         EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
@@ -573,34 +558,50 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
     struct Case
     {
         const char* acLabel;
-        int iColumns;
-        int iRows;
-        std::function<bool (int, int)> oHasDoorway;
-        std::function<void (Node*)> oMore = [] (Node*) {};
+        std::function<Node* ()> oBuild;
     };
+    auto oOneWay = [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; };
     std::mt19937 kRandom(1);
     const Case akCases[] = {
-        { "60 x 60 rooms, a doorway each way between neighbours", 60, 60,
-          [] (int, int) { return true; } },
-        { "a corridor of 3,600 rooms with doorways one way", 3600, 1,
-          [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; } },
-        { "60 x 60 rooms, doorways at random", 60, 60,
-          [&] (int, int) { return kRandom() % 3 != 0; } },
-        { "a ring of 1,500 rooms, 1,300 in a run of inverse kinematics controllers", 1500, 1,
-          [] (int, int) { return true; },
-          [] (Node* pkRooms) { LinkRoomsByInverseKinematics(pkRooms, 200); } },
+        { "60 x 60 rooms, a doorway each way between neighbours",
+          [] { return MakeRoomGrid(60, 60); } },
+        { "a corridor of 3,600 rooms with doorways one way",
+          [&] { return MakeRoomGrid(3600, 1, oOneWay); } },
+        { "60 x 60 rooms, doorways at random",
+          [&] { return MakeRoomGrid(60, 60, [&] (int, int) { return kRandom() % 3 != 0; }); } },
+        { "a ring of 1,500 rooms, 1,300 in a run of inverse kinematics controllers", [] {
+            Node* pkRooms = MakeRoomGrid(1500, 1);
+            LinkRoomsByInverseKinematics(pkRooms, 200);
+            return pkRooms;
+        } },
+        { "a corridor of 2,001 empty rooms with doorways one way", [&] {
+            Node* pkRooms = MakeRoomGrid(2001, 1, oOneWay);
+            for (int i = 0; i < pkRooms->GetQuantity(); i++)
+                DynamicCast<Node>(pkRooms->GetChildAt(i))->RemoveChildAt(1);
+            return pkRooms;
+        } },
     };
+    // ZYL_WRITE_PASSES_SEEDS=<folder> keeps there the bytes of each world
+    // that takes at most half of what the fuzz target of the passes takes
+    // (1 MB), as its seeds, with room for its mutations to grow them.
+    const char* acSeeds = std::getenv("ZYL_WRITE_PASSES_SEEDS");
     for (const Case& rkCase : akCases)
     {
         SCOPED_TRACE(rkCase.acLabel);
         std::vector<char> kBytes;
         OnStack(BUILD_STACK, [&] {
-            SmartPointer<Node> spkRooms = MakeRoomGrid(rkCase.iColumns, rkCase.iRows,
-                rkCase.oHasDoorway);
-            rkCase.oMore(spkRooms);
+            SmartPointer<Node> spkRooms = rkCase.oBuild();
             kBytes = SaveToBytes({ spkRooms });
         });
         ASSERT_FALSE(kBytes.empty());
+        if (acSeeds && kBytes.size() <= (1u << 19))
+        {
+            std::string kName = rkCase.acLabel;
+            std::replace_if(kName.begin(), kName.end(), [] (char c) { return !std::isalnum(c); },
+                '_');
+            std::ofstream(std::string(acSeeds) + "/" + kName, std::ios::binary).write(
+                kBytes.data(), (std::streamsize)kBytes.size());
+        }
         int iLiveBefore = Object::ms_iLiveObjects;
         OnStack(PASS_STACK, [&] {
             Stream kStream;
