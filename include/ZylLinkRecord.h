@@ -11,7 +11,9 @@ class Object;
 // Carries the link IDs an object read in its load step to its link step,
 // where they are handed out again in the same order. The IDs themselves are
 // kept in an array of the stream, one record's after another's (records
-// load one at a time), so a record costs no memory of its own for them.
+// load one at a time), so a record costs no memory of its own for them. A
+// save's records, which name no object, keep the IDs written, but for
+// empty ones, for the checks of the links.
 class LinkRecord
 {
 public:
