@@ -438,6 +438,20 @@ void RunEveryPass (const std::vector<Object*>& rkTop, Camera* pkCamera = MakeWid
     });
 }
 
+// ZYL_WRITE_PASSES_SEEDS=<folder> keeps there the bytes of a world that
+// takes at most half of what the fuzz target of the passes takes (1 MB), as
+// one of its seeds, with room for its mutations to grow it.
+void KeepAsSeed (const std::string& rkLabel, const std::vector<char>& rkBytes)
+{
+    const char* acSeeds = std::getenv("ZYL_WRITE_PASSES_SEEDS");
+    if (!acSeeds || rkBytes.size() > (1u << 19))
+        return;
+    std::string kName = rkLabel;
+    std::replace_if(kName.begin(), kName.end(), [] (char c) { return !std::isalnum(c); }, '_');
+    std::ofstream(std::string(acSeeds) + "/" + kName, std::ios::binary).write(rkBytes.data(),
+        (std::streamsize)rkBytes.size());
+}
+
 // Seeds favour each kind of segment in turn, or none.
 RunBuilder::Segment FavouriteOf (unsigned int uiSeed)
 {
@@ -581,10 +595,6 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
             return pkRooms;
         } },
     };
-    // ZYL_WRITE_PASSES_SEEDS=<folder> keeps there the bytes of each world
-    // that takes at most half of what the fuzz target of the passes takes
-    // (1 MB), as its seeds, with room for its mutations to grow them.
-    const char* acSeeds = std::getenv("ZYL_WRITE_PASSES_SEEDS");
     for (const Case& rkCase : akCases)
     {
         SCOPED_TRACE(rkCase.acLabel);
@@ -594,14 +604,7 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
             kBytes = SaveToBytes({ spkRooms });
         });
         ASSERT_FALSE(kBytes.empty());
-        if (acSeeds && kBytes.size() <= (1u << 19))
-        {
-            std::string kName = rkCase.acLabel;
-            std::replace_if(kName.begin(), kName.end(), [] (char c) { return !std::isalnum(c); },
-                '_');
-            std::ofstream(std::string(acSeeds) + "/" + kName, std::ios::binary).write(
-                kBytes.data(), (std::streamsize)kBytes.size());
-        }
+        KeepAsSeed(rkCase.acLabel, kBytes);
         int iLiveBefore = Object::ms_iLiveObjects;
         OnStack(PASS_STACK, [&] {
             Stream kStream;
