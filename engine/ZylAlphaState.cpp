@@ -72,10 +72,10 @@ void AlphaState::StreamSave (Stream& rkStream) const
 {
     RenderState::StreamSave(rkStream);
     rkStream.WriteBool(m_bBlend);
-    rkStream.Write((int)m_eSrcBlend);
-    rkStream.Write((int)m_eDstBlend);
+    rkStream.WriteEnum(m_eSrcBlend, 0, (int)SrcBlend::QUANTITY - 1);
+    rkStream.WriteEnum(m_eDstBlend, 0, (int)DstBlend::QUANTITY - 1);
     rkStream.WriteBool(m_bTest);
-    rkStream.Write((int)m_eTestFunc);
+    rkStream.WriteEnum(m_eTestFunc, 0, (int)TestFunction::QUANTITY - 1);
     rkStream.Write(m_fTestRef);
 }
 

@@ -211,11 +211,16 @@ void BezierCylinder::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 {
     BezierPatch::StreamLoad(rkStream, pkLink);
     rkStream.Read(m_iCylinderLevel);
-    if (m_iCylinderLevel < 0 || m_iCylinderLevel > MAX_LEVEL)
-    {
-        rkStream.SetError("Bezier cylinder level outside 0 to 14");
+    if (!CheckCylinderLevel(rkStream))
         m_iCylinderLevel = 0;
-    }
+}
+
+bool BezierCylinder::CheckCylinderLevel (Stream& rkStream) const
+{
+    if (m_iCylinderLevel >= 0 && m_iCylinderLevel <= MAX_LEVEL)
+        return true;
+    rkStream.SetRecordError("Bezier cylinder level outside 0 to 14");
+    return false;
 }
 
 void BezierCylinder::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -231,6 +236,7 @@ bool BezierCylinder::StreamRegister (Stream& rkStream) const
 void BezierCylinder::StreamSave (Stream& rkStream) const
 {
     BezierPatch::StreamSave(rkStream);
+    CheckCylinderLevel(rkStream);
     rkStream.Write(m_iCylinderLevel);
 }
 

@@ -49,6 +49,7 @@ bool BezierCylinder2::StreamRegister (Stream& rkStream) const
 void BezierCylinder2::StreamSave (Stream& rkStream) const
 {
     BezierCylinder::StreamSave(rkStream);
+    CheckControlNet(rkStream, DEGREE, INDEX_QUANTITY);
 }
 
 int BezierCylinder2::GetMemorySize () const

@@ -49,6 +49,7 @@ bool BezierCylinder3::StreamRegister (Stream& rkStream) const
 void BezierCylinder3::StreamSave (Stream& rkStream) const
 {
     BezierCylinder::StreamSave(rkStream);
+    CheckControlNet(rkStream, DEGREE, INDEX_QUANTITY);
 }
 
 int BezierCylinder3::GetMemorySize () const

@@ -142,8 +142,6 @@ const char* BezierMesh::FindMeshFault (const TriMesh& rkMesh) const
     // A mesh of a derived class may change its triangles on its own.
     if (&rkMesh.GetTypeRecord() != &TriMesh::ms_kTypeRecord)
         return "Bezier mesh whose mesh is not a plain triangle mesh";
-    if (rkMesh.Parent())
-        return gs_acMeshWithParent;
     // Picking walks the mesh's triangles patch by patch.
     long long lVertexQuantity = 0, lTriangleQuantity = 0;
     for (int i = 0; i < m_iPatchQuantity; i++)
@@ -157,6 +155,14 @@ const char* BezierMesh::FindMeshFault (const TriMesh& rkMesh) const
         return "Bezier mesh whose mesh does not hold its patches";
     }
     return nullptr;
+}
+
+bool BezierMesh::CheckLevel (Stream& rkStream) const
+{
+    if (m_iLevel >= 0 && m_iLevel <= BezierPatch::MAX_LEVEL)
+        return true;
+    rkStream.SetRecordError("Bezier mesh level outside 0 to 14");
+    return false;
 }
 
 void BezierMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
@@ -179,11 +185,8 @@ void BezierMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     }
 
     rkStream.Read(m_iLevel);
-    if (m_iLevel < 0 || m_iLevel > BezierPatch::MAX_LEVEL)
-    {
-        rkStream.SetError("Bezier mesh level outside 0 to 14");
+    if (!CheckLevel(rkStream))
         m_iLevel = 0;
-    }
     for (int i = 0; i < m_iPatchQuantity; i++)
         rkStream.ReadLink(pkLink);
     rkStream.ReadLink(pkLink);
@@ -206,7 +209,8 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         m_aspkPatch[i] = pkPatch;
     }
 
-    TriMesh* pkMesh = rkStream.ResolveLink<TriMesh>(pkLink);
+    // A node recorded after this mesh may still take its mesh as a child.
+    TriMesh* pkMesh = rkStream.ResolveParentless<TriMesh>(pkLink, gs_acMeshWithParent);
     if (rkStream.HasError())
         return;
     if (!pkMesh)
@@ -220,8 +224,6 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         rkStream.SetError(acFault);
         return;
     }
-    // A node recorded after this mesh may still take its mesh as a child.
-    rkStream.RequireNoParent(pkMesh, gs_acMeshWithParent);
     // The render-state pass reaches the new mesh through this geometry.
     RenderStateStack::CountInputChange();
     m_spkMesh = pkMesh;
@@ -239,17 +241,17 @@ bool BezierMesh::StreamRegister (Stream& rkStream) const
 
 void BezierMesh::StreamSave (Stream& rkStream) const
 {
-    // The mesh can be changed through a handle from a stream or the name
-    // search; it is not saved in a form the loader refuses.
-    const char* acFault = FindMeshFault(*m_spkMesh);
-    if (acFault)
-        rkStream.SetError(acFault);
     Geometry::StreamSave(rkStream);
     rkStream.Write(m_iPatchQuantity);
+    CheckLevel(rkStream);
     rkStream.Write(m_iLevel);
     for (int i = 0; i < m_iPatchQuantity; i++)
         rkStream.WriteLink(m_aspkPatch[i]);
-    rkStream.WriteLink(m_spkMesh);
+    rkStream.WriteParentlessLink(m_spkMesh, gs_acMeshWithParent);
+    // The mesh can be changed through a handle from a stream or the name
+    // search; it is not saved in a form the loader refuses.
+    if (const char* acFault = FindMeshFault(*m_spkMesh))
+        rkStream.SetLinkError(acFault);
 }
 
 int BezierMesh::GetMemorySize () const

@@ -91,13 +91,13 @@ void BezierPatch::Target::WriteNormals () const
 void BezierPatch::CheckControlNet (Stream& rkStream, int iDegree, int iIndexQuantity) const
 {
     if (m_iDegree != iDegree)
-        rkStream.SetError("Bezier patch of a degree other than its class's");
+        rkStream.SetRecordError("Bezier patch of a degree other than its class's");
     if (m_iIndexQuantity != iIndexQuantity)
-        rkStream.SetError("Bezier patch with a control net of the wrong size");
+        rkStream.SetRecordError("Bezier patch with a control net of the wrong size");
     for (int i = 0; i < m_iIndexQuantity; i++)
     {
         if (m_aiIndex[i] < 0)
-            rkStream.SetError("Bezier patch with a negative control index");
+            rkStream.SetRecordError("Bezier patch with a negative control index");
     }
 }
 

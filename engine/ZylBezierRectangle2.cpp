@@ -49,6 +49,7 @@ bool BezierRectangle2::StreamRegister (Stream& rkStream) const
 void BezierRectangle2::StreamSave (Stream& rkStream) const
 {
     BezierRectangle::StreamSave(rkStream);
+    CheckControlNet(rkStream, DEGREE, INDEX_QUANTITY);
 }
 
 int BezierRectangle2::GetMemorySize () const

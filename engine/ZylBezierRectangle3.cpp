@@ -49,6 +49,7 @@ bool BezierRectangle3::StreamRegister (Stream& rkStream) const
 void BezierRectangle3::StreamSave (Stream& rkStream) const
 {
     BezierRectangle::StreamSave(rkStream);
+    CheckControlNet(rkStream, DEGREE, INDEX_QUANTITY);
 }
 
 int BezierRectangle3::GetMemorySize () const

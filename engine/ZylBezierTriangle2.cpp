@@ -49,6 +49,7 @@ bool BezierTriangle2::StreamRegister (Stream& rkStream) const
 void BezierTriangle2::StreamSave (Stream& rkStream) const
 {
     BezierTriangle::StreamSave(rkStream);
+    CheckControlNet(rkStream, DEGREE, INDEX_QUANTITY);
 }
 
 int BezierTriangle2::GetMemorySize () const

@@ -49,6 +49,7 @@ bool BezierTriangle3::StreamRegister (Stream& rkStream) const
 void BezierTriangle3::StreamSave (Stream& rkStream) const
 {
     BezierTriangle::StreamSave(rkStream);
+    CheckControlNet(rkStream, DEGREE, INDEX_QUANTITY);
 }
 
 int BezierTriangle3::GetMemorySize () const

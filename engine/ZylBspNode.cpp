@@ -94,9 +94,17 @@ void BspNode::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
     float afPlane[4] = {};
     rkStream.Read(4, afPlane);
-    if (!AreFinite(afPlane, 4))
-        rkStream.SetError("BSP plane that is not finite");
     m_kModelPlane.Set(Vector3(afPlane[0], afPlane[1], afPlane[2]), afPlane[3]);
+    CheckPlane(rkStream);
+}
+
+void BspNode::CheckPlane (Stream& rkStream) const
+{
+    Vector3 kNormal = m_kModelPlane.GetNormal();
+    const float afPlane[4] = { kNormal.X(), kNormal.Y(), kNormal.Z(),
+        m_kModelPlane.GetConstant() };
+    if (!AreFinite(afPlane, 4))
+        rkStream.SetRecordError("BSP plane that is not finite");
 }
 
 void BspNode::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -112,6 +120,7 @@ bool BspNode::StreamRegister (Stream& rkStream) const
 void BspNode::StreamSave (Stream& rkStream) const
 {
     Node::StreamSave(rkStream);
+    CheckPlane(rkStream);
     Vector3 kNormal = m_kModelPlane.GetNormal();
     const float afPlane[4] = { kNormal.X(), kNormal.Y(), kNormal.Z(),
         m_kModelPlane.GetConstant() };

@@ -252,7 +252,7 @@ void BumpMap::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         return;
     // In record order: the elements of a braced list are evaluated in turn.
     rkStream.DeferHeldLinks(this, {
-        EffectLinks::ResolveChild<Node>(rkStream, pkLink, this),
+        rkStream.ResolveOwnChild<Node>(pkLink),
         rkStream.ResolveLink<Object>(pkLink),
         rkStream.ResolveLink<TextureState>(pkLink),
         rkStream.ResolveLink<TextureState>(pkLink),
@@ -282,7 +282,7 @@ void BumpMap::StreamSave (Stream& rkStream) const
 {
     Node::StreamSave(rkStream);
     rkStream.WriteBool(m_bModulated);
-    EffectLinks::SaveLinks(GetLinks(), rkStream);
+    EffectLinks::SaveLinks(*this, GetLinks(), rkStream);
 }
 
 int BumpMap::GetMemorySize () const

@@ -110,20 +110,21 @@ const char* Controller::GetObjectFault () const
 void Controller::RefuseObjectFault (Stream& rkStream) const
 {
     if (const char* acFault = GetObjectFault())
-        rkStream.SetError(acFault);
+        rkStream.SetLinkError(acFault);
 }
 
 void Controller::StreamSave (Stream& rkStream) const
 {
-    RefuseObjectFault(rkStream);
     Object::StreamSave(rkStream);
-    rkStream.Write((int)m_eRepeat);
+    rkStream.WriteEnum(m_eRepeat, CLAMP, BOUNCE);
     rkStream.Write(m_fMinTime);
     rkStream.Write(m_fMaxTime);
     rkStream.Write(m_fPhase);
     rkStream.Write(m_fFrequency);
     rkStream.WriteLink(m_pkObject);
     rkStream.WriteLink(m_spkNext);
+    rkStream.DeferNextController(this, m_spkNext);
+    RefuseObjectFault(rkStream);
 }
 
 int Controller::GetMemorySize () const

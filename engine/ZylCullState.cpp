@@ -56,8 +56,8 @@ void CullState::StreamSave (Stream& rkStream) const
 {
     RenderState::StreamSave(rkStream);
     rkStream.WriteBool(m_bEnabled);
-    rkStream.Write((int)m_eFrontFace);
-    rkStream.Write((int)m_eCullFace);
+    rkStream.WriteEnum(m_eFrontFace, 0, (int)FrontFace::QUANTITY - 1);
+    rkStream.WriteEnum(m_eCullFace, 0, (int)CullFace::QUANTITY - 1);
 }
 
 int CullState::GetMemorySize () const

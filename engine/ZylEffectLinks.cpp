@@ -63,10 +63,12 @@ void EffectLinks::RegisterIn (const Row& rkRow, Stream& rkStream)
         rkStream.RegisterLink(pkObject);
 }
 
-void EffectLinks::SaveLinks (const Row& rkRow, Stream& rkStream)
+void EffectLinks::SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream)
 {
-    for (Object* pkObject : rkRow)
-        rkStream.WriteLink(pkObject);
+    rkStream.WriteOwnChildLink(rkRow[0]);
+    for (size_t i = 1; i < rkRow.size(); i++)
+        rkStream.WriteLink(rkRow[i]);
+    rkStream.DeferHeldLinks(&rkNode, rkRow);
 }
 
 int EffectLinks::CountPresent (const Row& rkRow)

@@ -68,8 +68,8 @@ void FogState::StreamSave (Stream& rkStream) const
     rkStream.Write(m_fEnd);
     rkStream.Write(m_fDensity);
     rkStream.Write(m_kColor);
-    rkStream.Write((int)m_eDensityFunction);
-    rkStream.Write((int)m_eApplyFunction);
+    rkStream.WriteEnum(m_eDensityFunction, 0, (int)DensityFunction::QUANTITY - 1);
+    rkStream.WriteEnum(m_eApplyFunction, 0, (int)ApplyFunction::QUANTITY - 1);
 }
 
 int FogState::GetMemorySize () const

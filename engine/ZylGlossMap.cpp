@@ -92,7 +92,7 @@ void GlossMap::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         return;
     // In record order: the elements of a braced list are evaluated in turn.
     rkStream.DeferHeldLinks(this, {
-        EffectLinks::ResolveChild<Node>(rkStream, pkLink, this),
+        rkStream.ResolveOwnChild<Node>(pkLink),
         rkStream.ResolveLink<TextureState>(pkLink),
         rkStream.ResolveLink<AlphaState>(pkLink) });
 }
@@ -116,7 +116,7 @@ void GlossMap::StreamSave (Stream& rkStream) const
 {
     Node::StreamSave(rkStream);
     rkStream.Write(m_iTextureUnit);
-    EffectLinks::SaveLinks(GetLinks(), rkStream);
+    EffectLinks::SaveLinks(*this, GetLinks(), rkStream);
 }
 
 int GlossMap::GetMemorySize () const

@@ -125,8 +125,7 @@ void IKController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.ReadCount(iJoints, (int)sizeof(int));
     rkStream.ReadCount(iGoals, (int)sizeof(int));
     rkStream.Read(m_iIterations);
-    if (m_iIterations < 0)
-        rkStream.SetError("negative inverse kinematics iterations");
+    CheckIterations(rkStream);
     rkStream.ReadEnum(m_eOrder, END_TO_ROOT, ROOT_TO_END);
     if (rkStream.HasError())
         return;
@@ -159,13 +158,20 @@ bool IKController::StreamRegister (Stream& rkStream) const
     return true;
 }
 
+void IKController::CheckIterations (Stream& rkStream) const
+{
+    if (m_iIterations < 0)
+        rkStream.SetRecordError("negative inverse kinematics iterations");
+}
+
 void IKController::StreamSave (Stream& rkStream) const
 {
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iJointQuantity);
     rkStream.Write(m_iGoalQuantity);
+    CheckIterations(rkStream);
     rkStream.Write(m_iIterations);
-    rkStream.Write((int)m_eOrder);
+    rkStream.WriteEnum(m_eOrder, END_TO_ROOT, ROOT_TO_END);
     for (int k = 0; k < m_iJointQuantity; k++)
         rkStream.WriteLink(m_aspkJoint[k]);
     for (int g = 0; g < m_iGoalQuantity; g++)

@@ -60,8 +60,8 @@ void IKGoal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 {
     Object::StreamLoad(rkStream, pkLink);
     rkStream.Read(m_fWeight);
-    rkStream.ReadLink(pkLink);
-    rkStream.ReadLink(pkLink);
+    rkStream.ReadWeakLink(pkLink);
+    rkStream.ReadWeakLink(pkLink);
 }
 
 void IKGoal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -91,11 +91,11 @@ bool IKGoal::StreamRegister (Stream& rkStream) const
 void IKGoal::StreamSave (Stream& rkStream) const
 {
     if (GetFirstController())
-        rkStream.SetError(WITH_CONTROLLERS);
+        rkStream.SetLinkError(WITH_CONTROLLERS);
     Object::StreamSave(rkStream);
     rkStream.Write(m_fWeight);
-    rkStream.WriteLink(m_pkTarget);
-    rkStream.WriteLink(m_pkEffector);
+    rkStream.WriteWeakLink(m_pkTarget);
+    rkStream.WriteWeakLink(m_pkEffector);
 }
 
 int IKGoal::GetMemorySize () const

@@ -217,7 +217,7 @@ void IKJoint::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.Read(3, m_afMinRot);
     rkStream.Read(3, m_afMaxRot);
     rkStream.Read(3, m_afDampRot);
-    rkStream.ReadLink(pkLink);
+    rkStream.ReadWeakLink(pkLink);
 }
 
 void IKJoint::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -245,7 +245,7 @@ bool IKJoint::StreamRegister (Stream& rkStream) const
 void IKJoint::StreamSave (Stream& rkStream) const
 {
     if (GetFirstController())
-        rkStream.SetError(WITH_CONTROLLERS);
+        rkStream.SetLinkError(WITH_CONTROLLERS);
     Object::StreamSave(rkStream);
     WriteBools(rkStream, m_abAllowTrn);
     rkStream.Write(3, m_afMinTrn);
@@ -255,7 +255,7 @@ void IKJoint::StreamSave (Stream& rkStream) const
     rkStream.Write(3, m_afMinRot);
     rkStream.Write(3, m_afMaxRot);
     rkStream.Write(3, m_afDampRot);
-    rkStream.WriteLink(m_pkObject);
+    rkStream.WriteWeakLink(m_pkObject);
 }
 
 int IKJoint::GetMemorySize () const

@@ -384,15 +384,9 @@ void Image::LoadPixels (Stream& rkStream)
     rkStream.Read(iHeight);
     rkStream.Read(iQuantity);
     rkStream.Read(iHasData);
-    if (rkStream.HasError())
-        return;
-
-    bool bSizes = iWidth >= 0 && iHeight >= 0 && iWidth <= MAX_DIMENSION
-        && iHeight <= MAX_DIMENSION && (long long)iWidth * iHeight == (long long)iQuantity;
-    bool bEmpty = (eType == NONE);
-    if (!bSizes || (bEmpty && iQuantity != 0) || (iHasData != 0 && iQuantity == 0))
+    if (rkStream.HasError() || !CheckSizes(rkStream, eType, iWidth, iHeight, iQuantity,
+        iHasData != 0))
     {
-        rkStream.SetError("image record with impossible sizes");
         return;
     }
     if (iHasData != 0)
@@ -405,6 +399,20 @@ void Image::LoadPixels (Stream& rkStream)
     m_iWidth = iWidth;
     m_iHeight = iHeight;
     m_iQuantity = iQuantity;
+}
+
+bool Image::CheckSizes (Stream& rkStream, ImageType eType, int iWidth, int iHeight,
+    int iQuantity, bool bHasData)
+{
+    bool bSizes = iWidth >= 0 && iHeight >= 0 && iWidth <= MAX_DIMENSION
+        && iHeight <= MAX_DIMENSION && (long long)iWidth * iHeight == (long long)iQuantity;
+    bool bEmpty = (eType == NONE);
+    if (!bSizes || (bEmpty && iQuantity != 0) || (bHasData && iQuantity == 0))
+    {
+        rkStream.SetRecordError("image record with impossible sizes");
+        return false;
+    }
+    return true;
 }
 
 void Image::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -433,7 +441,8 @@ void Image::StreamSave (Stream& rkStream) const
             rkStream.SetError("image file that could not be written");
         return;
     }
-    rkStream.Write((int)m_eType);
+    rkStream.WriteEnum(m_eType, RGBA4444, NONE);
+    CheckSizes(rkStream, m_eType, m_iWidth, m_iHeight, m_iQuantity, HasPixels());
     rkStream.Write(m_iWidth);
     rkStream.Write(m_iHeight);
     rkStream.Write(m_iQuantity);

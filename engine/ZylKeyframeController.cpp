@@ -101,14 +101,16 @@ void KeyframeController::SetSharedKeys (int iQuantity, float* afTime,
     SetSharedQuantity(iQuantity);
 }
 
-bool KeyframeController::AreKeyTimesValid (int iQuantity, const float* afTime)
+void KeyframeController::CheckKeyTimes (Stream& rkStream, int iQuantity, const float* afTime)
 {
     for (int i = 0; i < iQuantity; i++)
     {
         if (!std::isfinite(afTime[i]) || (i > 0 && !(afTime[i - 1] <= afTime[i])))
-            return false;
+        {
+            rkStream.SetRecordError("key times that are not finite and ascending");
+            return;
+        }
     }
-    return true;
 }
 
 void KeyframeController::FindKeyInterval (float fTime, int iQuantity, const float* afTime,
@@ -217,8 +219,7 @@ void KeyframeController::LoadChannel (Stream& rkStream, int& riQuantity, float*&
     std::unique_ptr<T[]> akKey(rkStream.ReadNewArray<T>(iQuantity));
     if (rkStream.HasError())
         return;
-    if (!AreKeyTimesValid(iQuantity, afTime.get()))
-        rkStream.SetError("key times that are not finite and ascending");
+    CheckKeyTimes(rkStream, iQuantity, afTime.get());
     riQuantity = iQuantity;
     rafTime = afTime.release();
     rakKey = akKey.release();
@@ -245,8 +246,7 @@ void KeyframeController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     std::unique_ptr<float[]> afScale(rkStream.ReadNewArray<float>(iQuantity));
     if (rkStream.HasError())
         return;
-    if (!AreKeyTimesValid(iQuantity, afTime.get()))
-        rkStream.SetError("key times that are not finite and ascending");
+    CheckKeyTimes(rkStream, iQuantity, afTime.get());
     SetSharedKeys(iQuantity, afTime.release(), akTranslate.release(), akRotate.release(),
         afScale.release());
 }
@@ -273,6 +273,7 @@ void KeyframeController::SaveChannel (Stream& rkStream, int iQuantity, const flo
     const T* akKey)
 {
     rkStream.Write(iQuantity);
+    CheckKeyTimes(rkStream, iQuantity, afTime);
     rkStream.Write(iQuantity, afTime);
     rkStream.Write(iQuantity, akKey);
 }
@@ -284,6 +285,7 @@ void KeyframeController::StreamSave (Stream& rkStream) const
     if (m_iSharedQuantity > 0)
     {
         rkStream.Write(m_iSharedQuantity);
+        CheckKeyTimes(rkStream, m_iSharedQuantity, m_afSharedTime);
         rkStream.Write(m_iSharedQuantity, m_afSharedTime);
         rkStream.Write(m_iSharedQuantity, m_akTranslateKey);
         rkStream.Write(m_iSharedQuantity, m_akRotateKey);

@@ -241,8 +241,8 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.ReadCount(iKeys, (int)sizeof(float));
     SetKeyQuantity(iKeys);
     m_afTime = rkStream.ReadNewArray<float>(iKeys);
-    if (!rkStream.HasError() && !KeyframeController::AreKeyTimesValid(iKeys, m_afTime))
-        rkStream.SetError("key times that are not finite and ascending");
+    if (!rkStream.HasError())
+        KeyframeController::CheckKeyTimes(rkStream, iKeys, m_afTime);
 
     bool bWeightsByKey = rkStream.GetVersion() == WEIGHTS_BY_KEY_VERSION;
     LoadWeights(rkStream, bWeightsByKey ? std::max(iKeys - 1, 0) : GetWeightsPerKey());
@@ -279,6 +279,9 @@ void MorphController::StreamSave (Stream& rkStream) const
         WriteArrayOrZeros(rkStream, m_iVertexQuantity, m_aakTarget[i], Vector3::ZERO);
     rkStream.WriteBool(m_bStoredFlag);
     rkStream.Write(m_iKeyQuantity);
+    // Times never set are written as zeros, which are ascending.
+    if (m_afTime)
+        KeyframeController::CheckKeyTimes(rkStream, m_iKeyQuantity, m_afTime);
     WriteArrayOrZeros(rkStream, m_iKeyQuantity, m_afTime, 0.0f);
     for (int k = 0; k < m_iKeyQuantity; k++)
         WriteArrayOrZeros(rkStream, GetWeightsPerKey(), m_aafWeight[k], 0.0f);

@@ -222,8 +222,7 @@ void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 {
     Spatial::StreamLoad(rkStream, pkLink);
     rkStream.Read(m_iGrowBy);
-    if (m_iGrowBy < 0 || m_iGrowBy > MAX_STREAM_GROW_BY)
-        rkStream.SetError("node grow step outside what a stream may give");
+    CheckGrowBy(rkStream);
     if (rkStream.GetVersion() < FormatVersion(1, 1))
     {
         int iOldUsed = 0;
@@ -237,6 +236,12 @@ void Node::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     m_iUsed = 0;
     m_iFirstFree = 0;
     RenderStateStack::CountInputChange();
+}
+
+void Node::CheckGrowBy (Stream& rkStream) const
+{
+    if (m_iGrowBy < 0 || m_iGrowBy > MAX_STREAM_GROW_BY)
+        rkStream.SetRecordError("node grow step outside what a stream may give");
 }
 
 void Node::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -265,10 +270,11 @@ bool Node::StreamRegister (Stream& rkStream) const
 void Node::StreamSave (Stream& rkStream) const
 {
     Spatial::StreamSave(rkStream);
+    CheckGrowBy(rkStream);
     rkStream.Write(m_iGrowBy);
     rkStream.Write(GetQuantity());
     for (const SmartPointer<Spatial>& rspkChild : m_kChildren)
-        rkStream.WriteLink(rspkChild);
+        rkStream.WriteChildLink(rspkChild);
 }
 
 int Node::GetMemorySize () const

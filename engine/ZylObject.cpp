@@ -175,6 +175,7 @@ void Object::StreamSave (Stream& rkStream) const
     rkStream.Write(rkStream.GetLinkID(this));
     rkStream.WriteString(m_acName);
     rkStream.WriteLink(m_spkFirstController);
+    rkStream.DeferFirstController(this, m_spkFirstController);
 }
 
 int Object::GetMemorySize () const

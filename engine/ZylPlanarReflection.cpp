@@ -101,7 +101,7 @@ void PlanarReflection::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         return;
     // In record order: the elements of a braced list are evaluated in turn.
     rkStream.DeferHeldLinks(this, {
-        EffectLinks::ResolveChild<Spatial>(rkStream, pkLink, this),
+        rkStream.ResolveOwnChild<Spatial>(pkLink),
         rkStream.ResolveLink<TriMesh>(pkLink) });
 }
 
@@ -128,7 +128,7 @@ void PlanarReflection::StreamSave (Stream& rkStream) const
     rkStream.Write(m_kPointOnPlane);
     rkStream.Write(m_iStencilValue);
     rkStream.Write(m_fReflectance);
-    EffectLinks::SaveLinks(GetLinks(), rkStream);
+    EffectLinks::SaveLinks(*this, GetLinks(), rkStream);
 }
 
 int PlanarReflection::GetMemorySize () const

@@ -113,7 +113,7 @@ void PlanarShadow::StreamLink (Stream& rkStream, LinkRecord* pkLink)
         return;
     // In record order: the elements of a braced list are evaluated in turn.
     rkStream.DeferHeldLinks(this, {
-        EffectLinks::ResolveChild<Spatial>(rkStream, pkLink, this),
+        rkStream.ResolveOwnChild<Spatial>(pkLink),
         rkStream.ResolveLink<TriMesh>(pkLink),
         rkStream.ResolveLink<Light>(pkLink) });
 }
@@ -141,7 +141,7 @@ void PlanarShadow::StreamSave (Stream& rkStream) const
     rkStream.Write(m_kNormal);
     rkStream.Write(m_kPointOnPlane);
     rkStream.Write(m_iStencilValue);
-    EffectLinks::SaveLinks(GetLinks(), rkStream);
+    EffectLinks::SaveLinks(*this, GetLinks(), rkStream);
 }
 
 int PlanarShadow::GetMemorySize () const

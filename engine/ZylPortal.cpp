@@ -101,16 +101,20 @@ void Portal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
     int iQuantity = 0;
     rkStream.ReadCount(iQuantity, (int)sizeof(Vector3));
-    Vector3* akModelVertex = rkStream.ReadNewArray<Vector3>(iQuantity);
-    if (akModelVertex && !BspNode::AreFinite(reinterpret_cast<const float*>(akModelVertex),
-        3 * iQuantity))
-    {
-        rkStream.SetError("portal vertex that is not finite");
-    }
-    AdoptVertices(iQuantity, akModelVertex);
+    AdoptVertices(iQuantity, rkStream.ReadNewArray<Vector3>(iQuantity));
+    CheckVertices(rkStream);
 
     rkStream.ReadBool(m_bOpen);
     rkStream.ReadPortalLink(pkLink);
+}
+
+void Portal::CheckVertices (Stream& rkStream) const
+{
+    if (!BspNode::AreFinite(reinterpret_cast<const float*>(m_akModelVertex),
+        3 * m_iVertexQuantity))
+    {
+        rkStream.SetRecordError("portal vertex that is not finite");
+    }
 }
 
 void Portal::StreamLink (Stream& rkStream, LinkRecord* pkLink)
@@ -130,10 +134,11 @@ bool Portal::StreamRegister (Stream& rkStream) const
 void Portal::StreamSave (Stream& rkStream) const
 {
     Object::StreamSave(rkStream);
+    CheckVertices(rkStream);
     rkStream.Write(m_iVertexQuantity);
     rkStream.Write(m_iVertexQuantity, m_akModelVertex);
     rkStream.WriteBool(m_bOpen);
-    rkStream.WriteLink(m_pkAdjacentRegion);
+    rkStream.WritePortalLink(m_pkAdjacentRegion);
 }
 
 int Portal::GetMemorySize () const

@@ -47,7 +47,7 @@ bool ShadeState::StreamRegister (Stream& rkStream) const
 void ShadeState::StreamSave (Stream& rkStream) const
 {
     RenderState::StreamSave(rkStream);
-    rkStream.Write((int)m_eShade);
+    rkStream.WriteEnum(m_eShade, 0, (int)ShadeMode::QUANTITY - 1);
 }
 
 int ShadeState::GetMemorySize () const

@@ -119,7 +119,7 @@ void SkinController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     SetBones(iQuantity, new Node*[iQuantity](), new int[iQuantity](),
         new SkinInfluence*[iQuantity]());
     for (int b = 0; b < iQuantity; b++)
-        rkStream.ReadLink(pkLink);
+        rkStream.ReadWeakLink(pkLink);
     rkStream.Read(iQuantity, m_aiInfluenceQuantity);
 
     for (int b = 0; b < iQuantity; b++)
@@ -171,7 +171,7 @@ void SkinController::StreamSave (Stream& rkStream) const
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iBoneQuantity);
     for (int b = 0; b < m_iBoneQuantity; b++)
-        rkStream.WriteLink(m_apkBone[b]);
+        rkStream.WriteWeakLink(m_apkBone[b]);
     rkStream.Write(m_iBoneQuantity, m_aiInfluenceQuantity);
     for (int b = 0; b < m_iBoneQuantity; b++)
         rkStream.Write(m_aiInfluenceQuantity[b], m_aakInfluence[b]);

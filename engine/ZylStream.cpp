@@ -5,6 +5,7 @@
 #include "ZylNode.h"
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <unordered_set>
 
 namespace Zyl
@@ -12,7 +13,7 @@ namespace Zyl
 
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
-      m_iLinking(-1), m_bPortalLinks(false)
+      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr)
 {
 }
 
@@ -30,6 +31,14 @@ void Stream::RemoveAll ()
 
 void Stream::ClearMaps ()
 {
+    ClearChecks();
+    m_kLoaded.clear();
+    m_kOrdered.clear();
+    m_kSaveIDs.clear();
+}
+
+void Stream::ClearChecks ()
+{
     m_kRecords.clear();
     m_kLinkIDs.clear();
     m_kRecordByID.clear();
@@ -41,10 +50,12 @@ void Stream::ClearMaps ()
     m_kHeldTargets.clear();
     m_kParentless.clear();
     m_kTrees.clear();
-    m_kLoaded.clear();
+    m_kParents.clear();
+    m_kWrittenLinks.clear();
+    m_acRecordFault = nullptr;
+    m_iLinking = -1;
+    m_bSaving = false;
     m_bPortalLinks = false;
-    m_kOrdered.clear();
-    m_kSaveIDs.clear();
 }
 
 void Stream::SetError (const char* acMessage)
@@ -147,9 +158,17 @@ void Stream::ReadLink (LinkRecord* pkLink)
 
 void Stream::ReadPortalLink (LinkRecord* pkLink)
 {
-    ReadLink(pkLink);
-    pkLink->m_uiPortalLink = pkLink->m_uiEnd - 1;
+    int iLinkID = 0;
+    Read(iLinkID);
+    pkLink->AddPortalID(iLinkID);
     m_bPortalLinks = true;
+}
+
+void Stream::ReadWeakLink (LinkRecord* pkLink)
+{
+    int iLinkID = 0;
+    Read(iLinkID);
+    pkLink->AddWeakID(iLinkID);
 }
 
 void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
@@ -169,12 +188,103 @@ void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
     pkLink->m_uiEnd = (unsigned int)m_kLinkIDs.size();
 }
 
-void Stream::WriteLink (const Object* pkObject)
+int Stream::WriteLinkID (const Object* pkObject)
 {
     int iLinkID = GetLinkID(pkObject);
     if (pkObject && iLinkID == 0)
         SetError("link to an object that was not registered");
     Write(iLinkID);
+    return iLinkID;
+}
+
+LinkRecord* Stream::KeepsLink (int iLinkID)
+{
+    // The record being saved keeps its links, but for empty ones, which the
+    // checks pass.
+    return m_bSaving && iLinkID != 0 ? &m_kRecords[(size_t)m_iLinking] : nullptr;
+}
+
+int Stream::WriteKeptLink (const Object* pkObject)
+{
+    int iLinkID = WriteLinkID(pkObject);
+    LinkRecord* pkRecord = KeepsLink(iLinkID);
+    if (!pkRecord)
+        return -1;
+    pkRecord->AddID(iLinkID);
+    return iLinkID - 1;
+}
+
+void Stream::WriteLink (const Object* pkObject)
+{
+    WriteKeptLink(pkObject);
+}
+
+void Stream::WritePortalLink (const Object* pkRegion)
+{
+    int iLinkID = WriteLinkID(pkRegion);
+    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
+        pkRecord->AddPortalID(iLinkID);
+    m_bPortalLinks = true;
+}
+
+void Stream::WriteWeakLink (const Object* pkObject)
+{
+    int iLinkID = WriteLinkID(pkObject);
+    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
+        pkRecord->AddWeakID(iLinkID);
+}
+
+void Stream::WriteChildLink (const Spatial* pkChild)
+{
+    int iChild = WriteKeptLink(pkChild);
+    if (iChild >= 0)
+        m_kWrittenLinks.push_back({ WrittenLink::CHILD, m_iLinking, iChild, nullptr });
+}
+
+void Stream::WriteOwnChildLink (const Object* pkChild)
+{
+    int iChild = WriteKeptLink(pkChild);
+    if (iChild >= 0)
+        m_kWrittenLinks.push_back({ WrittenLink::OWN_CHILD, m_iLinking, iChild, nullptr });
+}
+
+void Stream::WriteParentlessLink (const Spatial* pkSpatial, const char* acFault)
+{
+    int iRecord = WriteKeptLink(pkSpatial);
+    if (iRecord >= 0)
+        m_kParentless.emplace_back(iRecord, acFault);
+}
+
+bool Stream::CheckLoadable (Factory oFactory)
+{
+    if (oFactory && oFactory != &FactoryMap::NullFactory)
+        return true;
+    SetRecordError("record of an unknown or abstract class");
+    return false;
+}
+
+bool Stream::CheckInTable (int iValue, int iMin, int iMax)
+{
+    if (iValue >= iMin && iValue <= iMax)
+        return true;
+    SetRecordError("enumeration value outside its table");
+    return false;
+}
+
+void Stream::SetRecordError (const char* acFault)
+{
+    if (!m_bSaving)
+        SetError(acFault);
+    else if (!m_acRecordFault)
+        m_acRecordFault = acFault;
+}
+
+void Stream::SetLinkError (const char* acFault)
+{
+    if (m_bSaving)
+        m_kWrittenLinks.push_back({ WrittenLink::FAULT, m_iLinking, -1, acFault });
+    else
+        SetError(acFault);
 }
 
 bool Stream::InsertInMap (int iLinkID, LinkRecord* pkLink)
@@ -228,43 +338,42 @@ Object* Stream::LoadObject (Object* pkObject)
     return pkObject;
 }
 
-void Stream::DeferFirstController (Object* pkObject, Controller* pkFirst)
+void Stream::DeferFirstController (const Object* pkObject, Controller* pkFirst)
 {
     if (pkFirst)
         DeferredLinksOf(pkObject).pkFirst = pkFirst;
 }
 
-void Stream::DeferNextController (Controller* pkController, Controller* pkNext)
+void Stream::DeferNextController (const Controller* pkController, Controller* pkNext)
 {
     m_kControllers.push_back(pkController);
     if (pkNext)
         DeferredLinksOf(pkController).pkNext = pkNext;
 }
 
-Stream::ControllerLinks& Stream::DeferredLinksOf (Object* pkObject)
+Stream::ControllerLinks& Stream::DeferredLinksOf (const Object* pkObject)
 {
+    // Only an object's own link step (or save) defers its links.
     auto kEntry = m_kControllerLinks.emplace(pkObject, ControllerLinks());
     if (kEntry.second)
+    {
+        kEntry.first->second.iRecord = m_iLinking;
         m_kWithControllerLinks.push_back(pkObject);
+    }
     return kEntry.first->second;
 }
 
-void Stream::DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks)
+void Stream::DeferHeldLinks (const Node* pkHolder, const std::vector<Object*>& rkLinks)
 {
-    m_kHeldLinks.push_back({ pkHolder, m_iLinking, m_kHeldTargets.size(), kLinks.size() });
-    m_kHeldTargets.insert(m_kHeldTargets.end(), kLinks.begin(), kLinks.end());
-}
-
-void Stream::RequireNoParent (const Spatial* pkSpatial, const char* acFault)
-{
-    m_kParentless.emplace_back(pkSpatial, acFault);
+    m_kHeldLinks.push_back({ pkHolder, m_iLinking, m_kHeldTargets.size(), rkLinks.size() });
+    m_kHeldTargets.insert(m_kHeldTargets.end(), rkLinks.begin(), rkLinks.end());
 }
 
 void Stream::CheckParentless ()
 {
     for (const auto& rkRequired : m_kParentless)
     {
-        if (rkRequired.first->Parent())
+        if (m_kParents[(size_t)rkRequired.first] >= 0)
         {
             SetError(rkRequired.second);
             return;
@@ -277,16 +386,28 @@ Spatial* Stream::ResolveChild (LinkRecord* pkLink)
     int iChild = -1;
     Spatial* pkChild = static_cast<Spatial*>(ResolveRecord(pkLink, Spatial::ms_kTypeRecord,
         iChild));
-    if (!pkChild)
-        return nullptr;
-    // Children are linked one by one into a forest, so only this link can
+    return pkChild && AdoptChild(IndexOf(pkLink), iChild) ? pkChild : nullptr;
+}
+
+bool Stream::AdoptChild (int iParent, int iChild)
+{
+    // Children are taken one by one into a forest, so only this link can
     // make a child shared or close a cycle.
-    if (pkChild->Parent())
+    if (m_kParents[(size_t)iChild] >= 0)
     {
         SetError("child that already has a parent");
-        return nullptr;
+        return false;
     }
-    return JoinTrees(IndexOf(pkLink), iChild) ? pkChild : nullptr;
+    if (!JoinTrees(iParent, iChild))
+        return false;
+    m_kParents[(size_t)iChild] = iParent;
+    return true;
+}
+
+void Stream::CheckOwnChild (int iRecord, int iLinked)
+{
+    if (m_kParents[(size_t)iLinked] != iRecord)
+        SetError("effect object that is not a child of its node");
 }
 
 bool Stream::JoinTrees (int iParent, int iChild)
@@ -434,12 +555,66 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
     for (Object* pkObject : rkTopLevel)
         WriteLink(pkObject);
     Write((int)m_kOrdered.size());
-    for (const Object* pkObject : m_kOrdered)
-        pkObject->StreamSave(*this);
+    WriteRecords();
 
     if (!HasError() && m_iBufferNext != m_iBufferSize)
         SetError("records are shorter than their disk sizes");
+    if (!HasError() && m_acRecordFault)
+        SetError(m_acRecordFault);
+    if (!HasError())
+        CheckWrittenLinks();
+    if (!HasError())
+        CheckLinks();
+    ClearChecks();
     return !HasError();
+}
+
+void Stream::WriteRecords ()
+{
+    // The saved link IDs are 1 up to the number of records, in order.
+    size_t uiRecords = m_kOrdered.size();
+    m_kRecords.reserve(uiRecords);
+    m_kRecordByID.resize(uiRecords + 1);
+    std::iota(m_kRecordByID.begin(), m_kRecordByID.end(), 0);
+    PrepareTrees(uiRecords);
+    m_bSaving = true;
+    const TypeRecord* pkLastType = nullptr;
+    for (m_iLinking = 0; m_iLinking < (int)uiRecords; m_iLinking++)
+    {
+        // A load takes each record's class by its name.
+        const Object* pkObject = m_kOrdered[(size_t)m_iLinking];
+        if (&pkObject->GetTypeRecord() != pkLastType)
+        {
+            pkLastType = &pkObject->GetTypeRecord();
+            CheckLoadable(FactoryMap::Find(pkLastType->GetName()));
+        }
+        // The checks read a record's links, never its object.
+        m_kRecords.emplace_back(nullptr, m_kLinkIDs);
+        pkObject->StreamSave(*this);
+    }
+    m_bSaving = false;
+    m_iLinking = -1;
+}
+
+void Stream::CheckWrittenLinks ()
+{
+    for (const WrittenLink& rkLink : m_kWrittenLinks)
+    {
+        switch (rkLink.m_eKind)
+        {
+        case WrittenLink::CHILD:
+            AdoptChild(rkLink.m_iRecord, rkLink.m_iLinked);
+            break;
+        case WrittenLink::OWN_CHILD:
+            CheckOwnChild(rkLink.m_iRecord, rkLink.m_iLinked);
+            break;
+        case WrittenLink::FAULT:
+            SetError(rkLink.m_acFault);
+            break;
+        }
+        if (HasError())
+            return;
+    }
 }
 
 void Stream::WriteHeader ()
@@ -493,13 +668,12 @@ bool Stream::Load (const char* acBuffer, int iSize)
     if (!HasError())
         LinkRecords();
     if (!HasError())
-        CheckParentless();
+        CheckLinks();
     if (!HasError())
+    {
         LinkControllers();
-    if (!HasError())
         LinkHeldObjects();
-    if (!HasError())
-        CheckLinkRuns();
+    }
     for (int iLinkID : kTopIDs)
     {
         Object* pkObject = HasError() ? nullptr : GetFromMap(iLinkID);
@@ -538,18 +712,22 @@ void Stream::ReadRecords ()
             kLastName = kName;
             oFactory = FactoryMap::Find(kName);
         }
-        if (!oFactory || oFactory == &FactoryMap::NullFactory)
-            SetError("record of an unknown or abstract class");
-        else if (!oFactory(*this))
+        if (CheckLoadable(oFactory) && !oFactory(*this))
             SetError("record that its factory refused");
     }
     if (!HasError() && BytesLeft() != 0)
         SetError("bytes after the last record");
 }
 
+void Stream::PrepareTrees (size_t uiRecords)
+{
+    m_kTrees.assign(uiRecords, TreeEntry());
+    m_kParents.assign(uiRecords, -1);
+}
+
 void Stream::LinkRecords ()
 {
-    m_kTrees.assign(m_kRecords.size(), TreeEntry());
+    PrepareTrees(m_kRecords.size());
     for (m_iLinking = 0; m_iLinking < (int)m_kRecords.size(); m_iLinking++)
     {
         LinkRecord& rkRecord = m_kRecords[(size_t)m_iLinking];
@@ -560,19 +738,29 @@ void Stream::LinkRecords ()
     m_iLinking = -1;
 }
 
+void Stream::CheckLinks ()
+{
+    CheckParentless();
+    if (!HasError())
+        CheckControllerChains();
+    if (!HasError())
+        CheckControllerLists();
+    if (!HasError() && !m_kHeldLinks.empty())
+        CheckHeldChains();
+    if (!HasError())
+        CheckLinkRuns();
+}
+
 void Stream::LinkControllers ()
 {
-    CheckControllerChains();
-    if (HasError())
-        return;
-    for (Object* pkObject : m_kWithControllerLinks)
+    for (const Object* pkListed : m_kWithControllerLinks)
     {
-        ControllerLinks kLinks = GetDeferredLinks(pkObject);
+        ControllerLinks kLinks = GetDeferredLinks(pkListed);
+        Object* pkObject = m_kRecords[(size_t)kLinks.iRecord].GetObject();
         pkObject->m_spkFirstController = kLinks.pkFirst;
         if (kLinks.pkNext)
             static_cast<Controller*>(pkObject)->SetNext(kLinks.pkNext);
     }
-    CheckControllerLists();
 }
 
 Stream::ControllerLinks Stream::GetDeferredLinks (const Object* pkObject) const
@@ -669,8 +857,8 @@ void Stream::CheckControllerLists ()
     std::unordered_set<const Controller*> kListed;
     for (const Object* pkObject : m_kWithControllerLinks)
     {
-        for (Controller* pkController = pkObject->GetFirstController();
-             pkController; pkController = pkController->GetNext())
+        for (const Controller* pkController = GetDeferredLinks(pkObject).pkFirst;
+             pkController; pkController = GetDeferredLinks(pkController).pkNext)
         {
             if (pkController->GetObject() != pkObject)
             {
@@ -692,13 +880,11 @@ void Stream::CheckControllerLists ()
 
 void Stream::LinkHeldObjects ()
 {
-    if (m_kHeldLinks.empty())
-        return;
-    CheckHeldChains();
-    if (HasError())
-        return;
     for (const HeldLinks& rkHeld : m_kHeldLinks)
-        rkHeld.m_pkHolder->TakeHeldLinks(&m_kHeldTargets[rkHeld.m_uiFirst]);
+    {
+        Node* pkHolder = static_cast<Node*>(m_kRecords[(size_t)rkHeld.m_iHolderRecord].GetObject());
+        pkHolder->TakeHeldLinks(&m_kHeldTargets[rkHeld.m_uiFirst]);
+    }
 }
 
 void Stream::CheckHeldChains ()
@@ -803,12 +989,13 @@ bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents
             Step& rkStep = kWalk.back();
             RunEntry& rkAt = rkEntries[(size_t)rkStep.m_iRecord];
             // Empty links (a node's empty slots) are passed at the speed of
-            // a scan, and so is a portal's link that is not taken.
+            // a scan, and so are weak links and a portal's link that is not
+            // taken.
             const LinkRecord& rkRecord = m_kRecords[(size_t)rkStep.m_iRecord];
             const int* piEnd = rkRecord.EndIDs();
             const int* piPassed = bPortalLinks ? nullptr : rkRecord.PortalLinkID();
-            while (rkStep.m_piNextID != piEnd
-                && (*rkStep.m_piNextID == 0 || rkStep.m_piNextID == piPassed))
+            while (rkStep.m_piNextID != piEnd && (*rkStep.m_piNextID == 0
+                || rkStep.m_piNextID == piPassed || rkRecord.IsWeakLinkID(rkStep.m_piNextID)))
             {
                 rkStep.m_piNextID++;
             }
@@ -896,7 +1083,7 @@ int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkP
             const LinkRecord& rkRecord = m_kRecords[(size_t)rkOf.m_kEnded[(size_t)i]];
             for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
             {
-                int iLinked = *piID == 0 ? -1 : FindRecord(*piID);
+                int iLinked = *piID == 0 || rkRecord.IsWeakLinkID(piID) ? -1 : FindRecord(*piID);
                 if (iLinked < 0 || rkOf.m_kEntries[(size_t)iLinked].m_iComponent == (int)c)
                     continue;
                 int iPart = rkParts.m_kEntries[(size_t)iLinked].m_iComponent;

@@ -161,27 +161,27 @@ bool Texture::StreamRegister (Stream& rkStream) const
 void Texture::StreamSave (Stream& rkStream) const
 {
     Object::StreamSave(rkStream);
-    rkStream.Write((int)m_eCorrection);
-    rkStream.Write((int)m_eApply);
+    rkStream.WriteEnum(m_eCorrection, 0, CM_QUANTITY - 1);
+    rkStream.WriteEnum(m_eApply, 0, AM_QUANTITY - 1);
     rkStream.Write(m_kBlendColor);
-    rkStream.Write((int)m_eWrap);
-    rkStream.Write((int)m_eFilter);
-    rkStream.Write((int)m_eMipmap);
+    rkStream.WriteEnum(m_eWrap, 0, WM_QUANTITY - 1);
+    rkStream.WriteEnum(m_eFilter, 0, FM_QUANTITY - 1);
+    rkStream.WriteEnum(m_eMipmap, 0, MM_QUANTITY - 1);
     rkStream.Write(m_fPriority);
-    rkStream.Write((int)m_eEnvmap);
+    rkStream.WriteEnum(m_eEnvmap, 0, EM_QUANTITY - 1);
     rkStream.Write(m_kBorderColor);
-    rkStream.Write((int)m_eCombineFuncRGB);
-    rkStream.Write((int)m_eCombineFuncAlpha);
+    rkStream.WriteEnum(m_eCombineFuncRGB, 0, ACF_QUANTITY - 1);
+    rkStream.WriteEnum(m_eCombineFuncAlpha, 0, ACF_QUANTITY - 1);
     for (ApplyCombineSrc eSrc : m_aeCombineSrcRGB)
-        rkStream.Write((int)eSrc);
+        rkStream.WriteEnum(eSrc, 0, ACS_QUANTITY - 1);
     for (ApplyCombineSrc eSrc : m_aeCombineSrcAlpha)
-        rkStream.Write((int)eSrc);
+        rkStream.WriteEnum(eSrc, 0, ACS_QUANTITY - 1);
     for (ApplyCombineOperand eOp : m_aeCombineOpRGB)
-        rkStream.Write((int)eOp);
+        rkStream.WriteEnum(eOp, 0, ACO_QUANTITY - 1);
     for (ApplyCombineOperand eOp : m_aeCombineOpAlpha)
-        rkStream.Write((int)eOp);
-    rkStream.Write((int)m_eCombineScaleRGB);
-    rkStream.Write((int)m_eCombineScaleAlpha);
+        rkStream.WriteEnum(eOp, 0, ACO_QUANTITY - 1);
+    rkStream.WriteEnum(m_eCombineScaleRGB, 0, ACSC_QUANTITY - 1);
+    rkStream.WriteEnum(m_eCombineScaleAlpha, 0, ACSC_QUANTITY - 1);
     rkStream.WriteLink(m_spkImage);
 }
 

@@ -181,11 +181,16 @@ void TriMesh::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.ReadCount(iQuantity, 3 * (int)sizeof(int));
     m_aiIndex = rkStream.ReadNewArray<int>(3 * iQuantity);
     m_iTriangleQuantity = m_aiIndex ? iQuantity : 0;
+    CheckIndices(rkStream);
+}
+
+void TriMesh::CheckIndices (Stream& rkStream) const
+{
     for (int i = 0; i < 3 * m_iTriangleQuantity; i++)
     {
         if (!HasVertex(m_aiIndex[i]))
         {
-            rkStream.SetError("triangle index outside the vertices");
+            rkStream.SetRecordError("triangle index outside the vertices");
             return;
         }
     }
@@ -204,6 +209,7 @@ bool TriMesh::StreamRegister (Stream& rkStream) const
 void TriMesh::StreamSave (Stream& rkStream) const
 {
     Geometry::StreamSave(rkStream);
+    CheckIndices(rkStream);
     rkStream.Write(m_iTriangleQuantity);
     rkStream.Write(3 * m_iTriangleQuantity, m_aiIndex);
 }

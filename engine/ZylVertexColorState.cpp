@@ -54,8 +54,8 @@ bool VertexColorState::StreamRegister (Stream& rkStream) const
 void VertexColorState::StreamSave (Stream& rkStream) const
 {
     RenderState::StreamSave(rkStream);
-    rkStream.Write((int)m_eSource);
-    rkStream.Write((int)m_eLighting);
+    rkStream.WriteEnum(m_eSource, 0, (int)SourceMode::QUANTITY - 1);
+    rkStream.WriteEnum(m_eLighting, 0, (int)LightingMode::QUANTITY - 1);
 }
 
 int VertexColorState::GetMemorySize () const

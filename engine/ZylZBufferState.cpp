@@ -56,7 +56,7 @@ void ZBufferState::StreamSave (Stream& rkStream) const
     RenderState::StreamSave(rkStream);
     rkStream.WriteBool(m_bEnabled);
     rkStream.WriteBool(m_bWritable);
-    rkStream.Write((int)m_eCompare);
+    rkStream.WriteEnum(m_eCompare, 0, (int)CompareFunction::QUANTITY - 1);
 }
 
 int ZBufferState::GetMemorySize () const

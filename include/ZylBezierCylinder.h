@@ -36,6 +36,10 @@ protected:
     static void GenerateCylinderConnectivity (int iLevel, int iCylinderLevel, TriMesh* pkMesh,
         int& riTriangleStart);
 
+    // Whether the cylinder level is one a stream may hold; a record error
+    // if not.
+    bool CheckCylinderLevel (Stream& rkStream) const;
+
     // The tessellation of a net of the class's degree.
     void TessellateNet (int iDegree, int iLevel, const Vector3* akControlPoint,
         const ColorRGB* akControlColor, const Vector2* akControlTexture, TriMesh* pkMesh,

@@ -51,10 +51,12 @@ protected:
     // For the factory: the record fills the object.
     BezierMesh ();
 
-    // What the loader refuses in a mesh: a class other than TriMesh, a
-    // parent, or counts other than the patches' at the level. The message
-    // of the first fault, or null.
+    // What the loader refuses in a mesh besides a parent: a class other
+    // than TriMesh, or counts other than the patches' at the level. The
+    // message of the first fault, or null.
     const char* FindMeshFault (const TriMesh& rkMesh) const;
+    // Whether the level is one a stream may hold; a record error if not.
+    bool CheckLevel (Stream& rkStream) const;
 
     int m_iPatchQuantity;
     SmartPointer<BezierPatch>* m_aspkPatch;

@@ -86,8 +86,8 @@ protected:
     // Takes ownership of the index array.
     BezierPatch (int iDegree, int iIndexQuantity, int* aiIndex);
 
-    // For the loaders of the concrete classes: the record must carry the
-    // class's degree and index count, and no negative index.
+    // For the loaders and savers of the concrete classes: the record must
+    // carry the class's degree and index count, and no negative index.
     void CheckControlNet (Stream& rkStream, int iDegree, int iIndexQuantity) const;
 
     // Where one tessellation writes: the mesh's arrays from the patch's first

@@ -47,6 +47,9 @@ public:
     static bool AreFinite (const float* afValue, int iCount);
 
 protected:
+    // A record error for a plane that is not finite.
+    void CheckPlane (Stream& rkStream) const;
+
     enum
     {
         POSITIVE_SLOT = 0,

@@ -11,10 +11,10 @@ namespace Zyl
 {
 
 // What the effect nodes share about the objects they link to: holding the
-// objects they draw themselves out of ordinary drawing, loading the link to
-// their child, and the operations over a record's row of links (any of
-// which may be null), taken in record order. A stream hands an effect node
-// the links of its record only once it has checked all of them
+// objects they draw themselves out of ordinary drawing, and the operations
+// over a record's row of links (any of which may be null), taken in record
+// order, the first the node's child. A stream hands an effect node the
+// links of its record only once it has checked all of them
 // (Stream::DeferHeldLinks).
 class EffectLinks
 {
@@ -44,18 +44,15 @@ public:
     static void CoverBoth (BoundingSphere& rkBound, const Spatial* pkFirst,
         const Spatial* pkSecond);
 
-    // The next link as a child of the node; an object that is not one of
-    // the node's children is a load error.
-    template <class T>
-    static T* ResolveChild (Stream& rkStream, LinkRecord* pkLink, const Node* pkNode);
-
     // The name searches over the links from iFirst on (an effect node's
     // first link is its child, which the node's own search reaches).
     static Object* FindIn (const Row& rkRow, int iFirst, const char* acName);
     static void CollectIn (const Row& rkRow, int iFirst, const char* acName,
         std::vector<Object*>& rkObjects);
     static void RegisterIn (const Row& rkRow, Stream& rkStream);
-    static void SaveLinks (const Row& rkRow, Stream& rkStream);
+    // Writes the links of the node's record and names them to the stream as
+    // its link step takes them.
+    static void SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream);
     static int CountPresent (const Row& rkRow);
     // The node's own tree (oNodePart () gives its Node part) as the tree's
     // child 0, then the present objects' trees, one marked print (see
@@ -99,18 +96,6 @@ void EffectLinks::ReplaceChild (Node& rkNode, SmartPointer<T>& rspkHeld, bool& r
         rkNode.RemoveChild(spkOld);
     if (pkObject && pkObject->Parent() != &rkNode)
         rkNode.AddChild(pkObject);
-}
-
-template <class T>
-T* EffectLinks::ResolveChild (Stream& rkStream, LinkRecord* pkLink, const Node* pkNode)
-{
-    T* pkObject = rkStream.ResolveLink<T>(pkLink);
-    if (pkObject && pkObject->Parent() != pkNode)
-    {
-        rkStream.SetError("effect object that is not a child of its node");
-        return nullptr;
-    }
-    return pkObject;
 }
 
 }

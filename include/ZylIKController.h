@@ -49,6 +49,8 @@ public:
 
 protected:
     bool IsComplete () const;
+    // A record error for a count of iterations that is negative.
+    void CheckIterations (Stream& rkStream) const;
     // Tries the allowed steps of joint k; after each one taken the joints
     // from k to the end follow.
     void StepJoint (int k, float& rfError);

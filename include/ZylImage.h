@@ -78,6 +78,10 @@ private:
     // The parts of the stream record after the Object part.
     void LoadNamed (Stream& rkStream, LinkRecord* pkLink);
     void LoadPixels (Stream& rkStream);
+    // Whether a record of pixels may have these sizes; a record error if
+    // not.
+    static bool CheckSizes (Stream& rkStream, ImageType eType, int iWidth, int iHeight,
+        int iQuantity, bool bHasData);
     bool IsNamed () const;
     int GetPixelBytes () const;
 

@@ -59,9 +59,9 @@ public:
     Matrix3 InterpolateRotation (float fU, int iI0, int iI1) const;
     float InterpolateScale (float fU, int iI0, int iI1) const;
 
-    // Whether the n times are finite and ascending (equal neighbours
-    // allowed), as the key search needs them.
-    static bool AreKeyTimesValid (int iQuantity, const float* afTime);
+    // A record error unless the n times are finite and ascending (equal
+    // neighbours allowed), as the key search needs them.
+    static void CheckKeyTimes (Stream& rkStream, int iQuantity, const float* afTime);
 
 protected:
     // What makes the record refused on load: an object that is not a

@@ -11,7 +11,9 @@ class Object;
 // Carries the link IDs an object read in its load step to its link step,
 // where they are handed out again in the same order. The IDs themselves are
 // kept in an array of the stream, one record's after another's (records
-// load one at a time), so a record costs no memory of its own for them.
+// load one at a time), so a record costs no memory of its own for them. A
+// save's records, which name no object, keep the IDs written, but for
+// empty ones, for the checks of the links.
 class LinkRecord
 {
 public:
@@ -22,19 +24,36 @@ public:
         m_uiFirst((unsigned int)rkIDs.size()),
         m_uiEnd(m_uiFirst),
         m_uiCursor(m_uiFirst),
-        m_uiPortalLink(NO_PORTAL_LINK)
+        m_uiPortalLink(NO_PORTAL_LINK),
+        m_uiWeakFirst(m_uiFirst),
+        m_uiWeakEnd(m_uiFirst)
     {
     }
 
     void SetObject (Object* pkObject) { m_pkObject = pkObject; }
     Object* GetObject () const { return m_pkObject; }
 
-    // Only the record being loaded adds IDs: its own are the last ones in
-    // the array.
+    // Only the record being loaded (or saved) adds IDs: its own are the
+    // last ones in the array.
     void AddID (int iLinkID)
     {
         m_pkIDs->push_back(iLinkID);
         m_uiEnd = (unsigned int)m_pkIDs->size();
+    }
+
+    // The same for a portal's link to its region, one a record, and for a
+    // weak link; a record's weak links come one after another.
+    void AddPortalID (int iLinkID)
+    {
+        AddID(iLinkID);
+        m_uiPortalLink = m_uiEnd - 1;
+    }
+    void AddWeakID (int iLinkID)
+    {
+        if (m_uiWeakFirst == m_uiWeakEnd)
+            m_uiWeakFirst = m_uiEnd;
+        AddID(iLinkID);
+        m_uiWeakEnd = m_uiEnd;
     }
 
     // The ID at the cursor, then the cursor advances; 0 past the end.
@@ -51,6 +70,12 @@ public:
     {
         return m_uiPortalLink == NO_PORTAL_LINK ? nullptr : m_pkIDs->data() + m_uiPortalLink;
     }
+    // Whether the ID among them is one of the record's weak links
+    // (Stream::ReadWeakLink), which come one after another.
+    bool IsWeakLinkID (const int* piID) const
+    {
+        return piID >= m_pkIDs->data() + m_uiWeakFirst && piID < m_pkIDs->data() + m_uiWeakEnd;
+    }
 
 private:
     friend class Stream;
@@ -63,6 +88,8 @@ private:
     unsigned int m_uiEnd;
     unsigned int m_uiCursor;
     unsigned int m_uiPortalLink;
+    unsigned int m_uiWeakFirst;
+    unsigned int m_uiWeakEnd;
 };
 
 }

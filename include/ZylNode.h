@@ -72,6 +72,8 @@ protected:
 
     // Children updated after the node's own world transform.
     void UpdateChildren (float fTime);
+    // A record error for a grow step that a stream may not give.
+    void CheckGrowBy (Stream& rkStream) const;
     // Grows the slot array so that index i exists. Slots are counted and
     // indexed by ints: a growth past what an int counts throws
     // std::length_error, as the array itself does past its own limit.

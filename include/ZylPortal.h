@@ -54,6 +54,9 @@ public:
     void Draw (Renderer& rkRenderer);
 
 private:
+    // A record error for a vertex that is not finite.
+    void CheckVertices (Stream& rkStream) const;
+
     friend class ConvexRegion;
 
     // Takes over the array as the model polygon (null with a quantity of 0).

@@ -1,10 +1,10 @@
 #ifndef ZYLSTREAM_H
 #define ZYLSTREAM_H
 
+#include "ZylFactoryMap.h"
 #include "ZylFormatVersion.h"
 #include "ZylLinkRecord.h"
 #include "ZylObject.h"
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +32,15 @@ class Spatial;
 // A buffer holds the header text (with its terminating zero), the count and
 // link IDs of the top-level objects, the count of records, then the records,
 // which end the buffer.
+//
+// A save refuses what a load would refuse, by the load's own checks: a
+// class's StreamSave checks its values as its load step does, and names the
+// links it writes as its link step resolves them (children, links held by
+// effect nodes, controllers' links, portals' and weak links) with the same
+// faults. Once every record is written the stream reports the first fault
+// of the records' values, or checks the links as a load of those bytes
+// would, in the same order, with the same message. A save refused by these
+// checks has written every record all the same.
 class Stream
 {
 public:
@@ -51,7 +60,10 @@ public:
     // by the draw alone (registration runs in a loop), and by the draw at
     // most ConvexRegion::MAX_DRAW_DEPTH times one inside the other: a run
     // through portals counts only as far as the draw can follow it, so that
-    // rooms leading to one another in any number load.
+    // rooms leading to one another in any number load. Weak links (an
+    // inverse kinematics joint's object, a goal's target and effector, a
+    // skin's bones) are followed by registration alone, so no run goes
+    // through them.
     static constexpr int MAX_LINK_RUN = 4000;
 
     Stream ();
@@ -101,24 +113,50 @@ public:
     // whose elements could not fit in what is left of the buffer is an error
     // and gives 0.
     void ReadCount (int& riCount, int iElementSize);
-    // Reads an enumeration stored as an int; outside [iMin, iMax] is an error.
+    // An enumeration stored as an int; outside [iMin, iMax] is an error of
+    // the record (SetRecordError).
     template <class E> void ReadEnum (E& reValue, int iMin, int iMax);
+    template <class E> void WriteEnum (E eValue, int iMin, int iMax);
     // A new array of the given count read from the stream, or null on error
     // (the count must have come through ReadCount).
     template <class T> T* ReadNewArray (int iCount);
 
-    // References between objects.
+    // References between objects. A save writes each link as the load
+    // reads it, through the function of the same kind.
     void ReadLink (LinkRecord* pkLink);
+    void WriteLink (const Object* pkObject);
     // A portal's link to the region beyond it, which the run check takes
     // apart from the others (see MAX_LINK_RUN); one a record.
     void ReadPortalLink (LinkRecord* pkLink);
+    void WritePortalLink (const Object* pkRegion);
+    // A weak link (see WeakLinks), which the run check passes (see
+    // MAX_LINK_RUN); a record's weak links come one after another.
+    void ReadWeakLink (LinkRecord* pkLink);
+    void WriteWeakLink (const Object* pkObject);
     // That many link IDs in one read (the count must have come through
     // ReadCount).
     void ReadLinks (int iCount, LinkRecord* pkLink);
-    void WriteLink (const Object* pkObject);
     // The object of the record's next link ID as a T: null for ID 0 or an
     // ID no object was read under; an object that is not a T is an error.
     template <class T> T* ResolveLink (LinkRecord* pkLink);
+    // The same for a link to one of the record's own children, which its
+    // Node part has linked: an object that is not one is an error.
+    template <class T> T* ResolveOwnChild (LinkRecord* pkLink);
+    void WriteOwnChildLink (const Object* pkChild);
+    // The same for a link to an element that must come out of the load
+    // without a parent. The record that gives it one may be linked later,
+    // so the stream checks once every record is linked; one with a parent
+    // then fails the load with the given message.
+    template <class T> T* ResolveParentless (LinkRecord* pkLink, const char* acFault);
+    void WriteParentlessLink (const Spatial* pkSpatial, const char* acFault);
+    // A fault of a record's own values, which its load step refuses: a load
+    // fails at once; a save once every record is written, before any fault
+    // of the links, as the load of its bytes would.
+    void SetRecordError (const char* acFault);
+    // A fault of a record's links, which its link step refuses: a load
+    // fails at once, a save once every record is written, where the load
+    // of its bytes would.
+    void SetLinkError (const char* acFault);
 
     // Load map: link ID -> record of the object read under it.
     bool InsertInMap (int iLinkID, LinkRecord* pkLink);
@@ -127,23 +165,20 @@ public:
     // record and loaded.
     Object* LoadObject (Object* pkObject);
     // The counted links among controllers (an object's first controller, a
-    // controller's next) of the objects being linked. The stream makes them
-    // only after every record is linked and the chains they form are known
-    // to be short and free of cycles, so that no walk of a list, and no
-    // release of the objects of a failed load, can run away on them.
-    // Every controller's link step defers its next (null for none).
-    void DeferFirstController (Object* pkObject, Controller* pkFirst);
-    void DeferNextController (Controller* pkController, Controller* pkNext);
-    // The links of an effect node's record, its child first (any may be
-    // null). The stream hands them to the node (Node::TakeHeldLinks) only
-    // after every record is linked and the runs of objects that children
-    // and such links form are known to be short and free of cycles.
-    void DeferHeldLinks (Node* pkHolder, std::initializer_list<Object*> kLinks);
-    // An element that must come out of the load without a parent. The
-    // record that gives it one may be linked later, so the stream checks
-    // once every record is linked; one with a parent then fails the load
-    // with the given message.
-    void RequireNoParent (const Spatial* pkSpatial, const char* acFault);
+    // controller's next) of the object being linked (or saved). The stream
+    // makes them only after every record is linked and the chains they
+    // form are known to be short and free of cycles, so that no walk of a
+    // list, and no release of the objects of a failed load, can run away
+    // on them. Every controller's link step defers its next (null for
+    // none).
+    void DeferFirstController (const Object* pkObject, Controller* pkFirst);
+    void DeferNextController (const Controller* pkController, Controller* pkNext);
+    // The links of the record of the effect node being linked (or saved),
+    // its child first (any may be null). The stream hands them to the node
+    // (Node::TakeHeldLinks) only after every record is linked and the runs
+    // of objects that children and such links form are known to be short
+    // and free of cycles.
+    void DeferHeldLinks (const Node* pkHolder, const std::vector<Object*>& rkLinks);
 
     // Save registration: false when the object is already registered.
     bool RegisterObject (const Object* pkObject);
@@ -158,22 +193,42 @@ public:
     const std::vector<const Object*>& GetOrdered () const { return m_kOrdered; }
 
 private:
+    // Whether the value is in [iMin, iMax]; a record error if not.
+    bool CheckInTable (int iValue, int iMin, int iMax);
+    // Whether the factory loads records of its class; a record error if
+    // not (none, or one of an abstract class).
+    bool CheckLoadable (Factory oFactory);
     // Copy bytes whose bounds were checked out of or into the buffer.
     void CopyOut (void* pvDestination, int iBytes);
     void CopyIn (const void* pvSource, int iBytes);
     void Allocate (int iSize);
     void ClearMaps ();
+    // What the checks of a load's or a save's links keep.
+    void ClearChecks ();
     void WriteHeader ();
     bool ReadHeader ();
     void ReadRecords ();
     // The type name that starts a record, within the buffer.
     std::string_view ReadTypeName ();
     void LinkRecords ();
+    // Trees of that many records, none a child yet.
+    void PrepareTrees (size_t uiRecords);
+    // Every registered object's record, each a record of the checks too,
+    // with the links it names.
+    void WriteRecords ();
+    // The checks of the link step that a save's records named as they were
+    // written, in that order.
+    void CheckWrittenLinks ();
+    // The checks once every record's links are known, in the order a load
+    // makes them; a load makes the links deferred only once they pass.
+    void CheckLinks ();
     void CheckParentless ();
+    // The deferred controllers' links of the object of a record.
     struct ControllerLinks
     {
         Controller* pkFirst = nullptr;
         Controller* pkNext = nullptr;
+        int iRecord = -1;
     };
     ControllerLinks GetDeferredLinks (const Object* pkObject) const;
     void LinkControllers ();
@@ -244,15 +299,22 @@ private:
     // further than through all its records (no longer than MAX_LINK_RUN + 1).
     int WalkThroughPortals (const Components& rkRings, const Components& rkParts) const;
 
-    // A node's link step takes each child through the stream's trees.
+    // A node's link step takes each child through the stream's trees, and
+    // its save names them.
     friend class Node;
 
     // The record's next link as the node's new child, counted into the
-    // trees that the children linked so far form: the child's tree then
-    // hangs below the node. Null for no child, and, with the error set, for
-    // a child that already has a parent or is the node's own ancestor, or a
-    // tree that would be nested deeper than a stream may build.
+    // trees that the children linked so far form (AdoptChild). Null for no
+    // child or, with the error set, for one refused.
     Spatial* ResolveChild (LinkRecord* pkLink);
+    void WriteChildLink (const Spatial* pkChild);
+    // The child's tree hangs below the parent's record: false, with the
+    // error set, for a child that already has a parent or is the parent's
+    // own ancestor, or a tree that would be nested deeper than a stream may
+    // build.
+    bool AdoptChild (int iParent, int iChild);
+    // The error for a record's link to an object that is not its child.
+    void CheckOwnChild (int iRecord, int iLinked);
 
     // The index of the record read under the link ID, or -1.
     int FindRecord (int iLinkID) const;
@@ -260,6 +322,14 @@ private:
     // The object of the record's next link ID, checked to be of the type
     // when there is one; riRecord receives its record's index (or -1).
     Object* ResolveRecord (LinkRecord* pkLink, const TypeRecord& rkType, int& riRecord);
+    // Writes the link ID of a registered object (0 for null).
+    int WriteLinkID (const Object* pkObject);
+    // The record being saved, which keeps the link ID it has written for
+    // the checks; null while no save writes records, and for ID 0.
+    LinkRecord* KeepsLink (int iLinkID);
+    // Writes the link, kept by the record being saved; the linked record,
+    // or -1 for none.
+    int WriteKeptLink (const Object* pkObject);
 
     // The trees that the children linked so far form, one entry per record,
     // kept as sets joined by size, with the paths to a set's representative
@@ -312,30 +382,54 @@ private:
     std::vector<int> m_kRecordByID;
     std::unordered_map<int, int> m_kRecordByOtherID;
     std::vector<SmartPointer<Object>> m_kLoaded;
-    // The record whose link step runs.
+    // The record whose link step runs, or which is being saved.
     int m_iLinking;
+    // Whether a save is writing its records.
+    bool m_bSaving;
     // Whether any record read a portal's link.
     bool m_bPortalLinks;
     // The entry of an object with a deferred link, made on its first.
-    ControllerLinks& DeferredLinksOf (Object* pkObject);
+    ControllerLinks& DeferredLinksOf (const Object* pkObject);
     std::unordered_map<const Object*, ControllerLinks> m_kControllerLinks;
     // The objects with deferred links and every controller, in the order
     // they were linked.
-    std::vector<Object*> m_kWithControllerLinks;
+    std::vector<const Object*> m_kWithControllerLinks;
     std::vector<const Controller*> m_kControllers;
     // The effect nodes' deferred links, in the order the nodes were linked;
     // the links themselves are kept one node's after another's.
     struct HeldLinks
     {
-        Node* m_pkHolder;
+        const Node* m_pkHolder;
         int m_iHolderRecord;
         size_t m_uiFirst;
         size_t m_uiCount;
     };
     std::vector<HeldLinks> m_kHeldLinks;
     std::vector<Object*> m_kHeldTargets;
-    std::vector<std::pair<const Spatial*, const char*>> m_kParentless;
+    // Records that must come out without a parent, with the message.
+    std::vector<std::pair<int, const char*>> m_kParentless;
     std::vector<TreeEntry> m_kTrees;
+    // The record that took each record's element as a child, or -1.
+    std::vector<int> m_kParents;
+    // What a save's records named for the link step's checks, in the order
+    // its link steps would meet them: a child (AdoptChild), an own child
+    // (CheckOwnChild) or a fault.
+    struct WrittenLink
+    {
+        enum Kind
+        {
+            CHILD,
+            OWN_CHILD,
+            FAULT
+        };
+        Kind m_eKind;
+        int m_iRecord;
+        int m_iLinked;
+        const char* m_acFault;
+    };
+    std::vector<WrittenLink> m_kWrittenLinks;
+    // The first fault of a saved record's values, or null.
+    const char* m_acRecordFault;
     std::string m_kError;
 };
 

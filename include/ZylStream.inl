@@ -53,12 +53,14 @@ void Stream::ReadEnum (E& reValue, int iMin, int iMax)
 {
     int iValue = iMin;
     Read(iValue);
-    if (iValue < iMin || iValue > iMax)
-    {
-        SetError("enumeration value outside its table");
-        iValue = iMin;
-    }
-    reValue = (E)iValue;
+    reValue = (E)(CheckInTable(iValue, iMin, iMax) ? iValue : iMin);
+}
+
+template <class E>
+void Stream::WriteEnum (E eValue, int iMin, int iMax)
+{
+    CheckInTable((int)eValue, iMin, iMax);
+    Write((int)eValue);
 }
 
 template <class T>
@@ -80,6 +82,27 @@ T* Stream::ResolveLink (LinkRecord* pkLink)
 {
     int iRecord = -1;
     return static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
+}
+
+template <class T>
+T* Stream::ResolveOwnChild (LinkRecord* pkLink)
+{
+    int iRecord = -1;
+    T* pkObject = static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
+    if (!pkObject)
+        return nullptr;
+    CheckOwnChild(IndexOf(pkLink), iRecord);
+    return HasError() ? nullptr : pkObject;
+}
+
+template <class T>
+T* Stream::ResolveParentless (LinkRecord* pkLink, const char* acFault)
+{
+    int iRecord = -1;
+    T* pkObject = static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
+    if (pkObject)
+        m_kParentless.emplace_back(iRecord, acFault);
+    return pkObject;
 }
 
 }

@@ -49,6 +49,8 @@ protected:
     virtual void FitToArrays () override;
     // Whether the index names one of the vertices.
     bool HasVertex (int iIndex) const;
+    // A record error for a triangle index outside the vertices.
+    void CheckIndices (Stream& rkStream) const;
 
     int m_iTriangleQuantity;
     int* m_aiIndex;

@@ -42,6 +42,16 @@ fuzz() {
   return "$status"
 }
 
+# The libFuzzer options a fuzz target needs beyond those its runs give all
+# targets: the stream passes' target takes inputs of up to 1 MB (scenes
+# whose runs of links are longer than a stream may build), and an input
+# that takes a minute is a finding (a pass that does not end).
+fuzz_options() {
+  case "$1" in
+    stream_passes) echo "-max_len=1048576 -timeout=60" ;;
+  esac
+}
+
 # Runs a command on the display, or under a virtual one when there is none.
 on_display() {
   if [ -n "${DISPLAY:-}" ]; then

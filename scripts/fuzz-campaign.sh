@@ -25,5 +25,5 @@ for target in "${targets[@]}"; do
   cp -rn "$ROOT/tests/fuzz/corpus/$target/." "$corpus/"
   echo "== $target for $seconds s, corpus $corpus"
   fuzz "$ROOT/build-fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" \
-    -print_final_stats=1 "$corpus"
+    -print_final_stats=1 $(fuzz_options "$target") "$corpus"
 done

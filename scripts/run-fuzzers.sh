@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs each libFuzzer target of build-fuzz briefly, starting from its seeds
-# (copied, so the committed seeds stay as they are). Any finding fails the
-# run and its whole report is shown. Long campaigns: scripts/fuzz-campaign.sh.
+# Runs each libFuzzer target of build-fuzz briefly (20,000 runs or 30
+# seconds, whichever ends first), starting from its seeds (copied, so the
+# committed seeds stay as they are). Any finding fails the run and its
+# whole report is shown. Long campaigns: scripts/fuzz-campaign.sh.
 source "$(dirname "$0")/common.sh"
 count=0
 for fuzzer in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
@@ -12,7 +13,8 @@ for fuzzer in "$ROOT"/build-fuzz/tests/fuzz/fuzz_*; do
   cp -r "$ROOT/tests/fuzz/corpus/${name#fuzz_}/." "$corpus/"
   echo "== $name"
   status=0
-  fuzz "$fuzzer" -runs=20000 -max_len=4096 "$corpus" >"$log" 2>&1 || status=$?
+  fuzz "$fuzzer" -runs=20000 -max_total_time=30 -max_len=4096 $(fuzz_options "${name#fuzz_}") \
+    "$corpus" >"$log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
     tail -n 3 "$log"
   else

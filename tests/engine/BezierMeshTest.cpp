@@ -414,9 +414,10 @@ TEST(BezierMesh, AMeshChangedThroughItsNameIsPickedOnlyWithinThePatchesAndNotSav
             EXPECT_EQ(2, static_cast<BezierMeshPickRecord*>(pkRecord)->m_iTriangle);
         }
 
-        // What the loader would refuse is not saved.
+        // What the loader would refuse is not saved: with the node, which
+        // may have taken the mesh as its child.
         Stream kSaved;
-        EXPECT_EQ(rkCase.bSaves, kSaved.Save({ pkLoaded })) << kSaved.GetError();
+        EXPECT_EQ(rkCase.bSaves, kSaved.Save({ pkLoaded, spkNode })) << kSaved.GetError();
     }
 }
 

@@ -1,11 +1,13 @@
 // Runs of links of every kind. A stream may link its objects one behind
 // the other through children, the objects that controllers control,
-// controllers of controllers, effect nodes' links, portals, inverse
-// kinematics joints and skin bones; the load counts every object on such a
-// run, the objects of a ring of links all at once, and refuses a run longer
-// than MAX_LINK_RUN, a run through portals only as far as the draw can go
-// through them. Whatever loads, every pass over it finishes on a small
-// stack; portal worlds of any size load.
+// controllers of controllers, effect nodes' links and portals; the load
+// counts every object on such a run, the objects of a ring of links all at
+// once, and refuses a run longer than MAX_LINK_RUN (and so does the save),
+// a run through portals only as far as the draw can go through them, and
+// none through inverse kinematics joints and goals or skin bones, which no
+// pass follows but registration. Whatever loads, every pass over it
+// finishes on a small stack; portal worlds of any size load.
+#include "EveryPass.h"
 #include "PortalWorlds.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
@@ -16,18 +18,22 @@
 #include "ZylConvexRegion.h"
 #include "ZylGlossMap.h"
 #include "ZylIKController.h"
+#include "ZylIKGoal.h"
+#include "ZylIKJoint.h"
 #include "ZylKeyframeController.h"
 #include "ZylLightNode.h"
 #include "ZylLightState.h"
-#include "ZylPickRecord.h"
 #include "ZylPlanarShadow.h"
 #include "ZylPointLight.h"
 #include "ZylSkinController.h"
 #include "ZylSwitchNode.h"
 #include "ZylTexture.h"
 #include "ZylTextureState.h"
-#include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -47,12 +53,15 @@ constexpr size_t BUILD_STACK = 512u << 20;
 // has reached. Each segment counts the objects it adds to the run as the
 // load counts them: the objects of a ring (an object and its controllers,
 // regions and portals leading to each other) are all on any run through
-// it. Objects off the run (states, lights, meshes to draw) hang only where
-// the run goes on at least as far beyond them. Where the run leaves one
-// tree for another, the new tree's root becomes a top-level object. The
-// segments keep every tree within the depth a stream may build, and every
-// run through children and effect nodes' links as well. A run may favour
-// one kind of segment, so that long runs of that kind alone come about.
+// it. Objects off the run (states, lights, meshes to draw, inverse
+// kinematics joints and goals) hang only where the run goes on at least as
+// far beyond them. Joints, goals and skins lead back to nodes earlier on
+// the run, which no run counts. Where the run leaves one tree for another,
+// the new tree's root becomes a top-level object. The segments keep every
+// tree within the depth a stream may build, and every run through children
+// and effect nodes' links as well, with room left for a jump to a new
+// tree. A run may favour one kind of segment, so that long runs of that
+// kind alone come about.
 class RunBuilder
 {
 public:
@@ -67,6 +76,7 @@ public:
     {
         m_pkAt = new Node(1, 1);
         m_kTop.push_back(m_pkAt);
+        m_kPassed.push_back(m_pkAt);
         m_iLength = 1;
         m_iDepth = 1;
         m_iHeldRun = 1;
@@ -91,13 +101,18 @@ private:
     static constexpr int ROOMS_REACH = 3 + 2 * ConvexRegion::MAX_DRAW_DEPTH;
     static constexpr int MOST_ROOM_GRIDS = 3;
 
+    // The levels of the jump that is always possible (see Jump).
+    static constexpr int JUMP_LEVELS = 2;
+
     int Left () const { return m_iTarget - m_iLength; }
     bool Roll (int iChances) { return (int)(m_kRandom() % (unsigned int)iChances) == 0; }
-    bool TreeHasRoom (int iLevels) const
+    bool Fits (int iLevels) const
     {
         return m_iDepth + iLevels <= Node::MAX_STREAM_DEPTH
             && m_iHeldRun + iLevels <= Node::MAX_STREAM_DEPTH;
     }
+    // Room for that many levels and a jump after them.
+    bool TreeHasRoom (int iLevels) const { return Fits(iLevels + JUMP_LEVELS); }
 
     void AddSegment ()
     {
@@ -108,7 +123,7 @@ private:
             if (TreeHasRoom(Left()))
                 AddChild();
             else
-                JumpThroughJoint();
+                Jump();
             return;
         }
         // The favourite seven times in eight.
@@ -120,8 +135,8 @@ private:
         case HELD_NODE: JumpThroughHeldNode(); break;
         case PORTAL: JumpThroughPortal(Roll(2)); break;
         case ROOMS: AddRoomGrid(); break;
-        case JOINT: JumpThroughJoint(); break;
-        case BONE: JumpThroughBone(); break;
+        case JOINT: AddJoint(); break;
+        case BONE: AddSkinnedMesh(); break;
         case CONTROLLERS: AddControllers(1 + (int)(m_kRandom() % 3)); break;
         default:
             AddChildren(1 + (int)(m_kRandom() % 200));
@@ -167,8 +182,14 @@ private:
         if (bTopLevel)
             m_kTop.push_back(pkRoot);
         m_pkAt = pkRoot;
+        m_kPassed.push_back(pkRoot);
         m_iDepth = 1;
         m_iHeldRun = 1;
+    }
+
+    Node* EarlierNode ()
+    {
+        return m_kPassed[m_kRandom() % m_kPassed.size()];
     }
 
     Node* NewNodeOfSomeKind ()
@@ -207,7 +228,7 @@ private:
     void AddChildren (int iQuantity)
     {
         if (!TreeHasRoom(1))
-            return JumpThroughJoint();
+            return Jump();
         for (int i = 0; i < iQuantity && TreeHasRoom(1) && Left() > 8; i++)
             AddChild();
     }
@@ -226,9 +247,16 @@ private:
         else
             m_pkAt->AddChild(pkChild);
         m_pkAt = pkChild;
+        m_kPassed.push_back(pkChild);
         m_iDepth++;
         m_iHeldRun++;
         Count(1, pkChild);
+    }
+
+    // The jump that the tree always has room for.
+    void Jump ()
+    {
+        JumpThroughHeldController(0);
     }
 
     // A bump map's extra object is a controller of the next tree's root,
@@ -236,8 +264,6 @@ private:
     // root and its controllers form one ring.
     void JumpThroughHeldController (int iMore)
     {
-        if (!TreeHasRoom(2))
-            return JumpThroughPortal(false);
         BumpMap* pkBump = new BumpMap;
         HangMesh();
         m_pkAt->AddChild(pkBump);
@@ -259,7 +285,7 @@ private:
     void JumpThroughHeldNode ()
     {
         if (!TreeHasRoom(2))
-            return JumpThroughJoint();
+            return Jump();
         BumpMap* pkBump = new BumpMap;
         m_pkAt->AddChild(pkBump);
         Node* pkRoot = new Node(1, 1);
@@ -276,7 +302,7 @@ private:
     void JumpThroughPortal (bool bBack)
     {
         if (!TreeHasRoom(1) || m_iPortalJumps == MOST_PORTAL_JUMPS)
-            return JumpThroughJoint();
+            return Jump();
         m_iPortalJumps++;
         ConvexRegion* pkRegion = new ConvexRegion;
         HangMesh();
@@ -310,47 +336,53 @@ private:
             [&] (int, int) { return m_kRandom() % 4 <= uiDoorways; });
         m_pkAt->AddChild(pkRooms);
         m_pkAt = pkRooms;
+        m_kPassed.push_back(pkRooms);
         m_iDepth++;
         m_iHeldRun++;
         Count(1, pkRooms);
     }
 
     // An inverse kinematics controller of the node moves a joint whose
-    // object is the next tree's root; the node and its controllers are a
-    // ring, which the new controller joins.
-    void JumpThroughJoint ()
+    // object is an earlier node towards a goal between two others; the
+    // controller joins the node's ring, the joint and the goal hang off it.
+    void AddJoint ()
     {
-        if (TreeHasRoom(1))
-            HangMesh();
-        Node* pkRoot = new Node(1, 1);
         IKController* pkController = new IKController;
-        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] { new IKJoint(pkRoot) });
+        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] {
+            new IKJoint(EarlierNode()) });
+        IKGoal* pkGoal = new IKGoal;
+        pkGoal->SetTarget(EarlierNode());
+        pkGoal->SetEffector(EarlierNode());
+        pkController->SetGoals(1, new SmartPointer<IKGoal>[1] { pkGoal });
         m_pkAt->AttachController(pkController);
-        Count(2, nullptr);
-        MoveTo(pkRoot, true);
-        Count(1, pkRoot);
+        Count(1, nullptr);
     }
 
-    // A mesh in the tree is skinned to a bone, the next tree's root; the
-    // mesh and its skin controller are a ring.
-    void JumpThroughBone ()
+    // A mesh hung off the node is skinned to earlier nodes; the mesh and
+    // its skin controller are a ring. The run goes on through a child.
+    void AddSkinnedMesh ()
     {
         if (!TreeHasRoom(1))
-            return JumpThroughJoint();
+            return Jump();
         TriMesh* pkMesh = MakeMeshAround(Vector3(0.0f, 0.0f, 10.0f));
         m_pkAt->AddChild(pkMesh);
-        Node* pkBone = new Node(1, 1);
+        const int iBones = 2;
+        int iVertices = pkMesh->VertexQuantity();
+        Node** apkBone = new Node*[iBones];
+        int* aiInfluences = new int[iBones];
+        SkinInfluence** aakInfluence = new SkinInfluence*[iBones];
+        for (int b = 0; b < iBones; b++)
+        {
+            apkBone[b] = EarlierNode();
+            aiInfluences[b] = iVertices;
+            aakInfluence[b] = new SkinInfluence[(size_t)iVertices];
+            for (int i = 0; i < iVertices; i++)
+                aakInfluence[b][i] = SkinInfluence{ i, 0.5f, Vector3::ZERO };
+        }
         SkinController* pkSkin = new SkinController;
         pkMesh->AttachController(pkSkin);
-        int iVertices = pkMesh->VertexQuantity();
-        SkinInfluence* akInfluence = new SkinInfluence[(size_t)iVertices];
-        for (int i = 0; i < iVertices; i++)
-            akInfluence[i] = SkinInfluence{ i, 1.0f, Vector3::ZERO };
-        pkSkin->SetBones(1, new Node*[1] { pkBone }, new int[1] { iVertices },
-            new SkinInfluence*[1] { akInfluence });
-        Count(2, nullptr);
-        MoveTo(pkBone, true);
-        Count(1, pkBone);
+        pkSkin->SetBones(iBones, apkBone, aiInfluences, aakInfluence);
+        AddChild();
     }
 
     // Controllers join the object's ring, in its list or controlling each
@@ -377,6 +409,8 @@ private:
     int m_iTarget;
     Segment m_eFavourite;
     std::vector<SmartPointer<Object>> m_kTop;
+    // The nodes the run has passed, in order.
+    std::vector<Node*> m_kPassed;
     Node* m_pkAt;
     int m_iLength;
     int m_iDepth;
@@ -390,36 +424,32 @@ std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObject
     return std::vector<Object*>(rkObjects.begin(), rkObjects.end());
 }
 
-// Every pass that follows links, over every top-level object: the name
-// searches, the print tree, the geometric and render-state updates,
-// picking, drawing, and the save, whose registration runs in a loop and so
-// needs little stack however long the runs.
+// Every pass that follows links, over every top-level object, finds no
+// object of a name no object has; and the save, whose registration runs in
+// a loop and so needs little stack however long the runs, saves them all.
 void RunEveryPass (const std::vector<Object*>& rkTop, Camera* pkCamera = MakeWideCamera())
 {
     RecordingRenderer kRenderer;
     kRenderer.SetCamera(pkCamera);
-    for (Object* pkObject : rkTop)
-    {
-        EXPECT_EQ(nullptr, pkObject->FindByName("nowhere"));
-        std::vector<Object*> kFound;
-        pkObject->CollectByName("nowhere", kFound);
-        EXPECT_TRUE(kFound.empty());
-        delete pkObject->PrintTree();
-        Spatial* pkSpatial = DynamicCast<Spatial>(pkObject);
-        if (!pkSpatial)
-            continue;
-        pkSpatial->UpdateSpatial(0.5f, true);
-        pkSpatial->UpdateStates(nullptr);
-        std::vector<PickRecord*> kPicks;
-        pkSpatial->PickRay(Vector3::ZERO, Vector3::UNIT_Z, kPicks);
-        for (PickRecord* pkPick : kPicks)
-            delete pkPick;
-        kRenderer.DrawScene(pkSpatial);
-    }
+    EXPECT_TRUE(RunEveryPass(rkTop, kRenderer, "nowhere").empty());
     OnSmallStack([&] {
         Stream kStream;
         EXPECT_TRUE(kStream.Save(rkTop)) << kStream.GetError();
     });
+}
+
+// ZYL_WRITE_PASSES_SEEDS=<folder> keeps there the bytes of a world that
+// takes at most half of what the fuzz target of the passes takes (1 MB), as
+// one of its seeds, with room for its mutations to grow it.
+void KeepAsSeed (const std::string& rkLabel, const std::vector<char>& rkBytes)
+{
+    const char* acSeeds = std::getenv("ZYL_WRITE_PASSES_SEEDS");
+    if (!acSeeds || rkBytes.size() > (1u << 19))
+        return;
+    std::string kName = rkLabel;
+    std::replace_if(kName.begin(), kName.end(), [] (char c) { return !std::isalnum(c); }, '_');
+    std::ofstream(std::string(acSeeds) + "/" + kName, std::ios::binary).write(rkBytes.data(),
+        (std::streamsize)rkBytes.size());
 }
 
 // Seeds favour each kind of segment in turn, or none.
@@ -428,15 +458,29 @@ RunBuilder::Segment FavouriteOf (unsigned int uiSeed)
     return (RunBuilder::Segment)(uiSeed % (RunBuilder::ANY + 1));
 }
 
-std::vector<char> BuildAndSave (unsigned int uiSeed, int iLength, int& riBuilt)
+// A run built and saved on the small stack: the bytes the save wrote,
+// whether or not it refused them, and why it did (empty when it did not).
+struct SavedRun
 {
+    int iBuilt = 0;
     std::vector<char> kBytes;
+    std::string kError;
+};
+
+SavedRun BuildAndSave (unsigned int uiSeed, int iLength)
+{
+    SavedRun kSaved;
     OnStack(BUILD_STACK, [&] {
         RunBuilder kRun(uiSeed, iLength, FavouriteOf(uiSeed));
-        riBuilt = kRun.Length();
-        kBytes = SaveToBytes(Pointers(kRun.TopLevel()));
+        kSaved.iBuilt = kRun.Length();
+        OnStack(PASS_STACK, [&] {
+            Stream kStream;
+            kStream.Save(Pointers(kRun.TopLevel()));
+            kSaved.kBytes.assign(kStream.GetBuffer(), kStream.GetBuffer() + kStream.BufferNext());
+            kSaved.kError = kStream.GetError();
+        });
     });
-    return kBytes;
+    return kSaved;
 }
 
 }
@@ -446,10 +490,10 @@ TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
     for (unsigned int uiSeed = 1; uiSeed <= 12; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
-        int iBuilt = 0;
-        std::vector<char> kBytes = BuildAndSave(uiSeed, Stream::MAX_LINK_RUN, iBuilt);
-        ASSERT_EQ(Stream::MAX_LINK_RUN, iBuilt);
-        ASSERT_FALSE(kBytes.empty());
+        SavedRun kSaved = BuildAndSave(uiSeed, Stream::MAX_LINK_RUN);
+        ASSERT_EQ(Stream::MAX_LINK_RUN, kSaved.iBuilt);
+        ASSERT_EQ("", kSaved.kError);
+        const std::vector<char>& kBytes = kSaved.kBytes;
         int iLiveBefore = Object::ms_iLiveObjects;
         OnStack(PASS_STACK, [&] {
             Stream kStream;
@@ -464,7 +508,7 @@ TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
     }
 }
 
-TEST(LinkRun, LongerRunsAreRefusedAndReleasedOnASmallStack)
+TEST(LinkRun, LongerRunsAreRefusedBySaveAndLoadAndReleasedOnASmallStack)
 {
     struct Case
     {
@@ -478,19 +522,46 @@ TEST(LinkRun, LongerRunsAreRefusedAndReleasedOnASmallStack)
         {
             SCOPED_TRACE("length " + std::to_string(rkCase.iLength) + ", seed "
                 + std::to_string(uiSeed));
-            int iBuilt = 0;
-            std::vector<char> kBytes = BuildAndSave(uiSeed, rkCase.iLength, iBuilt);
-            ASSERT_EQ(rkCase.iLength, iBuilt);
-            ASSERT_FALSE(kBytes.empty());
+            const char* acTooLong = "objects linked deeper than a stream may build";
+            SavedRun kSaved = BuildAndSave(uiSeed, rkCase.iLength);
+            ASSERT_EQ(rkCase.iLength, kSaved.iBuilt);
+            EXPECT_EQ(acTooLong, kSaved.kError);
             int iLiveBefore = Object::ms_iLiveObjects;
             OnStack(PASS_STACK, [&] {
                 Stream kStream;
-                EXPECT_FALSE(kStream.Load(kBytes.data(), (int)kBytes.size()));
-                EXPECT_EQ("objects linked deeper than a stream may build", kStream.GetError())
+                EXPECT_FALSE(kStream.Load(kSaved.kBytes.data(), (int)kSaved.kBytes.size()));
+                EXPECT_EQ(acTooLong, kStream.GetError())
                     << "length " << rkCase.iLength << ", seed " << uiSeed;
             });
             EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
         }
+    }
+}
+
+// Closes a row of rooms into a ring, with a doorway each way between the
+// last room and the first, and moves all but the last iFree rooms each
+// towards the next by an inverse kinematics controller: a joint whose
+// object is the next room and a goal whose target is the next room. Runs
+// through joints and goals would be far longer than a stream may build, if
+// a pass other than registration followed them.
+void LinkRoomsByInverseKinematics (Node* pkRooms, int iFree)
+{
+    int iRooms = pkRooms->GetQuantity();
+    auto oRoom = [&] (int i) { return DynamicCast<ConvexRegion>(pkRooms->GetChildAt(i)); };
+    Vector3 kWall(0.0f, 5.0f, 5.0f);
+    oRoom(iRooms - 1)->AddPortal(MakeDoorway(kWall, Vector3::UNIT_X, Vector3::UNIT_Z, oRoom(0)));
+    oRoom(0)->AddPortal(MakeDoorway(kWall, -Vector3::UNIT_X, Vector3::UNIT_Z,
+        oRoom(iRooms - 1)));
+    for (int i = 0; i + iFree < iRooms; i++)
+    {
+        IKController* pkController = new IKController;
+        pkController->SetJoints(1, new SmartPointer<IKJoint>[1] {
+            new IKJoint(oRoom(i + 1)) });
+        IKGoal* pkGoal = new IKGoal;
+        pkGoal->SetTarget(oRoom(i + 1));
+        pkGoal->SetEffector(oRoom(i));
+        pkController->SetGoals(1, new SmartPointer<IKGoal>[1] { pkGoal });
+        oRoom(i)->AttachController(pkController);
     }
 }
 
@@ -501,29 +572,39 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
     struct Case
     {
         const char* acLabel;
-        int iColumns;
-        int iRows;
-        std::function<bool (int, int)> oHasDoorway;
+        std::function<Node* ()> oBuild;
     };
+    auto oOneWay = [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; };
     std::mt19937 kRandom(1);
     const Case akCases[] = {
-        { "60 x 60 rooms, a doorway each way between neighbours", 60, 60,
-          [] (int, int) { return true; } },
-        { "a corridor of 3,600 rooms with doorways one way", 3600, 1,
-          [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; } },
-        { "60 x 60 rooms, doorways at random", 60, 60,
-          [&] (int, int) { return kRandom() % 3 != 0; } },
+        { "60 x 60 rooms, a doorway each way between neighbours",
+          [] { return MakeRoomGrid(60, 60); } },
+        { "a corridor of 3,600 rooms with doorways one way",
+          [&] { return MakeRoomGrid(3600, 1, oOneWay); } },
+        { "60 x 60 rooms, doorways at random",
+          [&] { return MakeRoomGrid(60, 60, [&] (int, int) { return kRandom() % 3 != 0; }); } },
+        { "a ring of 1,500 rooms, 1,300 in a run of inverse kinematics controllers", [] {
+            Node* pkRooms = MakeRoomGrid(1500, 1);
+            LinkRoomsByInverseKinematics(pkRooms, 200);
+            return pkRooms;
+        } },
+        { "a corridor of 2,001 empty rooms with doorways one way", [&] {
+            Node* pkRooms = MakeRoomGrid(2001, 1, oOneWay);
+            for (int i = 0; i < pkRooms->GetQuantity(); i++)
+                DynamicCast<Node>(pkRooms->GetChildAt(i))->RemoveChildAt(1);
+            return pkRooms;
+        } },
     };
     for (const Case& rkCase : akCases)
     {
         SCOPED_TRACE(rkCase.acLabel);
         std::vector<char> kBytes;
         OnStack(BUILD_STACK, [&] {
-            SmartPointer<Node> spkRooms = MakeRoomGrid(rkCase.iColumns, rkCase.iRows,
-                rkCase.oHasDoorway);
+            SmartPointer<Node> spkRooms = rkCase.oBuild();
             kBytes = SaveToBytes({ spkRooms });
         });
         ASSERT_FALSE(kBytes.empty());
+        KeepAsSeed(rkCase.acLabel, kBytes);
         int iLiveBefore = Object::ms_iLiveObjects;
         OnStack(PASS_STACK, [&] {
             Stream kStream;

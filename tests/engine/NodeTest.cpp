@@ -676,6 +676,7 @@ TEST(NodeStream, TreeRulesHoldForRecordsInAnyOrder)
         {
             EXPECT_FALSE(bLoaded);
             EXPECT_EQ("scene nested deeper than a stream may build", kStream.GetError());
+            EXPECT_EQ(kStream.GetError(), kSaved.kError);
         }
         else
         {

@@ -2,7 +2,6 @@
 #include "ZylStream.h"
 #include <numeric>
 #include <stdexcept>
-#include <string>
 
 using namespace Zyl;
 
@@ -24,10 +23,11 @@ std::vector<size_t> SavedRecords::SavedOrder () const
 SavedRecords SaveRecords (Object* pkTop)
 {
     Stream kStream;
-    if (!kStream.Save({ pkTop }))
+    if (!kStream.Save({ pkTop }) && kStream.BufferNext() != kStream.BufferSize())
         throw std::runtime_error("Couldn't save: " + kStream.GetError());
     const char* acAt = kStream.GetBuffer() + Stream::HEADER_SIZE + 3 * (int)sizeof(int);
     SavedRecords kSaved;
+    kSaved.kError = kStream.GetError();
     kSaved.kHead.assign(kStream.GetBuffer(), acAt);
     for (const Object* pkObject : kStream.GetOrdered())
     {

@@ -308,9 +308,10 @@ TEST(Stream, ControllerChainsUpToTheBoundLoadAndLongerOnesAreRefused)
     }
 }
 
-TEST(Stream, AListOfAnyLengthSavesAndReleasesWithoutNesting)
+TEST(Stream, AListOfAnyLengthIsWrittenRefusedAndReleasedWithoutNesting)
 {
-    // Far longer than a stream may load, as a program may build it.
+    // Far longer than a stream may load, as a program may build it: the
+    // save writes every record and refuses them as the load would.
     const int iLength = 20000;
     int iLive = Object::ms_iLiveObjects;
     OnSmallStack([iLength] {
@@ -318,19 +319,22 @@ TEST(Stream, AListOfAnyLengthSavesAndReleasesWithoutNesting)
         for (int i = 0; i < iLength; i++)
             spkObject->AttachController(new TestController);
         Stream kStream;
-        EXPECT_TRUE(kStream.Save({ spkObject })) << kStream.GetError();
+        EXPECT_FALSE(kStream.Save({ spkObject }));
+        EXPECT_EQ("controllers chained longer than a stream may build", kStream.GetError());
+        EXPECT_EQ(kStream.BufferSize(), kStream.BufferNext());
         EXPECT_EQ(iLength + 1, (int)kStream.GetOrdered().size());
         EXPECT_EQ(spkObject->GetFirstController()->GetNext(), kStream.GetOrdered()[2]);
     });
     EXPECT_EQ(iLive, Object::ms_iLiveObjects);
 }
 
-TEST(Stream, ControllersOfControllersToAnyDepthSaveAndReleaseWithoutNesting)
+TEST(Stream, ControllersOfControllersToAnyDepthAreWrittenRefusedAndReleasedWithoutNesting)
 {
     // Each controller controls the one before and heads that one's list,
     // far deeper than a stream may load, as a program may build it. A save
     // from the object registers down through every level, a save from the
-    // deepest controller up through every level.
+    // deepest controller up through every level; both write every record
+    // and refuse them as the load would.
     const int iDepth = 20000;
     int iLive = Object::ms_iLiveObjects;
     OnSmallStack([iDepth] {
@@ -344,10 +348,13 @@ TEST(Stream, ControllersOfControllersToAnyDepthSaveAndReleaseWithoutNesting)
             kDown.push_back(pkController);
             pkAt = pkController;
         }
+        const char* acChain = "controllers chained longer than a stream may build";
         Stream kStream;
-        EXPECT_TRUE(kStream.Save({ spkObject })) << kStream.GetError();
+        EXPECT_FALSE(kStream.Save({ spkObject }));
+        EXPECT_EQ(acChain, kStream.GetError());
         EXPECT_EQ(kDown, kStream.GetOrdered());
-        EXPECT_TRUE(kStream.Save({ pkAt })) << kStream.GetError();
+        EXPECT_FALSE(kStream.Save({ pkAt }));
+        EXPECT_EQ(acChain, kStream.GetError());
         EXPECT_EQ(std::vector<const Object*>(kDown.rbegin(), kDown.rend()),
             kStream.GetOrdered());
     });
