@@ -21,8 +21,8 @@ int Object::ms_iLiveObjects = 0;
 // the padding that the count and the ID used to leave apart.
 static_assert(sizeof(void*) != 8 || sizeof(Object) == 40,
     "an object keeps its size on 64-bit platforms");
-// A pointer to an object leaves its two low bits to the visit word.
-static_assert(alignof(Object) > 2, "objects leave the two low bits of their address free");
+// A pointer to an object leaves its low bit to the visit word.
+static_assert(alignof(Object) > 1, "objects leave the low bit of their address free");
 
 namespace
 {
@@ -207,7 +207,7 @@ TextTree* Object::PrintTree () const
         pkList->SetText(0, DuplicateText("controllers"));
         int i = 0;
         for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
-            pkList->SetChild(i++, pkAt->PrintTree());
+            pkList->SetChild(i++, PrintMarks::TreeOf(pkAt));
         pkTree->SetChild(0, pkList);
     }
     return pkTree;

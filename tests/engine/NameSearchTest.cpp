@@ -263,45 +263,6 @@ private:
     std::map<Spatial*, std::vector<RenderState*>> m_kStates;
 };
 
-// A node that runs the other pass while one runs over it, as a class may
-// (to log what it finds, say): when searched, once its own search is done,
-// it calls ms_oWhileSearched; when printed, once its own tree is made,
-// ms_oWhilePrinted.
-class CrossingNode : public Node
-{
-    ZYL_DECLARE_RTTI
-
-public:
-    CrossingNode () : Node(1, 1) {}
-
-    virtual Object* FindByName (const char* acName) override
-    {
-        Object* pkFound = Node::FindByName(acName);
-        ms_oWhileSearched();
-        return pkFound;
-    }
-
-    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
-    {
-        Node::CollectByName(acName, rkObjects);
-        ms_oWhileSearched();
-    }
-
-    virtual TextTree* PrintTree () const override
-    {
-        TextTree* pkTree = Node::PrintTree();
-        ms_oWhilePrinted();
-        return pkTree;
-    }
-
-    static std::function<void()> ms_oWhileSearched;
-    static std::function<void()> ms_oWhilePrinted;
-};
-
-ZYL_IMPLEMENT_RTTI(CrossingNode, Node)
-std::function<void()> CrossingNode::ms_oWhileSearched = [] {};
-std::function<void()> CrossingNode::ms_oWhilePrinted = [] {};
-
 // The texts of a print tree, depth first.
 void Flatten (const TextTree* pkTree, std::string& rkText)
 {
@@ -314,28 +275,177 @@ void Flatten (const TextTree* pkTree, std::string& rkText)
     }
 }
 
+// A pass as a hook starts it: the first or every object of a name from an
+// object, or an object's print; and what it gave, as text.
+struct HookPass
+{
+    enum Kind { FIND, COLLECT, PRINT };
+
+    Kind eKind;
+    Object* pkFrom;
+    const char* acName;
+
+    std::string Run () const
+    {
+        std::string kText;
+        if (eKind == FIND)
+        {
+            Object* pkFound = pkFrom->FindByName(acName);
+            kText = pkFound ? std::to_string(pkFound->GetID()) : "none";
+        }
+        else if (eKind == COLLECT)
+        {
+            std::vector<Object*> kFound;
+            pkFrom->CollectByName(acName, kFound);
+            for (Object* pkObject : kFound)
+                kText += std::to_string(pkObject->GetID()) + " ";
+        }
+        else
+        {
+            std::unique_ptr<TextTree> kTree(pkFrom->PrintTree());
+            Flatten(kTree.get(), kText);
+        }
+        return kText;
+    }
+};
+
+// What the hooks of this thread may do: whether they run, how many passes
+// they may still start, and how many of their passes run one inside the
+// other now (the pass a test starts is level 0); and every pass they ran to
+// its end, with what it gave.
+struct Hooks
+{
+    static constexpr int MAX_LEVEL = 3;
+
+    bool bOn = false;
+    int iBudget = 0;
+    int iLevel = 0;
+    std::vector<std::pair<HookPass, std::string>> kRan;
+};
+
+thread_local Hooks tl_kHooks;
+
+// Thrown by a hook inside a pass that a hook started; the hook that started
+// that pass catches it.
+struct HookThrow {};
+
+// A node that starts a pass of its own while it is searched or printed, as
+// a class may (to log what it finds, say), before or after its Node part;
+// or, inside a pass that a hook started, throws instead.
+class HookNode : public Node
+{
+    ZYL_DECLARE_RTTI
+
+public:
+    HookNode (bool bBefore, bool bThrows) : Node(1, 1), m_bBefore(bBefore), m_bThrows(bThrows),
+        m_kPass{ HookPass::FIND, nullptr, nullptr } {}
+
+    bool Before () const { return m_bBefore; }
+    void SetPass (const HookPass& rkPass) { m_kPass = rkPass; }
+
+    virtual Object* FindByName (const char* acName) override
+    {
+        if (m_bBefore)
+            Fire();
+        Object* pkFound = Node::FindByName(acName);
+        if (!m_bBefore)
+            Fire();
+        return pkFound;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        if (m_bBefore)
+            Fire();
+        Node::CollectByName(acName, rkObjects);
+        if (!m_bBefore)
+            Fire();
+    }
+
+    virtual TextTree* PrintTree () const override
+    {
+        if (m_bBefore)
+            Fire();
+        TextTree* pkTree = Node::PrintTree();
+        if (!m_bBefore)
+        {
+            std::unique_ptr<TextTree> kTree(pkTree);
+            Fire();
+            kTree.release();
+        }
+        return pkTree;
+    }
+
+private:
+    void Fire () const
+    {
+        Hooks& rkHooks = tl_kHooks;
+        if (!rkHooks.bOn || !m_kPass.pkFrom || rkHooks.iLevel == Hooks::MAX_LEVEL
+            || rkHooks.iBudget == 0)
+        {
+            return;
+        }
+        rkHooks.iBudget--;
+        if (m_bThrows && rkHooks.iLevel > 0)
+            throw HookThrow();
+        rkHooks.iLevel++;
+        try
+        {
+            std::string kResult = m_kPass.Run();
+            rkHooks.kRan.push_back({ m_kPass, kResult });
+        }
+        catch (const HookThrow&)
+        {
+        }
+        rkHooks.iLevel--;
+    }
+
+    bool m_bBefore;
+    bool m_bThrows;
+    HookPass m_kPass;
+};
+
+ZYL_IMPLEMENT_RTTI(HookNode, Node)
+
+// Runs the function with this thread's hooks on and returns the passes
+// they ran.
+std::vector<std::pair<HookPass, std::string>> WithHooks (const std::function<void()>& rkRun)
+{
+    tl_kHooks.bOn = true;
+    tl_kHooks.iBudget = 12;
+    rkRun();
+    tl_kHooks.bOn = false;
+    return std::move(tl_kHooks.kRan);
+}
+
 // A random scene built and changed through public calls: trees of nodes,
 // meshes and bump maps, alpha and texture states shared among them,
 // textures and images shared among the states, controllers on any object
 // (controllers too), and bump maps holding objects of earlier trees or
 // shared ones, so that searches meet objects along many paths and, through
-// the controllers, cycles. Some nodes print a bump map of the scene when
-// searched, or search the scene from any object when printed. Every object
-// is kept, so nothing dies while the scene changes.
+// the controllers, cycles. Some nodes are hooks that search or print any
+// object of the scene, itself too, while they are searched or printed, so
+// that passes nest in passes to several levels in any order, and some of
+// them throw inside a hook's pass. Every object is kept, so nothing dies
+// while the scene changes.
 class RandomScene
 {
 public:
     explicit RandomScene (unsigned int uiSeed) : m_kRandom(uiSeed) {}
 
-    // One random change, or (one time in four) a search from a random
-    // object compared with the model, now and then on a thread of its own,
-    // which must not mistake the marks that other threads' searches left;
-    // or the print of a bump map.
+    // One random change, or (one time in four) a check.
     void Step ()
     {
-        switch (Pick(10))
+        if (Pick(4) == 0)
+            Check();
+        else
+            Change();
+    }
+
+    void Change ()
+    {
+        switch (Pick(9))
         {
-        case 9: CheckPrint(); break;
         case 0: NewTree(); break;
         case 1: case 2: AddSpatial(); break;
         case 3: AttachState(); break;
@@ -343,8 +453,20 @@ public:
         case 5: HoldInBumpMap(); break;
         case 6: Rename(); break;
         case 7: RemoveChild(); break;
-        default: CheckSearch(); break;
+        default: AimHook(); break;
         }
+    }
+
+    // A search from a random object compared with the model, now and then
+    // on a thread of its own, which must not mistake the marks that other
+    // threads' searches left; or a print. Either checks every pass its
+    // hooks ran against the same call made alone. Makes no objects.
+    void Check ()
+    {
+        if (Pick(3) == 0)
+            CheckPrint();
+        else
+            CheckSearch();
     }
 
 private:
@@ -375,6 +497,16 @@ private:
         m_kParents.push_back({ Keep(new Node(1, 1), (int)m_kParents.size()) });
     }
 
+    Node* NewNode ()
+    {
+        if (Pick(2) == 0)
+            return new Node(1, 1);
+        HookNode* pkHook = new HookNode(Pick(3) == 0, Pick(4) == 0);
+        Aim(pkHook);
+        m_kHooks.push_back(pkHook);
+        return pkHook;
+    }
+
     void AddSpatial ()
     {
         if (m_kParents.empty())
@@ -384,8 +516,7 @@ private:
         switch (Pick(3))
         {
         case 0:
-            m_kParents[(size_t)iTree].push_back(Keep(Pick(3) == 0 ? new CrossingNode
-                : new Node(1, 1), iTree));
+            m_kParents[(size_t)iTree].push_back(Keep(NewNode(), iTree));
             pkParent->AddChild(m_kParents[(size_t)iTree].back());
             break;
         case 1:
@@ -401,6 +532,23 @@ private:
             break;
         }
         }
+    }
+
+    // A hook's pass starts from any object, most often one of the trees'
+    // nodes, which lead to other hooks; a hook that runs before its Node
+    // part starts it from another object.
+    void AimHook ()
+    {
+        if (!m_kHooks.empty())
+            Aim(Any(m_kHooks));
+    }
+
+    void Aim (HookNode* pkHook)
+    {
+        Object* pkFrom = Pick(4) == 0 ? (Object*)Any(m_kAll) : Any(Any(m_kParents));
+        if (pkHook->Before() && pkFrom == pkHook)
+            return;
+        pkHook->SetPass({ (HookPass::Kind)Pick(3), pkFrom, NAMES[Pick(2)] });
     }
 
     // Images, textures and states are shared: a new one half the time.
@@ -491,6 +639,16 @@ private:
             pkNode->RemoveChildAt(Pick(pkNode->GetQuantity()));
     }
 
+    // Each pass the hooks ran gave what the same call gives alone.
+    static void CheckHookPasses (const std::vector<std::pair<HookPass, std::string>>& rkRan)
+    {
+        for (const std::pair<HookPass, std::string>& rkPass : rkRan)
+        {
+            EXPECT_EQ(rkPass.first.Run(), rkPass.second)
+                << "kind " << rkPass.first.eKind << " from " << rkPass.first.pkFrom->GetID();
+        }
+    }
+
     void CheckSearch ()
     {
         if (m_kAll.empty())
@@ -500,14 +658,12 @@ private:
         std::vector<Object*> kExpected = m_kModel.Collect(pkStart, acName);
         Object* pkFound = nullptr;
         std::vector<Object*> kFound;
+        std::vector<std::pair<HookPass, std::string>> kRan;
         auto oSearch = [&] {
-            CrossingNode::ms_oWhileSearched = [&] {
-                if (!m_kBumpMaps.empty())
-                    delete Any(m_kBumpMaps)->PrintTree();
-            };
-            pkFound = pkStart->FindByName(acName);
-            pkStart->CollectByName(acName, kFound);
-            CrossingNode::ms_oWhileSearched = [] {};
+            kRan = WithHooks([&] {
+                pkFound = pkStart->FindByName(acName);
+                pkStart->CollectByName(acName, kFound);
+            });
         };
         if (Pick(8) == 0)
             std::thread(oSearch).join();
@@ -515,23 +671,23 @@ private:
             oSearch();
         EXPECT_EQ(kExpected.empty() ? nullptr : kExpected.front(), pkFound);
         EXPECT_EQ(kExpected, kFound);
+        CheckHookPasses(kRan);
     }
 
-    // The print of a bump map is the same whether or not the nodes it shows
-    // search while they print.
+    // A print, of a bump map most of the time, is the same whether or not
+    // the hooks it shows search and print while it runs.
     void CheckPrint ()
     {
-        if (m_kBumpMaps.empty())
+        if (m_kAll.empty())
             return;
-        BumpMap* pkBump = Any(m_kBumpMaps);
-        std::string kPlain, kCrossed;
-        std::unique_ptr<TextTree> kTree(pkBump->PrintTree());
-        Flatten(kTree.get(), kPlain);
-        CrossingNode::ms_oWhilePrinted = [&] { Any(m_kAll)->FindByName(NAMES[Pick(2)]); };
-        kTree.reset(pkBump->PrintTree());
-        CrossingNode::ms_oWhilePrinted = [] {};
-        Flatten(kTree.get(), kCrossed);
-        EXPECT_EQ(kPlain, kCrossed);
+        HookPass kPrint{ HookPass::PRINT,
+            m_kBumpMaps.empty() || Pick(3) == 0 ? Any(m_kAll) : Any(m_kBumpMaps), nullptr };
+        std::string kNested;
+        std::vector<std::pair<HookPass, std::string>> kRan = WithHooks([&] {
+            kNested = kPrint.Run();
+        });
+        EXPECT_EQ(kPrint.Run(), kNested);
+        CheckHookPasses(kRan);
     }
 
     std::mt19937 m_kRandom;
@@ -540,20 +696,49 @@ private:
     std::map<Object*, int> m_kTree;          // -1 outside the trees
     std::vector<std::vector<Node*>> m_kParents;
     std::vector<BumpMap*> m_kBumpMaps;
+    std::vector<HookNode*> m_kHooks;
     std::vector<Image*> m_kImages;
     std::vector<Texture*> m_kTextures;
     std::vector<RenderState*> m_kStates;
 };
 
+void RunScene (unsigned int uiSeed, int iSteps)
+{
+    RandomScene kScene(uiSeed);
+    for (int i = 0; i < iSteps && !::testing::Test::HasFailure(); i++)
+        kScene.Step();
 }
 
-TEST(NameSearch, RandomScenesAreSearchedAsAWalkThatEntersEachObjectOnceAndPrintedAlike)
+}
+
+TEST(NameSearch, RandomScenesAreSearchedAndPrintedExactlyWhilePassesNestInThem)
 {
     for (unsigned int uiSeed = 1; uiSeed <= 60; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
-        RandomScene kScene(uiSeed);
-        for (int i = 0; i < 400 && !::testing::Test::HasFailure(); i++)
-            kScene.Step();
+        RunScene(uiSeed, 400);
+    }
+}
+
+TEST(NameSearch, NestedPassesOnTwoThreadsOverSeparateScenesAreExact)
+{
+    // The scenes are built first: objects are made and counted on one
+    // thread at a time.
+    for (unsigned int uiSeed = 1; uiSeed <= 10; uiSeed++)
+    {
+        SCOPED_TRACE("seeds " + std::to_string(uiSeed) + " and " + std::to_string(uiSeed + 100));
+        RandomScene kFirst(uiSeed), kSecond(uiSeed + 100);
+        for (int i = 0; i < 300; i++)
+        {
+            kFirst.Change();
+            kSecond.Change();
+        }
+        auto oCheck = [] (RandomScene& rkScene) {
+            for (int i = 0; i < 100 && !::testing::Test::HasFailure(); i++)
+                rkScene.Check();
+        };
+        std::thread kOther(oCheck, std::ref(kSecond));
+        oCheck(kFirst);
+        kOther.join();
     }
 }
