@@ -33,17 +33,58 @@ using namespace Zyl;
 namespace
 {
 
-// A controller on a named object: its searches follow the link to the
-// object. Searches again when it dies, and ends the process with an error
-// when a search goes wrong, since it may die after the test's checks have
-// ended.
+// A node that, while it is searched, searches again from the given object
+// (not while that search runs): a search nested in the search under way,
+// over the objects that search has entered. Keeps what it found.
+class SearchingAgain : public Node
+{
+public:
+    SearchingAgain () : Node(1, 1), m_pkFrom(nullptr), m_bAgain(false) {}
+
+    void SearchFrom (Object* pkFrom) { m_pkFrom = pkFrom; }
+    const std::vector<Object*>& FoundAgain () const { return m_kFound; }
+
+    virtual Object* FindByName (const char* acName) override
+    {
+        Object* pkFound = Node::FindByName(acName);
+        Again(acName);
+        return pkFound;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        Node::CollectByName(acName, rkObjects);
+        Again(acName);
+    }
+
+private:
+    void Again (const char* acName)
+    {
+        if (m_bAgain || !m_pkFrom)
+            return;
+        m_bAgain = true;
+        m_kFound.clear();
+        m_pkFrom->CollectByName(acName, m_kFound);
+        m_bAgain = false;
+    }
+
+    Object* m_pkFrom;
+    bool m_bAgain;
+    std::vector<Object*> m_kFound;
+};
+
+// A controller on a named node: its searches follow the link to the node,
+// which searches again from the controller. Searches again when it dies,
+// and ends the process with an error when a search goes wrong, since it may
+// die after the test's checks have ended.
 class SearchedAtDeath
 {
 public:
-    SearchedAtDeath () : m_spkTarget(new TestObject), m_spkController(new TestController)
+    SearchedAtDeath () : m_spkTarget(new SearchingAgain), m_spkController(new TestController)
     {
         m_spkTarget->SetName("target");
         m_spkTarget->AttachController(m_spkController);
+        m_spkTarget->SearchFrom(m_spkController);
     }
 
     ~SearchedAtDeath ()
@@ -55,8 +96,10 @@ public:
     {
         std::vector<Object*> kFound;
         m_spkController->CollectByName("target", kFound);
-        if (m_spkController->FindByName("target") != m_spkTarget
-            || kFound != std::vector<Object*>{ m_spkTarget })
+        const std::vector<Object*> kTarget = { m_spkTarget };
+        if (kFound != kTarget || m_spkTarget->FoundAgain() != kTarget
+            || m_spkController->FindByName("target") != m_spkTarget
+            || m_spkTarget->FoundAgain() != kTarget)
         {
             std::fputs("a search found something else\n", stderr);
             std::_Exit(3);
@@ -64,7 +107,7 @@ public:
     }
 
 private:
-    SmartPointer<Object> m_spkTarget;
+    SmartPointer<SearchingAgain> m_spkTarget;
     SmartPointer<Controller> m_spkController;
 };
 
@@ -72,6 +115,9 @@ private:
 
 TEST(NameSearchDeathTest, SearchesRunInStaticAndThreadLocalDestructors)
 {
+    // Each search nests another, which keeps the words it overwrites in a
+    // list that its thread releases when it ends; the searches at death
+    // nest after that, and must neither fail nor leak.
     struct Case
     {
         const char* acLabel;
@@ -331,7 +377,8 @@ struct HookThrow {};
 
 // A node that starts a pass of its own while it is searched or printed, as
 // a class may (to log what it finds, say), before or after its Node part;
-// or, inside a pass that a hook started, throws instead.
+// or, searched inside a pass that a hook started, throws instead (not when
+// printed: a print that an exception ends loses the trees it has made).
 class HookNode : public Node
 {
     ZYL_DECLARE_RTTI
@@ -346,38 +393,34 @@ public:
     virtual Object* FindByName (const char* acName) override
     {
         if (m_bBefore)
-            Fire();
+            Fire(true);
         Object* pkFound = Node::FindByName(acName);
         if (!m_bBefore)
-            Fire();
+            Fire(true);
         return pkFound;
     }
 
     virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
     {
         if (m_bBefore)
-            Fire();
+            Fire(true);
         Node::CollectByName(acName, rkObjects);
         if (!m_bBefore)
-            Fire();
+            Fire(true);
     }
 
     virtual TextTree* PrintTree () const override
     {
         if (m_bBefore)
-            Fire();
+            Fire(false);
         TextTree* pkTree = Node::PrintTree();
         if (!m_bBefore)
-        {
-            std::unique_ptr<TextTree> kTree(pkTree);
-            Fire();
-            kTree.release();
-        }
+            Fire(false);
         return pkTree;
     }
 
 private:
-    void Fire () const
+    void Fire (bool bSearched) const
     {
         Hooks& rkHooks = tl_kHooks;
         if (!rkHooks.bOn || !m_kPass.pkFrom || rkHooks.iLevel == Hooks::MAX_LEVEL
@@ -386,7 +429,7 @@ private:
             return;
         }
         rkHooks.iBudget--;
-        if (m_bThrows && rkHooks.iLevel > 0)
+        if (m_bThrows && bSearched && rkHooks.iLevel > 0)
             throw HookThrow();
         rkHooks.iLevel++;
         try
@@ -741,4 +784,120 @@ TEST(NameSearch, NestedPassesOnTwoThreadsOverSeparateScenesAreExact)
         oCheck(kFirst);
         kOther.join();
     }
+}
+
+namespace
+{
+
+// A node that, once armed, takes the given children out of their parent
+// when it is searched.
+class Dropper : public Node
+{
+public:
+    Dropper () : Node(1, 1), m_pkParent(nullptr) {}
+
+    void Arm (Node* pkParent, std::vector<Spatial*> kChildren)
+    {
+        m_pkParent = pkParent;
+        m_kChildren = std::move(kChildren);
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        Node::CollectByName(acName, rkObjects);
+        Node* pkParent = m_pkParent;
+        m_pkParent = nullptr;
+        for (Spatial* pkChild : pkParent ? m_kChildren : std::vector<Spatial*>())
+            pkParent->RemoveChild(pkChild);
+    }
+
+private:
+    Node* m_pkParent;
+    std::vector<Spatial*> m_kChildren;
+};
+
+// A controller that, as it dies, arms a dropper (if given one) and lists
+// what a search from an object finds.
+class SearchedAtRelease : public TestController
+{
+public:
+    SearchedAtRelease (Object* pkFrom, Dropper* pkDropper)
+        : m_pkFrom(pkFrom), m_pkDropper(pkDropper) {}
+
+    ~SearchedAtRelease ()
+    {
+        if (m_pkDropper)
+            m_pkDropper->Arm(m_pkArmParent, m_kArmChildren);
+        std::vector<Object*> kFound;
+        m_pkFrom->CollectByName("x", kFound);
+    }
+
+    void ArmWith (Node* pkParent, std::vector<Spatial*> kChildren)
+    {
+        m_pkArmParent = pkParent;
+        m_kArmChildren = std::move(kChildren);
+    }
+
+private:
+    Object* m_pkFrom;
+    Dropper* m_pkDropper;
+    Node* m_pkArmParent = nullptr;
+    std::vector<Spatial*> m_kArmChildren;
+};
+
+}
+
+TEST(NameSearch, ObjectsLetGoOfInANestedSearchLeaveTheSearchUnderItAndTheReleaseWhole)
+{
+    // A search from the root takes the node K out of the root at its end
+    // (the dropper D1); K's controller dies in a release, and its death
+    // searches R2 (nested in the first search, which has entered all of
+    // R2), taking G and W out of R2 at that search's end (D2). G dies, and
+    // its controller C, which the nested search entered through C2's link
+    // to its object, waits to be released meanwhile; so does W's
+    // controller, newer, whose death searches R2 again while C waits. The
+    // words that the nested search kept belong to dead and waiting objects.
+    int iLive = Object::ms_iLiveObjects;
+    {
+        SmartPointer<Node> spkRoot = new Node(3, 1);
+        Node* pkR2 = new Node(4, 1);
+        BumpMap* pkBX = new BumpMap;
+        Controller* pkC2 = new TestController;
+        Controller* pkC = new TestController;
+        Node* pkG = new Node(1, 1);
+        Node* pkW = new Node(1, 1);
+        Node* pkK = new Node(1, 1);
+        Dropper* pkD1 = new Dropper;
+        Dropper* pkD2 = new Dropper;
+        SearchedAtRelease* pkSC1 = new SearchedAtRelease(pkR2, pkD2);
+        SearchedAtRelease* pkSC2 = new SearchedAtRelease(pkR2, nullptr);
+        pkSC1->ArmWith(pkR2, { pkG, pkW });
+        pkG->AttachController(pkC);
+        pkC->AttachController(pkC2);
+        pkBX->SetExtraObject(pkC2);
+        pkW->AttachController(pkSC2);
+        pkK->AttachController(pkSC1);
+        for (Spatial* pkChild : { (Spatial*)pkBX, (Spatial*)pkG, (Spatial*)pkW, (Spatial*)pkD2 })
+            pkR2->AddChild(pkChild);
+        for (Spatial* pkChild : { (Spatial*)pkR2, (Spatial*)pkK, (Spatial*)pkD1 })
+            spkRoot->AddChild(pkChild);
+        for (Object* pkObject : std::vector<Object*>{ spkRoot, pkR2, pkBX, pkC2, pkC, pkG, pkW,
+            pkK, pkD1, pkD2, pkSC1, pkSC2 })
+        {
+            pkObject->SetName("x");
+        }
+
+        std::vector<Object*> kAlone;
+        spkRoot->CollectByName("x", kAlone);
+        pkD1->Arm(spkRoot, { pkK });
+        std::vector<Object*> kFound;
+        spkRoot->CollectByName("x", kFound);
+        EXPECT_EQ(kAlone, kFound);
+        EXPECT_EQ(iLive + 6, Object::ms_iLiveObjects) << "the root, R2, BX, C2, D2 and D1 are left";
+
+        kFound.clear();
+        spkRoot->CollectByName("x", kFound);
+        EXPECT_EQ((std::vector<Object*>{ spkRoot, pkR2, pkBX, pkC2, pkD2, pkD1 }), kFound);
+    }
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
 }
