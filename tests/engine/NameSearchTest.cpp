@@ -1,3 +1,4 @@
+#include "AllocationFailure.h"
 #include "SceneFixtures.h"
 #include "TestObjects.h"
 #include "ZylAlphaState.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 #include <thread>
@@ -35,14 +37,18 @@ namespace
 
 // A node that, while it is searched, searches again from the given object
 // (not while that search runs): a search nested in the search under way,
-// over the objects that search has entered. Keeps what it found.
+// over the objects that search has entered. Keeps what it found; with an
+// allocation to fail, that search runs out of memory there.
 class SearchingAgain : public Node
 {
 public:
-    SearchingAgain () : Node(1, 1), m_pkFrom(nullptr), m_bAgain(false) {}
+    SearchingAgain () : Node(1, 1), m_pkFrom(nullptr), m_bAgain(false), m_iFailAt(0),
+        m_bRanOut(false) {}
 
     void SearchFrom (Object* pkFrom) { m_pkFrom = pkFrom; }
+    void FailAllocation (int iFailAt) { m_iFailAt = iFailAt; }
     const std::vector<Object*>& FoundAgain () const { return m_kFound; }
+    bool RanOut () const { return m_bRanOut; }
 
     virtual Object* FindByName (const char* acName) override
     {
@@ -64,12 +70,22 @@ private:
             return;
         m_bAgain = true;
         m_kFound.clear();
-        m_pkFrom->CollectByName(acName, m_kFound);
+        try
+        {
+            AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, m_iFailAt);
+            m_pkFrom->CollectByName(acName, m_kFound);
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_bRanOut = true;
+        }
         m_bAgain = false;
     }
 
     Object* m_pkFrom;
     bool m_bAgain;
+    int m_iFailAt;
+    bool m_bRanOut;
     std::vector<Object*> m_kFound;
 };
 
@@ -145,6 +161,51 @@ TEST(NameSearchDeathTest, SearchesRunInStaticAndThreadLocalDestructors)
     {
         SCOPED_TRACE(rkCase.acLabel);
         EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(NameSearch, ANestedSearchThatRunsOutOfMemoryLeavesTheSearchUnderItExact)
+{
+    // The root holds leaves named x, then a node that searches the root
+    // again, then bump maps holding the leaves, which the search from the
+    // root reaches again after the nested one. The nested search overwrites
+    // the marks of more objects than the first array of its list of kept
+    // words holds. Each of its allocations fails in turn, on a fresh thread
+    // whose list has yet to grow, until none is left to fail.
+    const int iLeaves = 100;
+    bool bRanOut = true;
+    for (int iFailAt = 1; bRanOut; iFailAt++)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(iFailAt));
+        std::thread([&] {
+            SmartPointer<Node> spkRoot = new Node(2 * iLeaves + 1, 1);
+            std::vector<Object*> kLeaves;
+            for (int i = 0; i < iLeaves; i++)
+            {
+                kLeaves.push_back(new Node(0, 1));
+                kLeaves.back()->SetName("x");
+                spkRoot->AddChild((Node*)kLeaves.back());
+            }
+            SearchingAgain* pkAgain = new SearchingAgain;
+            pkAgain->SearchFrom(spkRoot);
+            pkAgain->FailAllocation(iFailAt);
+            spkRoot->AddChild(pkAgain);
+            for (Object* pkLeaf : kLeaves)
+            {
+                BumpMap* pkBump = new BumpMap;
+                pkBump->SetExtraObject(pkLeaf);
+                spkRoot->AddChild(pkBump);
+            }
+            std::vector<Object*> kFound;
+            spkRoot->CollectByName("x", kFound);
+            bRanOut = pkAgain->RanOut();
+            EXPECT_EQ(kLeaves, kFound);
+            pkAgain->FailAllocation(0);
+            kFound.clear();
+            spkRoot->CollectByName("x", kFound);
+            EXPECT_EQ(kLeaves, kFound);
+            EXPECT_EQ(kLeaves, pkAgain->FoundAgain());
+        }).join();
     }
 }
 
