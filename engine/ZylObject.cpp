@@ -124,7 +124,9 @@ Controller* Object::GetFirstController () const
 
 bool Object::NameMatches (const char* acName) const
 {
-    return m_acName && acName && std::strcmp(m_acName, acName) == 0;
+    // Most names differ from the one searched for in their first byte,
+    // which is compared before the call.
+    return m_acName && acName && m_acName[0] == acName[0] && std::strcmp(m_acName, acName) == 0;
 }
 
 Object* Object::FindByName (const char* acName)
