@@ -23,11 +23,11 @@ namespace Zyl
 // first, so that part comes before any link is followed), and follows every
 // link through Find or Collect, never through the linked object's own
 // search, which would start another. It takes a new id and marks each
-// object it enters with it in the object's visit word: no table, no
-// allocation, a few compares and one store per object. A search or print
-// that a class starts from its search (a hook), however deep, is a pass of
-// its own and lists or prints exactly what it would alone; so does the
-// search under way (see VisitWord).
+// object it enters with it in the object's visit word: no table, a few
+// compares and one store per object. A search or print that a class starts
+// from its search (a hook), however deep, is a pass of its own and lists or
+// prints exactly what it would alone, and so does the search under way: a
+// pass nested in another keeps the marks it overwrites (see VisitWord).
 //
 // A graph is searched by one thread at a time, as it is updated and drawn:
 // two searches at once over shared objects would overwrite each other's

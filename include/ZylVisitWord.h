@@ -40,17 +40,18 @@ class Object;
 // back while its object waits in a release list (that mark is lost, as any
 // is when an object is let go of and taken again within a pass).
 //
-// A pass lasts while it follows a link or child (a Following on the stack,
-// for as long as the linked object's search or print runs) or while its
-// first object's class has not yet followed any: once a class has followed
-// its links, no other code of the engine runs for the pass. So a pass that
-// follows nothing when another starts beside it has ended, and one started
-// inside a linked object's search or print has ended by the time the
-// link's Following does, however it ended (an exception too); either is
-// ended then. A class's search or print therefore calls its base's and
-// follows its own links before it starts a pass of its own (as every class
-// of the engine does), or starts only passes from other objects before its
-// base's.
+// A pass is under way while it follows a link or child (a Following lives
+// on the stack for as long as the linked object's search or print runs)
+// and, before that, from its start until its first object's class has
+// followed its links: no other code of the engine runs for a pass once
+// they are done. So a pass that follows nothing when another starts has
+// ended, and so has one started inside a linked object's search or print
+// by the time that link's Following ends, however it ended (by an
+// exception too); it is ended then, its kept words put back. A class's
+// search or print therefore calls its base's and follows its own links
+// before it starts a pass of its own (a hook), as every class of the
+// engine does; before its base's it may start passes only from other
+// objects.
 //
 // Ids come from one counter for the whole process; everything else a
 // thread keeps is its own and plain data, so that the passes work at any
