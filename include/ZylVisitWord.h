@@ -160,11 +160,12 @@ private:
     static constexpr std::uintptr_t PLAIN_PASS = 2;
 
     // Marks the object with the id of the pass under way and the given
-    // bits.
+    // bits. An object that the pass reached through a link counts as
+    // entered even if its class's search never took it.
     bool Mark (std::uintptr_t uiBits)
     {
         std::uintptr_t uiWord = m_uiWord;
-        if (uiWord == ms_uiPass || (uiWord & WAITING) != 0)
+        if ((uiWord & ~ENTERING) == ms_uiPass || (uiWord & WAITING) != 0)
             return false;
         if (uiWord >= ms_uiKeepFrom)
             Keep(uiWord);

@@ -209,6 +209,28 @@ TEST(NameSearch, ANestedSearchThatRunsOutOfMemoryLeavesTheSearchUnderItExact)
     }
 }
 
+namespace
+{
+
+// An object whose class tests its name itself, without Object's part of
+// the search.
+class OwnSearch : public TestObject
+{
+public:
+    virtual Object* FindByName (const char* acName) override
+    {
+        return NameMatches(acName) ? this : nullptr;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        if (NameMatches(acName))
+            rkObjects.push_back(this);
+    }
+};
+
+}
+
 TEST(NameSearch, AnObjectReachedAlongTwoLinksIsFoundAndListedOnce)
 {
     // Each case hangs under the root an object named "S" that two links
@@ -273,6 +295,17 @@ TEST(NameSearch, AnObjectReachedAlongTwoLinksIsFoundAndListedOnce)
                 rkRoot.AddChild(pkBump);
             }
             return (Object*)pkMesh;
+        } },
+        { "bump maps to an object searched by its class alone", [] (Node& rkRoot) {
+            Object* pkObject = new OwnSearch;
+            pkObject->SetName("S");
+            for (int i = 0; i < 2; i++)
+            {
+                BumpMap* pkBump = new BumpMap;
+                pkBump->SetExtraObject(pkObject);
+                rkRoot.AddChild(pkBump);
+            }
+            return pkObject;
         } },
     };
     for (const Case& rkCase : akCases)
