@@ -88,7 +88,7 @@ void VisitWord::EndPass ()
     KeptList& rkList = ms_kKept;
     for (;;)
     {
-        const Kept& rkKept = rkList.m_akKept[--rkList.m_iQuantity];
+        const Kept& rkKept = rkList.m_akKept[--rkList.m_uiQuantity];
         if (!rkKept.m_puiWord)
         {
             ms_uiPass = rkKept.m_uiValue;
@@ -97,7 +97,7 @@ void VisitWord::EndPass ()
         if ((*rkKept.m_puiWord & WAITING) == 0)
             *rkKept.m_puiWord = rkKept.m_uiValue;
     }
-    ms_iFollowedBefore = (int)rkList.m_akKept[--rkList.m_iQuantity].m_uiValue;
+    ms_iFollowedBefore = (int)rkList.m_akKept[--rkList.m_uiQuantity].m_uiValue;
     if (--ms_iDepth == 1)
     {
         ms_uiKeepFrom = UINTPTR_MAX;
@@ -112,14 +112,14 @@ void VisitWord::Keep (std::uintptr_t uiWord)
     Append(&m_uiWord, uiWord);
 }
 
-void VisitWord::MakeRoom (int iEntries)
+void VisitWord::MakeRoom (std::size_t uiEntries)
 {
     KeptList& rkList = ms_kKept;
-    if (rkList.m_iQuantity + iEntries <= rkList.m_iCapacity)
+    if (rkList.m_uiQuantity + uiEntries <= rkList.m_uiCapacity)
         return;
-    int iCapacity = std::max(64, 2 * rkList.m_iCapacity);
-    Kept* akKept = new Kept[iCapacity];
-    std::copy(rkList.m_akKept, rkList.m_akKept + rkList.m_iQuantity, akKept);
+    std::size_t uiCapacity = std::max<std::size_t>(64, 2 * rkList.m_uiCapacity);
+    Kept* akKept = new Kept[uiCapacity];
+    std::copy(rkList.m_akKept, rkList.m_akKept + rkList.m_uiQuantity, akKept);
     if (!gs_bArrayReleased)
     {
         thread_local ArrayRelease s_kRelease;
@@ -127,12 +127,12 @@ void VisitWord::MakeRoom (int iEntries)
     }
     delete[] rkList.m_akKept;
     rkList.m_akKept = akKept;
-    rkList.m_iCapacity = iCapacity;
+    rkList.m_uiCapacity = uiCapacity;
 }
 
 void VisitWord::Append (std::uintptr_t* puiWord, std::uintptr_t uiValue)
 {
-    ms_kKept.m_akKept[ms_kKept.m_iQuantity++] = { puiWord, uiValue };
+    ms_kKept.m_akKept[ms_kKept.m_uiQuantity++] = { puiWord, uiValue };
 }
 
 void VisitWord::FreeArray ()
@@ -143,7 +143,7 @@ void VisitWord::FreeArray ()
 
 void VisitWord::Strike ()
 {
-    for (int i = 0; i < ms_kKept.m_iQuantity; i++)
+    for (std::size_t i = 0; i < ms_kKept.m_uiQuantity; i++)
     {
         if (ms_kKept.m_akKept[i].m_puiWord == &m_uiWord)
             ms_kKept.m_akKept[i].m_puiWord = &gs_uiStruck;

@@ -1,6 +1,7 @@
 #ifndef ZYLVISITWORD_H
 #define ZYLVISITWORD_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Zyl
@@ -36,9 +37,10 @@ class Object;
 // its capacity for the thread's life, so a program allocates for it only
 // until it has nested as deep over as many objects as it ever will; growing
 // it may throw std::bad_alloc, before any word changes. An object that dies
-// while its word is kept is struck from the list; a kept word is not put
-// back while its object waits in a release list (that mark is lost, as any
-// is when an object is let go of and taken again within a pass).
+// while its word is kept is struck from the list (a walk of the list, made
+// only while a nested pass keeps words); a kept word is not put back while
+// its object waits in a release list (that mark is lost, as any is when an
+// object is let go of and taken again within a pass).
 //
 // A pass is under way while it follows a link or child (a Following lives
 // on the stack for as long as the linked object's search or print runs)
@@ -89,7 +91,7 @@ public:
     constexpr VisitWord () : m_uiWord(0) {}
     ~VisitWord ()
     {
-        if (ms_kKept.m_iQuantity > 0)
+        if (ms_kKept.m_uiQuantity > 0)
             Strike();
     }
 
@@ -186,8 +188,8 @@ private:
     struct KeptList
     {
         Kept* m_akKept;
-        int m_iQuantity;
-        int m_iCapacity;
+        std::size_t m_uiQuantity;
+        std::size_t m_uiCapacity;
     };
 
     class ArrayRelease;
@@ -197,7 +199,7 @@ private:
     static void EndPass ();
     void Keep (std::uintptr_t uiWord);
     // Grows the list, if need be, so that it takes that many more entries.
-    static void MakeRoom (int iEntries);
+    static void MakeRoom (std::size_t uiEntries);
     static void Append (std::uintptr_t* puiWord, std::uintptr_t uiValue);
     static void FreeArray ();
     // Strikes the dying word from the list.
