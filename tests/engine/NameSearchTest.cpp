@@ -182,9 +182,10 @@ TEST(NameSearch, ANestedSearchThatRunsOutOfMemoryLeavesTheSearchUnderItExact)
             std::vector<Object*> kLeaves;
             for (int i = 0; i < iLeaves; i++)
             {
-                kLeaves.push_back(new Node(0, 1));
-                kLeaves.back()->SetName("x");
-                spkRoot->AddChild((Node*)kLeaves.back());
+                Node* pkLeaf = new Node(0, 1);
+                pkLeaf->SetName("x");
+                spkRoot->AddChild(pkLeaf);
+                kLeaves.push_back(pkLeaf);
             }
             SearchingAgain* pkAgain = new SearchingAgain;
             pkAgain->SearchFrom(spkRoot);
