@@ -2,6 +2,7 @@
 #include "ZylBezierMeshPickRecord.h"
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
+#include "ZylPrintMarks.h"
 #include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -273,12 +274,12 @@ TextTree* BezierMesh::PrintTree () const
     pkTree->SetText(1, FormatInt("patch quantity =", m_iPatchQuantity));
     pkTree->SetText(2, FormatInt("tessellation level =", m_iLevel));
     pkTree->SetChild(0, Geometry::PrintTree());
-    pkTree->SetChild(1, m_spkMesh->PrintTree());
+    pkTree->SetChild(1, PrintMarks::TreeOf(m_spkMesh));
 
     TextTree* pkPatches = new TextTree(1, 0, m_iPatchQuantity, 0);
     pkPatches->SetText(0, DuplicateText("patches"));
     for (int i = 0; i < m_iPatchQuantity; i++)
-        pkPatches->SetChild(i, m_aspkPatch[i]->PrintTree());
+        pkPatches->SetChild(i, PrintMarks::TreeOf(m_aspkPatch[i]));
     pkTree->SetChild(2, pkPatches);
     return pkTree;
 }

@@ -1,6 +1,7 @@
 #include "ZylBillboardNode.h"
 #include "ZylCamera.h"
 #include "ZylFactoryMap.h"
+#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <cmath>
@@ -112,7 +113,7 @@ TextTree* BillboardNode::PrintTree () const
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
     pkTree->SetChild(0, Node::PrintTree());
     if (m_spkCamera)
-        pkTree->SetChild(1, m_spkCamera->PrintTree());
+        pkTree->SetChild(1, PrintMarks::TreeOf(m_spkCamera));
     return pkTree;
 }
 

@@ -3,6 +3,7 @@
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
 #include "ZylNodeFrame.h"
+#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 
@@ -104,7 +105,7 @@ TextTree* CameraNode::PrintTree () const
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
     pkTree->SetChild(0, Spatial::PrintTree());
     if (m_spkCamera)
-        pkTree->SetChild(1, m_spkCamera->PrintTree());
+        pkTree->SetChild(1, PrintMarks::TreeOf(m_spkCamera));
     return pkTree;
 }
 

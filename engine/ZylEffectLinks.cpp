@@ -1,5 +1,6 @@
 #include "ZylEffectLinks.h"
 #include "ZylNameSearch.h"
+#include "ZylPrintMarks.h"
 
 namespace Zyl
 {
@@ -82,8 +83,10 @@ int EffectLinks::CountPresent (const Row& rkRow)
     return iCount;
 }
 
-void EffectLinks::AddLinkTrees (const Row& rkRow, TextTree* pkTree)
+void EffectLinks::AddTrees (const Node& rkNode, TextTree* pkTree, const Row& rkRow)
 {
+    PrintMarks::Scope kPrint(&rkNode);
+    pkTree->SetChild(0, rkNode.Node::PrintTree());
     int iChild = 1;
     for (Object* pkObject : rkRow)
     {

@@ -135,7 +135,7 @@ TextTree* GlossMap::PrintTree () const
     TextTree* pkTree = new TextTree(2, 0, 1 + EffectLinks::CountPresent(kLinks), 0);
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
     pkTree->SetText(1, FormatInt("texture unit =", m_iTextureUnit));
-    EffectLinks::AddTrees(pkTree, [this] { return Node::PrintTree(); }, kLinks);
+    EffectLinks::AddTrees(*this, pkTree, kLinks);
     return pkTree;
 }
 

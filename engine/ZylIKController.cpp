@@ -1,5 +1,6 @@
 #include "ZylIKController.h"
 #include "ZylFactoryMap.h"
+#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 
@@ -22,7 +23,7 @@ TextTree* PrintHeldList (const char* acTitle, int iQuantity, const SmartPointer<
     for (int i = 0; i < iQuantity; i++)
     {
         if (aspkHeld[i])
-            pkList->SetChild(iChild++, aspkHeld[i]->PrintTree());
+            pkList->SetChild(iChild++, PrintMarks::TreeOf(aspkHeld[i]));
     }
     return pkList;
 }

@@ -3,6 +3,7 @@
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
 #include "ZylNodeFrame.h"
+#include "ZylPrintMarks.h"
 #include "ZylSpotLight.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -125,7 +126,7 @@ TextTree* LightNode::PrintTree () const
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
     pkTree->SetChild(0, Spatial::PrintTree());
     if (m_spkLight)
-        pkTree->SetChild(1, m_spkLight->PrintTree());
+        pkTree->SetChild(1, PrintMarks::TreeOf(m_spkLight));
     return pkTree;
 }
 

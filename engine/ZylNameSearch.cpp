@@ -5,8 +5,10 @@ namespace Zyl
 
 void NameSearch::Start (Object* pkObject)
 {
-    VisitWord::Start(VisitWord::SEARCH);
-    pkObject->m_kVisit.Enter(VisitWord::SEARCH);
+    if (VisitWord::EndFinished() && pkObject->m_kVisit.TakeEntry())
+        return;
+    VisitWord::Start(VisitWord::MARKING);
+    pkObject->m_kVisit.Enter();
 }
 
 }

@@ -1,6 +1,7 @@
 #include "ZylNode.h"
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
+#include "ZylPrintMarks.h"
 #include "ZylRenderStateStack.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
@@ -300,7 +301,7 @@ TextTree* Node::PrintTree () const
     for (const SmartPointer<Spatial>& rspkChild : m_kChildren)
     {
         if (rspkChild)
-            pkTree->SetChild(iChild++, rspkChild->PrintTree());
+            pkTree->SetChild(iChild++, PrintMarks::TreeOf(rspkChild));
     }
     return pkTree;
 }

@@ -21,8 +21,8 @@ int Object::ms_iLiveObjects = 0;
 // the padding that the count and the ID used to leave apart.
 static_assert(sizeof(void*) != 8 || sizeof(Object) == 40,
     "an object keeps its size on 64-bit platforms");
-// A pointer to an object leaves its two low bits to the visit word.
-static_assert(alignof(Object) > 2, "objects leave the two low bits of their address free");
+// A pointer to an object leaves its low bit to the visit word.
+static_assert(alignof(Object) > 1, "objects leave the low bit of their address free");
 
 namespace
 {
@@ -124,7 +124,9 @@ Controller* Object::GetFirstController () const
 
 bool Object::NameMatches (const char* acName) const
 {
-    return m_acName && acName && std::strcmp(m_acName, acName) == 0;
+    // Most names differ from the one searched for in their first byte,
+    // which is compared before the call.
+    return m_acName && acName && m_acName[0] == acName[0] && std::strcmp(m_acName, acName) == 0;
 }
 
 Object* Object::FindByName (const char* acName)
@@ -208,7 +210,7 @@ TextTree* Object::PrintTree () const
         pkList->SetText(0, DuplicateText("controllers"));
         int i = 0;
         for (Controller* pkAt = m_spkFirstController; pkAt; pkAt = pkAt->GetNext())
-            pkList->SetChild(i++, pkAt->PrintTree());
+            pkList->SetChild(i++, PrintMarks::TreeOf(pkAt));
         pkTree->SetChild(0, pkList);
     }
     return pkTree;

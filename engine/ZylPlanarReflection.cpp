@@ -151,7 +151,7 @@ TextTree* PlanarReflection::PrintTree () const
     pkTree->SetText(2, FormatVector("point on plane =", m_kPointOnPlane));
     pkTree->SetText(3, FormatInt("stencil value =", m_iStencilValue));
     pkTree->SetText(4, FormatFloat("reflectance = ", m_fReflectance));
-    EffectLinks::AddTrees(pkTree, [this] { return Node::PrintTree(); }, kLinks);
+    EffectLinks::AddTrees(*this, pkTree, kLinks);
     return pkTree;
 }
 

@@ -163,7 +163,7 @@ TextTree* PlanarShadow::PrintTree () const
     pkTree->SetText(1, FormatVector("normal =", m_kNormal));
     pkTree->SetText(2, FormatVector("point on plane =", m_kPointOnPlane));
     pkTree->SetText(3, FormatInt("stencil value =", m_iStencilValue));
-    EffectLinks::AddTrees(pkTree, [this] { return Node::PrintTree(); }, kLinks);
+    EffectLinks::AddTrees(*this, pkTree, kLinks);
     return pkTree;
 }
 

@@ -4,21 +4,48 @@
 namespace Zyl
 {
 
-PrintMarks::Scope::Scope ()
+PrintMarks::Entry::Entry (const Object* pkObject)
+    : m_pkOuter(ms_pkEntering)
 {
-    if (ms_iScopes++ == 0)
-        VisitWord::Start(VisitWord::PRINT);
+    ms_pkEntering = pkObject;
 }
 
-PrintMarks::Scope::~Scope ()
+PrintMarks::Entry::~Entry ()
 {
-    ms_iScopes--;
+    ms_pkEntering = m_pkOuter;
+}
+
+const Object* PrintMarks::Scope::Open (const Object* pkNode)
+{
+    if (!(TakeEntry(pkNode) && VisitWord::Marking()))
+        VisitWord::Start(VisitWord::MARKING);
+    return pkNode;
+}
+
+bool PrintMarks::TakeEntry (const Object* pkObject)
+{
+    if (ms_pkEntering != pkObject)
+        return false;
+    ms_pkEntering = nullptr;
+    VisitWord::EndFinished();
+    return true;
+}
+
+void PrintMarks::Mark (const Object* pkObject)
+{
+    if (!TakeEntry(pkObject))
+        VisitWord::Start(VisitWord::PLAIN);
+    else if (VisitWord::Marking())
+        pkObject->m_kVisit.Enter();
 }
 
 TextTree* PrintMarks::TreeOf (const Object* pkLinked)
 {
-    if (ms_iScopes == 0 || !pkLinked->m_kVisit.Holds(VisitWord::PRINT))
+    if (!pkLinked->m_kVisit.Holds())
+    {
+        Entry kLink(pkLinked);
         return pkLinked->PrintTree();
+    }
     TextTree* pkTree = new TextTree(2, 0, 0, 0);
     pkTree->SetText(0, FormatTypeLine(pkLinked->GetTypeRecord(), pkLinked->GetName()));
     pkTree->SetText(1, DuplicateText("printed above"));

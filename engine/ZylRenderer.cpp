@@ -1,3 +1,4 @@
+#include "ZylPrintMarks.h"
 #include "ZylRenderer.h"
 #include "ZylAlphaState.h"
 #include "ZylCamera.h"
@@ -140,7 +141,7 @@ TextTree* Renderer::PrintTree () const
     pkTree->SetText(3, FormatColor("background color =", m_kBackgroundColor));
     pkTree->SetChild(0, Object::PrintTree());
     if (m_spkCamera)
-        pkTree->SetChild(1, m_spkCamera->PrintTree());
+        pkTree->SetChild(1, PrintMarks::TreeOf(m_spkCamera));
     return pkTree;
 }
 

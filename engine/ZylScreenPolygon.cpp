@@ -1,3 +1,4 @@
+#include "ZylPrintMarks.h"
 #include "ZylScreenPolygon.h"
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
@@ -165,7 +166,7 @@ TextTree* ScreenPolygon::PrintTree () const
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
     pkTree->SetChild(0, Object::PrintTree());
     if (m_spkMesh)
-        pkTree->SetChild(1, m_spkMesh->PrintTree());
+        pkTree->SetChild(1, PrintMarks::TreeOf(m_spkMesh));
     return pkTree;
 }
 

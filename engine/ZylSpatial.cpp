@@ -1,3 +1,4 @@
+#include "ZylPrintMarks.h"
 #include "ZylSpatial.h"
 #include "ZylCamera.h"
 #include "ZylController.h"
@@ -324,7 +325,7 @@ TextTree* Spatial::PrintTree () const
     pkTree->SetChild(0, Object::PrintTree());
     int i = 1;
     for (StateNode* pkNode = m_pkStateList; pkNode; pkNode = pkNode->m_pkNext)
-        pkTree->SetChild(i++, pkNode->m_spkState->PrintTree());
+        pkTree->SetChild(i++, PrintMarks::TreeOf(pkNode->m_spkState));
     return pkTree;
 }
 

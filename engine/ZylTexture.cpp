@@ -1,3 +1,4 @@
+#include "ZylPrintMarks.h"
 #include "ZylTexture.h"
 #include "ZylFactoryMap.h"
 #include "ZylNameSearch.h"
@@ -230,7 +231,7 @@ TextTree* Texture::PrintTree () const
     pkTree->SetText(25, FormatColor("border color =", m_kBorderColor));
     pkTree->SetChild(0, Object::PrintTree());
     if (m_spkImage)
-        pkTree->SetChild(1, m_spkImage->PrintTree());
+        pkTree->SetChild(1, PrintMarks::TreeOf(m_spkImage));
     return pkTree;
 }
 

@@ -100,7 +100,7 @@ TextTree* TextureProjector::PrintTree () const
     EffectLinks::Row kLinks = GetLinks();
     TextTree* pkTree = new TextTree(1, 0, 1 + EffectLinks::CountPresent(kLinks), 0);
     pkTree->SetText(0, FormatTypeLine(ms_kTypeRecord, GetName()));
-    EffectLinks::AddTrees(pkTree, [this] { return Node::PrintTree(); }, kLinks);
+    EffectLinks::AddTrees(*this, pkTree, kLinks);
     return pkTree;
 }
 

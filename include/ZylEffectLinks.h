@@ -2,7 +2,6 @@
 #define ZYLEFFECTLINKS_H
 
 #include "ZylNode.h"
-#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <vector>
@@ -54,24 +53,11 @@ public:
     // its link step takes them.
     static void SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream);
     static int CountPresent (const Row& rkRow);
-    // The node's own tree (oNodePart () gives its Node part) as the tree's
-    // child 0, then the present objects' trees, one marked print (see
-    // PrintMarks), so that an object the print has shown already gets a
-    // short tree.
-    template <class NodePart>
-    static void AddTrees (TextTree* pkTree, NodePart oNodePart, const Row& rkRow);
-
-private:
-    static void AddLinkTrees (const Row& rkRow, TextTree* pkTree);
+    // The node's Node part as the tree's child 0, then the present objects'
+    // trees: the node's print (see PrintMarks), so that an object the print
+    // has shown already gets a short tree.
+    static void AddTrees (const Node& rkNode, TextTree* pkTree, const Row& rkRow);
 };
-
-template <class NodePart>
-void EffectLinks::AddTrees (TextTree* pkTree, NodePart oNodePart, const Row& rkRow)
-{
-    PrintMarks::Scope kMarks;
-    pkTree->SetChild(0, oNodePart());
-    AddLinkTrees(rkRow, pkTree);
-}
 
 template <class T>
 void EffectLinks::Replace (SmartPointer<T>& rspkHeld, bool& rbSaved, T* pkObject)

@@ -3,6 +3,7 @@
 
 #include "ZylNameSearch.h"
 #include "ZylObject.h"
+#include "ZylPrintMarks.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 
@@ -76,7 +77,7 @@ void AddHeldTrees (const SmartPointer<T> (&aspkHeld)[N], TextTree* pkTree, int i
     for (const SmartPointer<T>& rspkHeld : aspkHeld)
     {
         if (rspkHeld)
-            pkTree->SetChild(iFirst++, rspkHeld->PrintTree());
+            pkTree->SetChild(iFirst++, PrintMarks::TreeOf(rspkHeld));
     }
 }
 

@@ -17,19 +17,17 @@ namespace Zyl
 // FindByName's answer is the same on any graph, and CollectByName lists
 // each object once, where its first path would have listed it.
 //
-// A search starts in Object's part of the search of the object it is asked
-// of (every class's search calls its base's first, so that part comes
-// before any link is followed), and follows every link through Find or
-// Collect, never through the linked object's own search, which would start
-// another. It takes a new id and marks each object it enters with it in
-// the object's visit word: no table, no allocation, a compare or two and
-// one store per object. Ids come from one counter for the whole process, so
-// searches on different threads over different graphs never take each
-// other's marks for their own; what a thread keeps of its search under way
-// is plain data, so a search works at any point of the program's or a
-// thread's life, in static and thread_local destructors too. A print of an
-// effect node run from a class's search, or a search run from a print,
-// keeps the marks of the other (see VisitWord).
+// A search is a call of FindByName or CollectByName that is not a link
+// followed by a search under way. It starts in Object's part of the search
+// of the object it is asked of (every class's search calls its base's
+// first, so that part comes before any link is followed), and follows every
+// link through Find or Collect, never through the linked object's own
+// search, which would start another. It takes a new id and marks each
+// object it enters with it in the object's visit word: no table, a few
+// compares and one store per object. A search or print that a class starts
+// from its search (a hook), however deep, is a pass of its own and lists or
+// prints exactly what it would alone, and so does the search under way: a
+// pass nested in another keeps the marks it overwrites (see VisitWord).
 //
 // A graph is searched by one thread at a time, as it is updated and drawn:
 // two searches at once over shared objects would overwrite each other's
@@ -44,7 +42,7 @@ public:
     {
         if (!Enter(pkLinked))
             return nullptr;
-        FollowedLink kLink;
+        VisitWord::Following kLink;
         return pkLinked->FindByName(acName);
     }
 
@@ -53,43 +51,30 @@ public:
     {
         if (!Enter(pkLinked))
             return;
-        FollowedLink kLink;
+        VisitWord::Following kLink;
         pkLinked->CollectByName(acName, rkObjects);
     }
 
 private:
     friend class Object;
 
-    // Counts a link as followed for as long as the linked object's search
-    // runs.
-    class FollowedLink
-    {
-    public:
-        FollowedLink () { ms_iLinksFollowed++; }
-        ~FollowedLink () { ms_iLinksFollowed--; }
-        FollowedLink (const FollowedLink&) = delete;
-        FollowedLink& operator= (const FollowedLink&) = delete;
-    };
-
-    // Object's part of a search: outside a link followed by the search under
-    // way, the object starts a new search.
+    // Object's part of a search: the object goes on with the search that
+    // followed a link to it, or starts a new one.
     static void Begin (Object* pkObject)
     {
-        if (ms_iLinksFollowed == 0)
+        if (!pkObject->m_kVisit.TakeEntry())
             Start(pkObject);
     }
-    // A new search, in which the object is the first entered.
+    // A new search, in which the object is the first entered; or the
+    // search that followed a link to it, once the passes that the object's
+    // class started before its base's search have ended.
     static void Start (Object* pkObject);
 
     // True when the search under way had not entered the object before.
     static bool Enter (Object* pkLinked)
     {
-        return pkLinked && pkLinked->m_kVisit.Enter(VisitWord::SEARCH);
+        return pkLinked && pkLinked->m_kVisit.EnterThroughLink();
     }
-
-    // The number of links the search under way on this thread is following
-    // at the moment.
-    static inline thread_local int ms_iLinksFollowed = 0;
 };
 
 }

@@ -1,3 +1,4 @@
+#include "AllocationFailure.h"
 #include "SceneFixtures.h"
 #include "TestObjects.h"
 #include "ZylAlphaState.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 #include <thread>
@@ -33,17 +35,72 @@ using namespace Zyl;
 namespace
 {
 
-// A controller on a named object: its searches follow the link to the
-// object. Searches again when it dies, and ends the process with an error
-// when a search goes wrong, since it may die after the test's checks have
-// ended.
+// A node that, while it is searched, searches again from the given object
+// (not while that search runs): a search nested in the search under way,
+// over the objects that search has entered. Keeps what it found; with an
+// allocation to fail, that search runs out of memory there.
+class SearchingAgain : public Node
+{
+public:
+    SearchingAgain () : Node(1, 1), m_pkFrom(nullptr), m_bAgain(false), m_iFailAt(0),
+        m_bRanOut(false) {}
+
+    void SearchFrom (Object* pkFrom) { m_pkFrom = pkFrom; }
+    void FailAllocation (int iFailAt) { m_iFailAt = iFailAt; }
+    const std::vector<Object*>& FoundAgain () const { return m_kFound; }
+    bool RanOut () const { return m_bRanOut; }
+
+    virtual Object* FindByName (const char* acName) override
+    {
+        Object* pkFound = Node::FindByName(acName);
+        Again(acName);
+        return pkFound;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        Node::CollectByName(acName, rkObjects);
+        Again(acName);
+    }
+
+private:
+    void Again (const char* acName)
+    {
+        if (m_bAgain || !m_pkFrom)
+            return;
+        m_bAgain = true;
+        m_kFound.clear();
+        try
+        {
+            AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, m_iFailAt);
+            m_pkFrom->CollectByName(acName, m_kFound);
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_bRanOut = true;
+        }
+        m_bAgain = false;
+    }
+
+    Object* m_pkFrom;
+    bool m_bAgain;
+    int m_iFailAt;
+    bool m_bRanOut;
+    std::vector<Object*> m_kFound;
+};
+
+// A controller on a named node: its searches follow the link to the node,
+// which searches again from the controller. Searches again when it dies,
+// and ends the process with an error when a search goes wrong, since it may
+// die after the test's checks have ended.
 class SearchedAtDeath
 {
 public:
-    SearchedAtDeath () : m_spkTarget(new TestObject), m_spkController(new TestController)
+    SearchedAtDeath () : m_spkTarget(new SearchingAgain), m_spkController(new TestController)
     {
         m_spkTarget->SetName("target");
         m_spkTarget->AttachController(m_spkController);
+        m_spkTarget->SearchFrom(m_spkController);
     }
 
     ~SearchedAtDeath ()
@@ -55,8 +112,10 @@ public:
     {
         std::vector<Object*> kFound;
         m_spkController->CollectByName("target", kFound);
-        if (m_spkController->FindByName("target") != m_spkTarget
-            || kFound != std::vector<Object*>{ m_spkTarget })
+        const std::vector<Object*> kTarget = { m_spkTarget };
+        if (kFound != kTarget || m_spkTarget->FoundAgain() != kTarget
+            || m_spkController->FindByName("target") != m_spkTarget
+            || m_spkTarget->FoundAgain() != kTarget)
         {
             std::fputs("a search found something else\n", stderr);
             std::_Exit(3);
@@ -64,7 +123,7 @@ public:
     }
 
 private:
-    SmartPointer<Object> m_spkTarget;
+    SmartPointer<SearchingAgain> m_spkTarget;
     SmartPointer<Controller> m_spkController;
 };
 
@@ -72,6 +131,9 @@ private:
 
 TEST(NameSearchDeathTest, SearchesRunInStaticAndThreadLocalDestructors)
 {
+    // Each search nests another, which keeps the words it overwrites in a
+    // list that its thread releases when it ends; the searches at death
+    // nest after that, and must neither fail nor leak.
     struct Case
     {
         const char* acLabel;
@@ -100,6 +162,74 @@ TEST(NameSearchDeathTest, SearchesRunInStaticAndThreadLocalDestructors)
         SCOPED_TRACE(rkCase.acLabel);
         EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
     }
+}
+
+TEST(NameSearch, ANestedSearchThatRunsOutOfMemoryLeavesTheSearchUnderItExact)
+{
+    // The root holds leaves named x, then a node that searches the root
+    // again, then bump maps holding the leaves, which the search from the
+    // root reaches again after the nested one. The nested search overwrites
+    // the marks of more objects than the first array of its list of kept
+    // words holds. Each of its allocations fails in turn, on a fresh thread
+    // whose list has yet to grow, until none is left to fail.
+    const int iLeaves = 100;
+    bool bRanOut = true;
+    for (int iFailAt = 1; bRanOut; iFailAt++)
+    {
+        SCOPED_TRACE("allocation " + std::to_string(iFailAt));
+        std::thread([&] {
+            SmartPointer<Node> spkRoot = new Node(2 * iLeaves + 1, 1);
+            std::vector<Object*> kLeaves;
+            for (int i = 0; i < iLeaves; i++)
+            {
+                Node* pkLeaf = new Node(0, 1);
+                pkLeaf->SetName("x");
+                spkRoot->AddChild(pkLeaf);
+                kLeaves.push_back(pkLeaf);
+            }
+            SearchingAgain* pkAgain = new SearchingAgain;
+            pkAgain->SearchFrom(spkRoot);
+            pkAgain->FailAllocation(iFailAt);
+            spkRoot->AddChild(pkAgain);
+            for (Object* pkLeaf : kLeaves)
+            {
+                BumpMap* pkBump = new BumpMap;
+                pkBump->SetExtraObject(pkLeaf);
+                spkRoot->AddChild(pkBump);
+            }
+            std::vector<Object*> kFound;
+            spkRoot->CollectByName("x", kFound);
+            bRanOut = pkAgain->RanOut();
+            EXPECT_EQ(kLeaves, kFound);
+            pkAgain->FailAllocation(0);
+            kFound.clear();
+            spkRoot->CollectByName("x", kFound);
+            EXPECT_EQ(kLeaves, kFound);
+            EXPECT_EQ(kLeaves, pkAgain->FoundAgain());
+        }).join();
+    }
+}
+
+namespace
+{
+
+// An object whose class tests its name itself, without Object's part of
+// the search.
+class OwnSearch : public TestObject
+{
+public:
+    virtual Object* FindByName (const char* acName) override
+    {
+        return NameMatches(acName) ? this : nullptr;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        if (NameMatches(acName))
+            rkObjects.push_back(this);
+    }
+};
+
 }
 
 TEST(NameSearch, AnObjectReachedAlongTwoLinksIsFoundAndListedOnce)
@@ -166,6 +296,17 @@ TEST(NameSearch, AnObjectReachedAlongTwoLinksIsFoundAndListedOnce)
                 rkRoot.AddChild(pkBump);
             }
             return (Object*)pkMesh;
+        } },
+        { "bump maps to an object searched by its class alone", [] (Node& rkRoot) {
+            Object* pkObject = new OwnSearch;
+            pkObject->SetName("S");
+            for (int i = 0; i < 2; i++)
+            {
+                BumpMap* pkBump = new BumpMap;
+                pkBump->SetExtraObject(pkObject);
+                rkRoot.AddChild(pkBump);
+            }
+            return pkObject;
         } },
     };
     for (const Case& rkCase : akCases)
@@ -263,45 +404,6 @@ private:
     std::map<Spatial*, std::vector<RenderState*>> m_kStates;
 };
 
-// A node that runs the other pass while one runs over it, as a class may
-// (to log what it finds, say): when searched, once its own search is done,
-// it calls ms_oWhileSearched; when printed, once its own tree is made,
-// ms_oWhilePrinted.
-class CrossingNode : public Node
-{
-    ZYL_DECLARE_RTTI
-
-public:
-    CrossingNode () : Node(1, 1) {}
-
-    virtual Object* FindByName (const char* acName) override
-    {
-        Object* pkFound = Node::FindByName(acName);
-        ms_oWhileSearched();
-        return pkFound;
-    }
-
-    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
-    {
-        Node::CollectByName(acName, rkObjects);
-        ms_oWhileSearched();
-    }
-
-    virtual TextTree* PrintTree () const override
-    {
-        TextTree* pkTree = Node::PrintTree();
-        ms_oWhilePrinted();
-        return pkTree;
-    }
-
-    static std::function<void()> ms_oWhileSearched;
-    static std::function<void()> ms_oWhilePrinted;
-};
-
-ZYL_IMPLEMENT_RTTI(CrossingNode, Node)
-std::function<void()> CrossingNode::ms_oWhileSearched = [] {};
-std::function<void()> CrossingNode::ms_oWhilePrinted = [] {};
-
 // The texts of a print tree, depth first.
 void Flatten (const TextTree* pkTree, std::string& rkText)
 {
@@ -314,28 +416,174 @@ void Flatten (const TextTree* pkTree, std::string& rkText)
     }
 }
 
+// A pass as a hook starts it: the first or every object of a name from an
+// object, or an object's print; and what it gave, as text.
+struct HookPass
+{
+    enum Kind { FIND, COLLECT, PRINT };
+
+    Kind eKind;
+    Object* pkFrom;
+    const char* acName;
+
+    std::string Run () const
+    {
+        std::string kText;
+        if (eKind == FIND)
+        {
+            Object* pkFound = pkFrom->FindByName(acName);
+            kText = pkFound ? std::to_string(pkFound->GetID()) : "none";
+        }
+        else if (eKind == COLLECT)
+        {
+            std::vector<Object*> kFound;
+            pkFrom->CollectByName(acName, kFound);
+            for (Object* pkObject : kFound)
+                kText += std::to_string(pkObject->GetID()) + " ";
+        }
+        else
+        {
+            std::unique_ptr<TextTree> kTree(pkFrom->PrintTree());
+            Flatten(kTree.get(), kText);
+        }
+        return kText;
+    }
+};
+
+// What the hooks of this thread may do: whether they run, how many passes
+// they may still start, and how many of their passes run one inside the
+// other now (the pass a test starts is level 0); and every pass they ran to
+// its end, with what it gave.
+struct Hooks
+{
+    static constexpr int MAX_LEVEL = 3;
+
+    bool bOn = false;
+    int iBudget = 0;
+    int iLevel = 0;
+    std::vector<std::pair<HookPass, std::string>> kRan;
+};
+
+thread_local Hooks tl_kHooks;
+
+// Thrown by a hook inside a pass that a hook started; the hook that started
+// that pass catches it.
+struct HookThrow {};
+
+// A node that starts a pass of its own while it is searched or printed, as
+// a class may (to log what it finds, say), before or after its Node part;
+// or, searched inside a pass that a hook started, throws instead (not when
+// printed: a print that an exception ends loses the trees it has made).
+class HookNode : public Node
+{
+    ZYL_DECLARE_RTTI
+
+public:
+    HookNode (bool bBefore, bool bThrows) : Node(1, 1), m_bBefore(bBefore), m_bThrows(bThrows),
+        m_kPass{ HookPass::FIND, nullptr, nullptr } {}
+
+    bool Before () const { return m_bBefore; }
+    void SetPass (const HookPass& rkPass) { m_kPass = rkPass; }
+
+    virtual Object* FindByName (const char* acName) override
+    {
+        if (m_bBefore)
+            Fire(true);
+        Object* pkFound = Node::FindByName(acName);
+        if (!m_bBefore)
+            Fire(true);
+        return pkFound;
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        if (m_bBefore)
+            Fire(true);
+        Node::CollectByName(acName, rkObjects);
+        if (!m_bBefore)
+            Fire(true);
+    }
+
+    virtual TextTree* PrintTree () const override
+    {
+        if (m_bBefore)
+            Fire(false);
+        TextTree* pkTree = Node::PrintTree();
+        if (!m_bBefore)
+            Fire(false);
+        return pkTree;
+    }
+
+private:
+    void Fire (bool bSearched) const
+    {
+        Hooks& rkHooks = tl_kHooks;
+        if (!rkHooks.bOn || !m_kPass.pkFrom || rkHooks.iLevel == Hooks::MAX_LEVEL
+            || rkHooks.iBudget == 0)
+        {
+            return;
+        }
+        rkHooks.iBudget--;
+        if (m_bThrows && bSearched && rkHooks.iLevel > 0)
+            throw HookThrow();
+        rkHooks.iLevel++;
+        try
+        {
+            std::string kResult = m_kPass.Run();
+            rkHooks.kRan.push_back({ m_kPass, kResult });
+        }
+        catch (const HookThrow&)
+        {
+        }
+        rkHooks.iLevel--;
+    }
+
+    bool m_bBefore;
+    bool m_bThrows;
+    HookPass m_kPass;
+};
+
+ZYL_IMPLEMENT_RTTI(HookNode, Node)
+
+// Runs the function with this thread's hooks on and returns the passes
+// they ran.
+std::vector<std::pair<HookPass, std::string>> WithHooks (const std::function<void()>& rkRun)
+{
+    tl_kHooks.bOn = true;
+    tl_kHooks.iBudget = 12;
+    rkRun();
+    tl_kHooks.bOn = false;
+    return std::move(tl_kHooks.kRan);
+}
+
 // A random scene built and changed through public calls: trees of nodes,
 // meshes and bump maps, alpha and texture states shared among them,
 // textures and images shared among the states, controllers on any object
 // (controllers too), and bump maps holding objects of earlier trees or
 // shared ones, so that searches meet objects along many paths and, through
-// the controllers, cycles. Some nodes print a bump map of the scene when
-// searched, or search the scene from any object when printed. Every object
-// is kept, so nothing dies while the scene changes.
+// the controllers, cycles. Some nodes are hooks that search or print any
+// object of the scene, itself too, while they are searched or printed, so
+// that passes nest in passes to several levels in any order, and some of
+// them throw inside a hook's pass. Every object is kept, so nothing dies
+// while the scene changes.
 class RandomScene
 {
 public:
     explicit RandomScene (unsigned int uiSeed) : m_kRandom(uiSeed) {}
 
-    // One random change, or (one time in four) a search from a random
-    // object compared with the model, now and then on a thread of its own,
-    // which must not mistake the marks that other threads' searches left;
-    // or the print of a bump map.
+    // One random change, or (one time in four) a check.
     void Step ()
     {
-        switch (Pick(10))
+        if (Pick(4) == 0)
+            Check();
+        else
+            Change();
+    }
+
+    void Change ()
+    {
+        switch (Pick(9))
         {
-        case 9: CheckPrint(); break;
         case 0: NewTree(); break;
         case 1: case 2: AddSpatial(); break;
         case 3: AttachState(); break;
@@ -343,8 +591,20 @@ public:
         case 5: HoldInBumpMap(); break;
         case 6: Rename(); break;
         case 7: RemoveChild(); break;
-        default: CheckSearch(); break;
+        default: AimHook(); break;
         }
+    }
+
+    // A search from a random object compared with the model, now and then
+    // on a thread of its own, which must not mistake the marks that other
+    // threads' searches left; or a print. Either checks every pass its
+    // hooks ran against the same call made alone. Makes no objects.
+    void Check ()
+    {
+        if (Pick(3) == 0)
+            CheckPrint();
+        else
+            CheckSearch();
     }
 
 private:
@@ -375,6 +635,16 @@ private:
         m_kParents.push_back({ Keep(new Node(1, 1), (int)m_kParents.size()) });
     }
 
+    Node* NewNode ()
+    {
+        if (Pick(2) == 0)
+            return new Node(1, 1);
+        HookNode* pkHook = new HookNode(Pick(3) == 0, Pick(4) == 0);
+        Aim(pkHook);
+        m_kHooks.push_back(pkHook);
+        return pkHook;
+    }
+
     void AddSpatial ()
     {
         if (m_kParents.empty())
@@ -384,8 +654,7 @@ private:
         switch (Pick(3))
         {
         case 0:
-            m_kParents[(size_t)iTree].push_back(Keep(Pick(3) == 0 ? new CrossingNode
-                : new Node(1, 1), iTree));
+            m_kParents[(size_t)iTree].push_back(Keep(NewNode(), iTree));
             pkParent->AddChild(m_kParents[(size_t)iTree].back());
             break;
         case 1:
@@ -401,6 +670,23 @@ private:
             break;
         }
         }
+    }
+
+    // A hook's pass starts from any object, most often one of the trees'
+    // nodes, which lead to other hooks; a hook that runs before its Node
+    // part starts it from another object.
+    void AimHook ()
+    {
+        if (!m_kHooks.empty())
+            Aim(Any(m_kHooks));
+    }
+
+    void Aim (HookNode* pkHook)
+    {
+        Object* pkFrom = Pick(4) == 0 ? (Object*)Any(m_kAll) : Any(Any(m_kParents));
+        if (pkHook->Before() && pkFrom == pkHook)
+            return;
+        pkHook->SetPass({ (HookPass::Kind)Pick(3), pkFrom, NAMES[Pick(2)] });
     }
 
     // Images, textures and states are shared: a new one half the time.
@@ -491,6 +777,16 @@ private:
             pkNode->RemoveChildAt(Pick(pkNode->GetQuantity()));
     }
 
+    // Each pass the hooks ran gave what the same call gives alone.
+    static void CheckHookPasses (const std::vector<std::pair<HookPass, std::string>>& rkRan)
+    {
+        for (const std::pair<HookPass, std::string>& rkPass : rkRan)
+        {
+            EXPECT_EQ(rkPass.first.Run(), rkPass.second)
+                << "kind " << rkPass.first.eKind << " from " << rkPass.first.pkFrom->GetID();
+        }
+    }
+
     void CheckSearch ()
     {
         if (m_kAll.empty())
@@ -500,14 +796,12 @@ private:
         std::vector<Object*> kExpected = m_kModel.Collect(pkStart, acName);
         Object* pkFound = nullptr;
         std::vector<Object*> kFound;
+        std::vector<std::pair<HookPass, std::string>> kRan;
         auto oSearch = [&] {
-            CrossingNode::ms_oWhileSearched = [&] {
-                if (!m_kBumpMaps.empty())
-                    delete Any(m_kBumpMaps)->PrintTree();
-            };
-            pkFound = pkStart->FindByName(acName);
-            pkStart->CollectByName(acName, kFound);
-            CrossingNode::ms_oWhileSearched = [] {};
+            kRan = WithHooks([&] {
+                pkFound = pkStart->FindByName(acName);
+                pkStart->CollectByName(acName, kFound);
+            });
         };
         if (Pick(8) == 0)
             std::thread(oSearch).join();
@@ -515,23 +809,23 @@ private:
             oSearch();
         EXPECT_EQ(kExpected.empty() ? nullptr : kExpected.front(), pkFound);
         EXPECT_EQ(kExpected, kFound);
+        CheckHookPasses(kRan);
     }
 
-    // The print of a bump map is the same whether or not the nodes it shows
-    // search while they print.
+    // A print, of a bump map most of the time, is the same whether or not
+    // the hooks it shows search and print while it runs.
     void CheckPrint ()
     {
-        if (m_kBumpMaps.empty())
+        if (m_kAll.empty())
             return;
-        BumpMap* pkBump = Any(m_kBumpMaps);
-        std::string kPlain, kCrossed;
-        std::unique_ptr<TextTree> kTree(pkBump->PrintTree());
-        Flatten(kTree.get(), kPlain);
-        CrossingNode::ms_oWhilePrinted = [&] { Any(m_kAll)->FindByName(NAMES[Pick(2)]); };
-        kTree.reset(pkBump->PrintTree());
-        CrossingNode::ms_oWhilePrinted = [] {};
-        Flatten(kTree.get(), kCrossed);
-        EXPECT_EQ(kPlain, kCrossed);
+        HookPass kPrint{ HookPass::PRINT,
+            m_kBumpMaps.empty() || Pick(3) == 0 ? Any(m_kAll) : Any(m_kBumpMaps), nullptr };
+        std::string kNested;
+        std::vector<std::pair<HookPass, std::string>> kRan = WithHooks([&] {
+            kNested = kPrint.Run();
+        });
+        EXPECT_EQ(kPrint.Run(), kNested);
+        CheckHookPasses(kRan);
     }
 
     std::mt19937 m_kRandom;
@@ -540,20 +834,165 @@ private:
     std::map<Object*, int> m_kTree;          // -1 outside the trees
     std::vector<std::vector<Node*>> m_kParents;
     std::vector<BumpMap*> m_kBumpMaps;
+    std::vector<HookNode*> m_kHooks;
     std::vector<Image*> m_kImages;
     std::vector<Texture*> m_kTextures;
     std::vector<RenderState*> m_kStates;
 };
 
+void RunScene (unsigned int uiSeed, int iSteps)
+{
+    RandomScene kScene(uiSeed);
+    for (int i = 0; i < iSteps && !::testing::Test::HasFailure(); i++)
+        kScene.Step();
 }
 
-TEST(NameSearch, RandomScenesAreSearchedAsAWalkThatEntersEachObjectOnceAndPrintedAlike)
+}
+
+TEST(NameSearch, RandomScenesAreSearchedAndPrintedExactlyWhilePassesNestInThem)
 {
     for (unsigned int uiSeed = 1; uiSeed <= 60; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
-        RandomScene kScene(uiSeed);
-        for (int i = 0; i < 400 && !::testing::Test::HasFailure(); i++)
-            kScene.Step();
+        RunScene(uiSeed, 400);
     }
+}
+
+TEST(NameSearch, NestedPassesOnTwoThreadsOverSeparateScenesAreExact)
+{
+    // The scenes are built first: objects are made and counted on one
+    // thread at a time.
+    for (unsigned int uiSeed = 1; uiSeed <= 10; uiSeed++)
+    {
+        SCOPED_TRACE("seeds " + std::to_string(uiSeed) + " and " + std::to_string(uiSeed + 100));
+        RandomScene kFirst(uiSeed), kSecond(uiSeed + 100);
+        for (int i = 0; i < 300; i++)
+        {
+            kFirst.Change();
+            kSecond.Change();
+        }
+        auto oCheck = [] (RandomScene& rkScene) {
+            for (int i = 0; i < 100 && !::testing::Test::HasFailure(); i++)
+                rkScene.Check();
+        };
+        std::thread kOther(oCheck, std::ref(kSecond));
+        oCheck(kFirst);
+        kOther.join();
+    }
+}
+
+namespace
+{
+
+// A node that, once armed, takes the given children out of their parent
+// when it is searched.
+class Dropper : public Node
+{
+public:
+    Dropper () : Node(1, 1), m_pkParent(nullptr) {}
+
+    void Arm (Node* pkParent, std::vector<Spatial*> kChildren)
+    {
+        m_pkParent = pkParent;
+        m_kChildren = std::move(kChildren);
+    }
+
+    virtual void CollectByName (const char* acName, std::vector<Object*>& rkObjects) override
+    {
+        Node::CollectByName(acName, rkObjects);
+        Node* pkParent = m_pkParent;
+        m_pkParent = nullptr;
+        for (Spatial* pkChild : pkParent ? m_kChildren : std::vector<Spatial*>())
+            pkParent->RemoveChild(pkChild);
+    }
+
+private:
+    Node* m_pkParent;
+    std::vector<Spatial*> m_kChildren;
+};
+
+// A controller that, as it dies, arms a dropper (if given one) and lists
+// what a search from an object finds.
+class SearchedAtRelease : public TestController
+{
+public:
+    SearchedAtRelease (Object* pkFrom, Dropper* pkDropper)
+        : m_pkFrom(pkFrom), m_pkDropper(pkDropper) {}
+
+    ~SearchedAtRelease ()
+    {
+        if (m_pkDropper)
+            m_pkDropper->Arm(m_pkArmParent, m_kArmChildren);
+        std::vector<Object*> kFound;
+        m_pkFrom->CollectByName("x", kFound);
+    }
+
+    void ArmWith (Node* pkParent, std::vector<Spatial*> kChildren)
+    {
+        m_pkArmParent = pkParent;
+        m_kArmChildren = std::move(kChildren);
+    }
+
+private:
+    Object* m_pkFrom;
+    Dropper* m_pkDropper;
+    Node* m_pkArmParent = nullptr;
+    std::vector<Spatial*> m_kArmChildren;
+};
+
+}
+
+TEST(NameSearch, ObjectsLetGoOfInANestedSearchLeaveTheSearchUnderItAndTheReleaseWhole)
+{
+    // A search from the root takes the node K out of the root at its end
+    // (the dropper D1); K's controller dies in a release, and its death
+    // searches R2 (nested in the first search, which has entered all of
+    // R2), taking G and W out of R2 at that search's end (D2). G dies, and
+    // its controller C, which the nested search entered through C2's link
+    // to its object, waits to be released meanwhile; so does W's
+    // controller, newer, whose death searches R2 again while C waits. The
+    // words that the nested search kept belong to dead and waiting objects.
+    int iLive = Object::ms_iLiveObjects;
+    {
+        SmartPointer<Node> spkRoot = new Node(3, 1);
+        Node* pkR2 = new Node(4, 1);
+        BumpMap* pkBX = new BumpMap;
+        Controller* pkC2 = new TestController;
+        Controller* pkC = new TestController;
+        Node* pkG = new Node(1, 1);
+        Node* pkW = new Node(1, 1);
+        Node* pkK = new Node(1, 1);
+        Dropper* pkD1 = new Dropper;
+        Dropper* pkD2 = new Dropper;
+        SearchedAtRelease* pkSC1 = new SearchedAtRelease(pkR2, pkD2);
+        SearchedAtRelease* pkSC2 = new SearchedAtRelease(pkR2, nullptr);
+        pkSC1->ArmWith(pkR2, { pkG, pkW });
+        pkG->AttachController(pkC);
+        pkC->AttachController(pkC2);
+        pkBX->SetExtraObject(pkC2);
+        pkW->AttachController(pkSC2);
+        pkK->AttachController(pkSC1);
+        for (Spatial* pkChild : { (Spatial*)pkBX, (Spatial*)pkG, (Spatial*)pkW, (Spatial*)pkD2 })
+            pkR2->AddChild(pkChild);
+        for (Spatial* pkChild : { (Spatial*)pkR2, (Spatial*)pkK, (Spatial*)pkD1 })
+            spkRoot->AddChild(pkChild);
+        for (Object* pkObject : std::vector<Object*>{ spkRoot, pkR2, pkBX, pkC2, pkC, pkG, pkW,
+            pkK, pkD1, pkD2, pkSC1, pkSC2 })
+        {
+            pkObject->SetName("x");
+        }
+
+        std::vector<Object*> kAlone;
+        spkRoot->CollectByName("x", kAlone);
+        pkD1->Arm(spkRoot, { pkK });
+        std::vector<Object*> kFound;
+        spkRoot->CollectByName("x", kFound);
+        EXPECT_EQ(kAlone, kFound);
+        EXPECT_EQ(iLive + 6, Object::ms_iLiveObjects) << "the root, R2, BX, C2, D2 and D1 are left";
+
+        kFound.clear();
+        spkRoot->CollectByName("x", kFound);
+        EXPECT_EQ((std::vector<Object*>{ spkRoot, pkR2, pkBX, pkC2, pkD2, pkD1 }), kFound);
+    }
+    EXPECT_EQ(iLive, Object::ms_iLiveObjects);
 }
