@@ -1,4 +1,5 @@
 #include "AllocationFailure.h"
+#include "RandomPicks.h"
 #include "SceneFixtures.h"
 #include "TestObjects.h"
 #include "ZylAlphaState.h"
@@ -566,10 +567,10 @@ std::vector<std::pair<HookPass, std::string>> WithHooks (const std::function<voi
 // that passes nest in passes to several levels in any order, and some of
 // them throw inside a hook's pass. Every object is kept, so nothing dies
 // while the scene changes.
-class RandomScene
+class RandomScene : private RandomPicks
 {
 public:
-    explicit RandomScene (unsigned int uiSeed) : m_kRandom(uiSeed) {}
+    explicit RandomScene (unsigned int uiSeed) : RandomPicks(uiSeed) {}
 
     // One random change, or (one time in four) a check.
     void Step ()
@@ -609,17 +610,6 @@ public:
 
 private:
     static constexpr const char* NAMES[3] = { "a", "b", nullptr };
-
-    int Pick (int iCount)
-    {
-        return std::uniform_int_distribution<int>(0, iCount - 1)(m_kRandom);
-    }
-
-    template <class T>
-    T Any (const std::vector<T>& rkFrom)
-    {
-        return rkFrom[(size_t)Pick((int)rkFrom.size())];
-    }
 
     template <class T>
     T* Keep (T* pkObject, int iTree)
@@ -828,7 +818,6 @@ private:
         CheckHookPasses(kRan);
     }
 
-    std::mt19937 m_kRandom;
     SearchModel m_kModel;
     std::vector<SmartPointer<Object>> m_kAll;
     std::map<Object*, int> m_kTree;          // -1 outside the trees

@@ -4,6 +4,7 @@
 // load's reason, whatever public calls did to the objects.
 #include "PointSetRecords.h"
 #include "PortalWorlds.h"
+#include "RandomPicks.h"
 #include "SceneFixtures.h"
 #include "ZylAlphaState.h"
 #include "ZylBezierCylinder2.h"
@@ -145,10 +146,10 @@ BezierMesh* MakeTriangleSheet ()
 // controller, a branch grows about as deep as a stream may build. Every
 // object is kept until the scene ends, which lets go of the links that
 // hold each other first.
-class LinkedScene
+class LinkedScene : private RandomPicks
 {
 public:
-    explicit LinkedScene (unsigned int uiSeed) : m_kRandom(uiSeed), m_iMisstep(Pick(9))
+    explicit LinkedScene (unsigned int uiSeed) : RandomPicks(uiSeed), m_iMisstep(Pick(9))
     {
         Keep(new Node(1, 1));
         for (int i = 0; i < 30; i++)
@@ -179,17 +180,6 @@ public:
     }
 
 private:
-    int Pick (int iCount)
-    {
-        return std::uniform_int_distribution<int>(0, iCount - 1)(m_kRandom);
-    }
-
-    template <class T>
-    T Any (const std::vector<T>& rkFrom)
-    {
-        return rkFrom[(size_t)Pick((int)rkFrom.size())];
-    }
-
     template <class T>
     T* Keep (T* pkObject)
     {
@@ -457,7 +447,6 @@ private:
         }
     }
 
-    std::mt19937 m_kRandom;
     int m_iMisstep;
     std::vector<SmartPointer<Object>> m_kAll;
     std::vector<Spatial*> m_kSpatials;
