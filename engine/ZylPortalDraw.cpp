@@ -185,9 +185,10 @@ private:
 
 // The view through a doorway while the region behind it is drawn. Where
 // the camera has room for them, the doorway's own planes are pushed on top
-// of those of the view it narrows, as they always were; where it has not,
-// the planes of the narrowed view's faces take the place of the planes of
-// the outer view, which come back afterwards, whatever ends the draw.
+// of those of the doorways before it, as they always were; where it has
+// not, the planes of the faces of the view through it take the place of
+// the planes of the view it narrows, which come back afterwards, whatever
+// ends the draw.
 class PortalDraw::Narrowing
 {
 public:
@@ -198,90 +199,90 @@ public:
     bool LeavesAView () const { return m_bLeavesAView; }
 
 private:
+    friend class PortalDraw;
+
     // Pushes the planes through the eye and each edge of the doorway.
     void PushDoorway (int iQuantity, const Vector3* akDoorway);
-    // Puts the faces of the narrowed view in place of the outer view's
-    // planes, which are kept to be given back.
+    // Puts the faces of the view through the doorway, the last view kept,
+    // in place of the outer view's planes, which are kept to be given back.
     void PushFacesInPlace ();
 
     PortalDraw& m_rkDraw;
+    const Narrowing* m_pkOuter;
     size_t m_uiOuterView;
     int m_iOuterPlanesBegin, m_iOuterPlanesEnd;
     unsigned int m_uiMask;
-    // The camera's planes below the narrowed view's, and where the outer
-    // view's planes taken away for it are kept (m_kTakenPlanes), if they were.
+    // The camera's planes below this doorway's, and where the outer view's
+    // planes taken away for it are kept (m_kTakenPlanes), if they were.
     int m_iKept;
     size_t m_uiTakenPlanes;
+    // The planes pushed for the doorway, where the view through it is not
+    // kept: they follow m_iKept.
+    int m_iPushed;
     bool m_bOuterTaken;
-    bool m_bNarrowed;
+    bool m_bViewKept;
     bool m_bLeavesAView;
 };
 
 PortalDraw::Narrowing::Narrowing (PortalDraw& rkDraw, int iQuantity, const Vector3* akDoorway)
-    : m_rkDraw(rkDraw), m_uiOuterView(rkDraw.m_uiView),
+    : m_rkDraw(rkDraw), m_pkOuter(rkDraw.m_pkNarrowing), m_uiOuterView(rkDraw.m_uiView),
       m_iOuterPlanesBegin(rkDraw.m_iViewPlanesBegin), m_iOuterPlanesEnd(rkDraw.m_iViewPlanesEnd),
       m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask()),
       m_iKept(rkDraw.m_spkCamera->GetCullPlaneQuantity()),
-      m_uiTakenPlanes(rkDraw.m_kTakenPlanes.size()), m_bOuterTaken(false), m_bNarrowed(false),
-      m_bLeavesAView(true)
+      m_uiTakenPlanes(rkDraw.m_kTakenPlanes.size()), m_iPushed(0), m_bOuterTaken(false),
+      m_bViewKept(false), m_bLeavesAView(true)
 {
     // Planes pushed on top of the outer view by something drawn since stay
     // where they are, under the new view's.
     const bool bOnTheView = m_iKept == m_iOuterPlanesEnd;
-    const bool bDoorwayFits = iQuantity <= Camera::MAX_PLANES - m_iKept;
-    if (rkDraw.ViewIsKept())
-    {
-        if (!rkDraw.CutToDoorway(iQuantity, akDoorway))
-        {
-            m_bLeavesAView = false;
-            return;
-        }
-        // The last steps that may throw: nothing has changed before them.
-        const bool bTakesOuter = !bDoorwayFits && bOnTheView;
-        if (bTakesOuter)
-            rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes + (size_t)(m_iKept - m_iOuterPlanesBegin));
-        rkDraw.m_kEdges.insert(rkDraw.m_kEdges.end(), rkDraw.m_kCut.begin(),
-            rkDraw.m_kCut.end());
-        rkDraw.m_uiView = rkDraw.m_kEdges.size() - rkDraw.m_kCut.size();
-        m_bNarrowed = true;
-        if (bTakesOuter)
-        {
-            const Camera& rkCamera = *rkDraw.m_spkCamera;
-            for (int i = m_iOuterPlanesBegin; i < m_iKept; i++)
-                rkDraw.m_kTakenPlanes.push_back(rkCamera.GetCullPlane(i));
-        }
-    }
-
-    if (bDoorwayFits || !m_bNarrowed)
+    if (iQuantity <= Camera::MAX_PLANES - m_iKept || !rkDraw.ConeIsKept())
     {
         PushDoorway(iQuantity, akDoorway);
         rkDraw.m_iViewPlanesBegin = bOnTheView ? m_iOuterPlanesBegin : m_iKept;
     }
     else
     {
+        if (!rkDraw.CutPathTo(m_pkOuter, iQuantity, akDoorway))
+        {
+            m_bLeavesAView = false;
+            return;
+        }
+        // The last steps that may throw: nothing has changed before them.
+        if (bOnTheView)
+        {
+            rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes
+                + (size_t)(m_iKept - m_iOuterPlanesBegin));
+        }
+        rkDraw.m_kEdges.insert(rkDraw.m_kEdges.end(), rkDraw.m_kCut.begin(),
+            rkDraw.m_kCut.end());
+        rkDraw.m_uiView = rkDraw.m_kEdges.size() - rkDraw.m_kCut.size();
+        m_bViewKept = true;
         PushFacesInPlace();
     }
     rkDraw.m_iViewPlanesEnd = rkDraw.m_spkCamera->GetCullPlaneQuantity();
+    rkDraw.m_pkNarrowing = this;
 }
 
 PortalDraw::Narrowing::~Narrowing ()
 {
+    if (!m_bLeavesAView)
+        return;
     Camera& rkCamera = *m_rkDraw.m_spkCamera;
     m_rkDraw.PopPlanesTo(m_iKept);
     if (m_bOuterTaken)
     {
         for (size_t i = m_uiTakenPlanes; i < m_rkDraw.m_kTakenPlanes.size(); i++)
             rkCamera.PushCullPlane(m_rkDraw.m_kTakenPlanes[i]);
+        m_rkDraw.m_kTakenPlanes.resize(m_uiTakenPlanes);
     }
-    m_rkDraw.m_kTakenPlanes.resize(m_uiTakenPlanes);
-    if (m_bNarrowed)
+    if (m_bViewKept)
     {
-        m_rkDraw.m_kEdges.erase(m_rkDraw.m_kEdges.begin() + (std::ptrdiff_t)m_rkDraw.m_uiView,
-            m_rkDraw.m_kEdges.end());
+        m_rkDraw.m_kEdges.resize(m_rkDraw.m_uiView);
         m_rkDraw.m_uiView = m_uiOuterView;
     }
     m_rkDraw.m_iViewPlanesBegin = m_iOuterPlanesBegin;
     m_rkDraw.m_iViewPlanesEnd = m_iOuterPlanesEnd;
+    m_rkDraw.m_pkNarrowing = m_pkOuter;
     rkCamera.ActivePlaneMask() = m_uiMask;
 }
 
@@ -292,11 +293,12 @@ void PortalDraw::Narrowing::PushDoorway (int iQuantity, const Vector3* akDoorway
     for (int i = 0; i < iQuantity; i++)
     {
         // A camera whose planes are all in use takes no more (where the
-        // view is not kept): the view it culls by is then wider, never
+        // cone is not kept): the view it culls by is then wider, never
         // narrower.
         const Vector3& rkPrevious = akDoorway[i > 0 ? i - 1 : iQuantity - 1];
         if (!rkCamera.PushCullPlane(Plane(rkEye, akDoorway[i], rkPrevious)))
             return;
+        m_iPushed++;
     }
 }
 
@@ -304,6 +306,9 @@ void PortalDraw::Narrowing::PushFacesInPlace ()
 {
     if (m_iKept == m_iOuterPlanesEnd)
     {
+        const Camera& rkCamera = *m_rkDraw.m_spkCamera;
+        for (int i = m_iOuterPlanesBegin; i < m_iKept; i++)
+            m_rkDraw.m_kTakenPlanes.push_back(rkCamera.GetCullPlane(i));
         m_bOuterTaken = true;
         m_iKept = m_iOuterPlanesBegin;
         m_rkDraw.PopPlanesTo(m_iKept);
@@ -322,7 +327,6 @@ public:
 
 private:
     PortalDraw& m_rkDraw;
-    std::vector<Plane> m_kHeld;
     unsigned int m_uiMask;
 };
 
@@ -330,8 +334,8 @@ PortalDraw::SweepRun::SweepRun (PortalDraw& rkDraw)
     : m_rkDraw(rkDraw), m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask())
 {
     const Camera& rkCamera = *rkDraw.m_spkCamera;
-    for (int i = rkDraw.m_iFirstPlanes; i < rkCamera.GetCullPlaneQuantity(); i++)
-        m_kHeld.push_back(rkCamera.GetCullPlane(i));
+    rkDraw.m_kHeldPlanes.assign(&rkCamera.GetCullPlane(0) + rkDraw.m_iFirstPlanes,
+        &rkCamera.GetCullPlane(0) + rkCamera.GetCullPlaneQuantity());
     rkDraw.PopPlanesTo(rkDraw.m_iFirstPlanes);
     rkDraw.m_bSweepRunning = true;
 }
@@ -341,7 +345,7 @@ PortalDraw::SweepRun::~SweepRun ()
     m_rkDraw.m_kToSweep.clear();
     m_rkDraw.m_bSweepRunning = false;
     m_rkDraw.PopPlanesTo(m_rkDraw.m_iFirstPlanes);
-    for (const Plane& rkPlane : m_kHeld)
+    for (const Plane& rkPlane : m_rkDraw.m_kHeldPlanes)
         m_rkDraw.m_spkCamera->PushCullPlane(rkPlane);
     m_rkDraw.m_spkCamera->ActivePlaneMask() = m_uiMask;
 }
@@ -349,10 +353,11 @@ PortalDraw::SweepRun::~SweepRun ()
 PortalDraw::PortalDraw (Camera& rkCamera)
     : m_spkCamera(&rkCamera), m_pkOuter(ms_pkCurrent),
       m_uiStamp(gs_uiLastStamp.fetch_add(1, std::memory_order_relaxed) + 1),
-      m_iDepth(m_pkOuter ? m_pkOuter->m_iDepth : 0), m_iPathDraws(0), m_bSweeping(false),
-      m_bSweepRunning(false), m_eView(VIEW_UNKNOWN),
+      m_uiPathStamp(m_pkOuter ? m_pkOuter->m_uiPathStamp : m_uiStamp),
+      m_iDepth(m_pkOuter ? m_pkOuter->m_iDepth : 0), m_uiPathWork(0), m_bSweeping(false),
+      m_bSweepRunning(false), m_eCone(CONE_UNKNOWN),
       m_iFirstPlanes(rkCamera.GetCullPlaneQuantity()), m_iViewPlanesBegin(m_iFirstPlanes),
-      m_iViewPlanesEnd(m_iFirstPlanes), m_uiView(0)
+      m_iViewPlanesEnd(m_iFirstPlanes), m_pkNarrowing(nullptr), m_uiView(0)
 {
     ms_pkCurrent = this;
 }
@@ -399,13 +404,17 @@ void PortalDraw::DrawThrough (int iQuantity, const Vector3* akDoorway, ConvexReg
         kDraw.Enter(rkRegion, rkRenderer);
 }
 
+bool PortalDraw::MayEnter (const ConvexRegion& rkRegion) const
+{
+    return !rkRegion.m_bVisited && m_iDepth < ConvexRegion::MAX_DRAW_DEPTH
+        && rkRegion.m_uiSweepStamp != m_uiStamp;
+}
+
 void PortalDraw::Enter (ConvexRegion& rkRegion, Renderer& rkRenderer)
 {
-    if (rkRegion.m_bVisited || m_iDepth >= ConvexRegion::MAX_DRAW_DEPTH)
+    if (!MayEnter(rkRegion))
         return;
-    if (!m_bSweeping && ++m_iPathDraws > MAX_PATH_DRAWS)
-        m_bSweeping = true;
-    if (m_bSweeping)
+    if (m_bSweeping || m_bSweepRunning || !CountPath(rkRegion))
     {
         Sweep(rkRegion, rkRenderer);
         return;
@@ -423,7 +432,14 @@ void PortalDraw::Enter (ConvexRegion& rkRegion, Renderer& rkRenderer)
 void PortalDraw::Through (int iQuantity, const Vector3* akDoorway, ConvexRegion& rkBehind,
     Renderer& rkRenderer)
 {
-    if (m_bSweeping)
+    if (!MayEnter(rkBehind))
+        return;
+    m_uiPathWork += (std::uint64_t)iQuantity;
+    // A doorway the eye is about to step through crosses the near plane and
+    // must still be seen through.
+    if (m_spkCamera->ArePointsCulled(iQuantity, akDoorway, true))
+        return;
+    if (m_bSweeping || m_bSweepRunning)
     {
         rkBehind.Draw(rkRenderer);
         return;
@@ -431,6 +447,22 @@ void PortalDraw::Through (int iQuantity, const Vector3* akDoorway, ConvexRegion&
     Narrowing kNarrowing(*this, iQuantity, akDoorway);
     if (kNarrowing.LeavesAView())
         rkBehind.Draw(rkRenderer);
+}
+
+bool PortalDraw::CountPath (ConvexRegion& rkRegion)
+{
+    m_uiPathWork += 1 + (std::uint64_t)rkRegion.GetPortalQuantity();
+    if (m_uiPathWork > (std::uint64_t)MAX_PATH_WORK)
+    {
+        m_bSweeping = true;
+        return false;
+    }
+    if (rkRegion.m_uiPathStamp != m_uiPathStamp)
+    {
+        rkRegion.m_uiPathStamp = m_uiPathStamp;
+        rkRegion.m_iPaths = 0;
+    }
+    return ++rkRegion.m_iPaths <= MAX_PATHS_INTO_A_REGION;
 }
 
 void PortalDraw::Sweep (ConvexRegion& rkRegion, Renderer& rkRenderer)
@@ -474,37 +506,53 @@ bool PortalDraw::MarkForSweep (ConvexRegion& rkRegion)
     return true;
 }
 
-bool PortalDraw::ViewIsKept ()
+bool PortalDraw::ConeIsKept ()
 {
-    if (m_eView == VIEW_UNKNOWN)
+    if (m_eCone == CONE_UNKNOWN)
     {
         if (SideCone(*m_spkCamera, m_kCut))
         {
             m_kEdges = m_kCut;
             m_uiView = 0;
-            m_eView = VIEW_KEPT;
+            m_eCone = CONE_KEPT;
         }
         else
         {
-            m_eView = VIEW_NOT_KEPT;
+            m_eCone = CONE_NOT_KEPT;
         }
     }
-    return m_eView == VIEW_KEPT;
+    return m_eCone == CONE_KEPT;
 }
 
-bool PortalDraw::CutToDoorway (int iQuantity, const Vector3* akDoorway)
+bool PortalDraw::CutPathTo (const Narrowing* pkSince, int iQuantity, const Vector3* akDoorway)
 {
     m_kCut.assign(m_kEdges.begin() + (std::ptrdiff_t)m_uiView, m_kEdges.end());
+    CutByPushedPlanes(pkSince);
     const Vector3& rkEye = m_spkCamera->GetLocation();
     const int iPlanes = std::min(iQuantity, MOST_DOORWAY_PLANES);
     for (int j = 0; j < iPlanes && m_kCut.size() >= 3; j++)
     {
         const int i = (int)((long long)j * iQuantity / iPlanes);
-        const Plane kPlane(rkEye, akDoorway[i], akDoorway[i > 0 ? i - 1 : iQuantity - 1]);
-        Cut(m_kCut, kPlane, m_kScratch);
-        m_kCut.swap(m_kScratch);
+        CutBy(Plane(rkEye, akDoorway[i], akDoorway[i > 0 ? i - 1 : iQuantity - 1]));
     }
     return m_kCut.size() >= 3;
+}
+
+void PortalDraw::CutByPushedPlanes (const Narrowing* pkNarrowing)
+{
+    // The doorways since the last view kept pushed their planes, outermost
+    // first: the last view was cut by those before.
+    if (!pkNarrowing || pkNarrowing->m_bViewKept)
+        return;
+    CutByPushedPlanes(pkNarrowing->m_pkOuter);
+    for (int i = 0; i < pkNarrowing->m_iPushed && m_kCut.size() >= 3; i++)
+        CutBy(m_spkCamera->GetCullPlane(pkNarrowing->m_iKept + i));
+}
+
+void PortalDraw::CutBy (const Plane& rkPlane)
+{
+    Cut(m_kCut, rkPlane, m_kScratch);
+    m_kCut.swap(m_kScratch);
 }
 
 void PortalDraw::PushFaces (size_t uiFirstEdge)
