@@ -896,9 +896,10 @@ TEST(ConvexRegion, ADrawsWorkIsBoundedByTheSizeOfTheWorldItDraws)
         WorkCounter kRenderer(rkWorld.spkWorld);
         kRenderer.SetCamera(MakeUprightCamera(rkWorld.kEye, rkWorld.kDirection, 1000.0f));
         ConvexRegion* pkStart = DynamicCast<ConvexRegion>(rkWorld.spkWorld->GetChildAt(0));
-        ASSERT_TRUE(kRenderer.DrawAfresh(pkStart)) << kRenderer.Work();
+        const bool bBounded = kRenderer.DrawAfresh(pkStart);
+        EXPECT_TRUE(bBounded) << kRenderer.Work();
         EXPECT_LE(kRenderer.m_kMeshes.size(), 40000u);
-        if (rkWorld.bAllInView)
+        if (bBounded && rkWorld.bAllInView)
         {
             std::vector<ConvexRegion*> kRegions;
             CollectRegions(rkWorld.spkWorld, kRegions);
