@@ -540,8 +540,8 @@ bool PortalDraw::CutPathTo (const Narrowing* pkSince, int iQuantity, const Vecto
 
 void PortalDraw::CutByPushedPlanes (const Narrowing* pkNarrowing)
 {
-    // The doorways since the last view kept pushed their planes, outermost
-    // first: the last view was cut by those before.
+    // The last view kept was cut by the doorways before it; those since
+    // pushed their planes, which the camera still holds.
     if (!pkNarrowing || pkNarrowing->m_bViewKept)
         return;
     CutByPushedPlanes(pkNarrowing->m_pkOuter);

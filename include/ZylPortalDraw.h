@@ -19,31 +19,32 @@ class Renderer;
 // the regions and portals it reaches join it.
 //
 // While the camera has room for them, each doorway's planes are pushed on
-// top of those of the doorways before it on the path, so that the paths of
-// an ordinary world are culled as they always were. The doorway that finds
-// no room has the view through the doorways of the path worked out, as a
-// cone from the eye kept by its edges (rays from the eye, each with the
-// plane of the face to the next), and the camera holds the planes of the
-// faces that bound what of it passes through this doorway in place of the
-// planes of the path's doorways: however deep the path, it never runs out
-// of planes to narrow the view by. Each face is a plane of the camera's
-// frustum or of a doorway of the path, so the camera culls no more than it
-// would through every plane of every doorway of the path. Such a doorway,
-// through which nothing of the view passes, leads nowhere.
+// top of those of the doorways before it on the path, as they always were:
+// an ordinary world is culled through every plane of every doorway of each
+// path, and no view is worked out. A doorway that finds no room has the
+// view through the path worked out, as a cone from the eye kept by its
+// edges (rays from the eye, each with the plane of the face to the next)
+// cut by the planes of the path's doorways and its own, and the camera
+// holds the planes of that view's faces in place of those of the path's
+// doorways: however deep the path, it never runs out of planes to narrow
+// the view by. Each face is a plane of the camera's frustum or of a doorway
+// of the path, so the camera culls no more than it would through every
+// plane of every doorway of the path. Such a doorway, where nothing of the
+// view passes through it, leads nowhere.
 //
-// A draw's work is bounded by the world it draws. Each region is drawn
-// along at most MAX_PATHS_INTO_A_REGION paths, and once a draw has done
-// MAX_PATH_WORK along paths (a unit for each region entered, each of its
-// doorways and each vertex of a doorway looked through), every region it
-// reaches is treated so. Such a region, reached once more, is drawn with
-// every region reachable beyond it through open doorways in the camera's
-// view, all through the planes the camera held when the draw began, each
-// that this draw has not drawn so yet once, and is skipped afterwards: what
-// the draw shows through that region can only grow, the contents of each
-// region are drawn a bounded number of times, and the doorways tried and
-// regions entered stay within the budget and a multiple of the world's
-// size. A doorway into a region that the draw would not enter (one on the
-// path, one that the depth bound keeps out or one drawn so already) is not
+// A draw's work is bounded by the size of the world it draws. Each region
+// is drawn along at most MAX_PATHS_INTO_A_REGION paths, and once a draw has
+// done MAX_PATH_WORK along paths (a unit for each region entered, each of
+// its doorways and each vertex of a doorway looked through), along none.
+// A region reached beyond that is drawn once more with every region
+// reachable beyond it through open doorways in the camera's view, through
+// the planes the camera held when the draw began, each region once, and
+// all of them are skipped afterwards: what the draw shows through them can
+// only grow. So each region's contents are drawn at most
+// MAX_PATHS_INTO_A_REGION + 1 times, and the regions entered and doorways
+// tried are at most the budget and a small multiple of the world's size.
+// A doorway into a region that the draw would not enter (one on the path,
+// one the depth bound keeps out, one drawn with all beyond it) is not
 // looked through.
 //
 // A draw is its thread's own: separate worlds may be drawn on separate
@@ -54,13 +55,14 @@ class Renderer;
 class PortalDraw
 {
 public:
-    // The most paths along which one draw enters a region before it draws
-    // the region once more with all beyond it and skips it afterwards.
+    // The most paths along which one draw enters a region; one reached
+    // along more (seen through many doorways of one room, or beyond rooms
+    // whose paths multiply) is drawn with all beyond it through the
+    // draw's first planes instead.
     static constexpr int MAX_PATHS_INTO_A_REGION = 16;
     // The most work one draw does along paths of doorways, in units of
     // regions entered, their doorways and the vertices of the doorways
-    // looked through, before it treats every region as one drawn along too
-    // many paths.
+    // looked through.
     static constexpr int MAX_PATH_WORK = 1 << 16;
 
     // Draws the region, on the path of the draw through the camera under
@@ -120,6 +122,8 @@ private:
     // kept cut by the planes of the doorways pushed since and by the
     // doorway's own; false where nothing of it is left.
     bool CutPathTo (const Narrowing* pkSince, int iQuantity, const Vector3* akDoorway);
+    // Cuts m_kCut by the planes the narrowings from the last view kept to
+    // this one pushed, outermost first.
     void CutByPushedPlanes (const Narrowing* pkNarrowing);
     void CutBy (const Plane& rkPlane);
     // Pushes the planes of the view's faces from the edge on that the
@@ -135,6 +139,8 @@ private:
     // into the same bound.
     std::uint64_t m_uiStamp, m_uiPathStamp;
     int m_iDepth;
+    // The work done along paths; once it is past MAX_PATH_WORK every
+    // region reached is swept. And whether a sweep is under way.
     std::uint64_t m_uiPathWork;
     bool m_bSweeping;
     bool m_bSweepRunning;
