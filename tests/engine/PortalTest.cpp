@@ -376,8 +376,6 @@ struct WallDoorway
 {
     Vector3 m_kCenter, m_kAcross, m_kAlong;
     std::vector<std::pair<double, double>> m_kVertices;
-    ConvexRegion* m_pkFrom;
-    int m_iFrom, m_iTo;
 
     // Where the point of the wall's plane lies: inside the polygon at least
     // the margin from each edge.
@@ -401,11 +399,11 @@ struct WallDoorway
     }
 };
 
-// A block of rooms (PortalWorlds) of one or more layers, with doorways of
-// random sizes and 3 to 80 vertices, some missing, and the rooms that a
-// ray from an eye in it reaches through them, found by walking the ray
-// from room to room. Some blocks are wide open, others have narrower
-// doorways and some missing.
+// A block of rooms (PortalWorlds) of one or more layers with doorways of
+// random sizes and of 3 to 80 vertices, and the rooms that a ray from an
+// eye in it reaches through them, found by walking the ray from room to
+// room. Some blocks are wide open, others have narrower doorways, some
+// missing.
 class RandomBlock
 {
 public:
@@ -424,10 +422,11 @@ public:
                 if (rkRandom() % uiOneMissingIn == 0)
                     return nullptr;
                 const int iVertices = 3 + (int)(rkRandom() % (unsigned int)(iMostVertices - 2));
+                const float fRadius = kRadius(rkRandom);
                 Portal* pkDoorway = MakeRoundDoorway(rkWall.m_kCenter, rkWall.m_kInto,
-                    rkWall.m_kAcross, nullptr, kRadius(rkRandom), iVertices, kTurn(rkRandom));
+                    rkWall.m_kAcross, nullptr, fRadius, iVertices, kTurn(rkRandom));
                 WallDoorway kDoorway = { rkWall.m_kCenter, rkWall.m_kAcross,
-                    rkWall.m_kInto.Cross(rkWall.m_kAcross), {}, nullptr, iRoom, iNeighbour };
+                    rkWall.m_kInto.Cross(rkWall.m_kAcross), {} };
                 for (int i = 0; i < iVertices; i++)
                 {
                     const Vector3 kOffset = pkDoorway->GetModelVertices()[i] - rkWall.m_kCenter;
@@ -463,8 +462,8 @@ public:
             Vector3 kEye;
             for (int i = 0; i < 3; i++)
             {
-                kEye[i] = 10.0f * (float)(rkRandom() % (unsigned int)m_aiSize[i])
-                    + oUniform(0.5f, 9.5f);
+                const float fRoom = 10.0f * (float)(rkRandom() % (unsigned int)m_aiSize[i]);
+                kEye[i] = fRoom + oUniform(0.5f, 9.5f);
             }
             return kEye;
         }
@@ -555,9 +554,11 @@ Camera* MakeRandomCamera (const Vector3& rkEye, bool bAnyWay, std::mt19937& rkRa
     const float fYaw = oUniform(0.0f, MathConstants<float>::TWO_PI);
     const float fRise = bAnyWay ? oUniform(-3.0f, 3.0f)
         : rkRandom() % 2 ? 0.0f : oUniform(-0.1f, 0.1f);
-    return MakeUprightCamera(rkEye, Vector3(std::cos(fYaw), std::sin(fYaw), fRise),
-        oUniform(50.0f, 1000.0f), oUniform(-1.5f, -0.3f), oUniform(0.3f, 1.5f),
-        oUniform(0.3f, 1.5f), oUniform(-1.5f, -0.3f));
+    const float fFar = oUniform(50.0f, 1000.0f);
+    const float fLeft = oUniform(-1.5f, -0.3f), fRight = oUniform(0.3f, 1.5f);
+    const float fTop = oUniform(0.3f, 1.5f), fBottom = oUniform(-1.5f, -0.3f);
+    return MakeUprightCamera(rkEye, Vector3(std::cos(fYaw), std::sin(fYaw), fRise), fFar,
+        fLeft, fRight, fTop, fBottom);
 }
 
 // The draw through doorways as it has always been: each open doorway in
@@ -816,18 +817,20 @@ TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughThePlanesOfEveryDoorwayOfThePath
 {
     // Where each path's doorways leave the camera room for their planes,
     // the draw hands over the meshes that a draw through the planes of
-    // every doorway of the path does, in the same order: blocks with
-    // doorways of random sizes seen from random places, the same sizes of
-    // blocks as the rays take; those whose paths run deeper are left out.
+    // every doorway of the path does, in the same order: blocks of one
+    // layer and of several with doorways of random sizes and vertices,
+    // seen from random places; those whose paths need more planes than the
+    // camera holds are left out.
     int iOrdinary = 0;
     for (unsigned int uiSeed = 1; uiSeed <= 500; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
         std::mt19937 kRandom(uiSeed);
         const bool bLayers = uiSeed % 2 == 0;
-        const int iSide = 2 + (int)(kRandom() % (bLayers ? 8u : 30u));
-        RandomBlock kBlock(iSide, 2 + (int)(kRandom() % (unsigned int)iSide),
-            bLayers ? 2 + (int)(kRandom() % 6u) : 1, kRandom);
+        const int iColumns = 2 + (int)(kRandom() % (bLayers ? 8u : 30u));
+        const int iRows = 2 + (int)(kRandom() % (unsigned int)iColumns);
+        const int iLayers = bLayers ? 2 + (int)(kRandom() % 6u) : 1;
+        RandomBlock kBlock(iColumns, iRows, iLayers, kRandom);
         const Vector3 kEye = kBlock.PickEye(kRandom);
         std::mt19937 kOtherRandom = kRandom;
         SmartPointer<Camera> spkCamera = MakeRandomCamera(kEye, bLayers, kRandom);
@@ -838,7 +841,7 @@ TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughThePlanesOfEveryDoorwayOfThePath
         if (!DrawThroughEveryPlane(kBlock.RoomAt(kEye), *spkOther, kPath, kExpected))
             continue;
         iOrdinary++;
-        MeshCounter kRenderer;
+        MeshCounter kRenderer(1 << 16);
         kRenderer.SetCamera(spkCamera);
         kBlock.RoomAt(kEye)->Draw(kRenderer);
         EXPECT_TRUE(kExpected == kRenderer.m_kMeshes);
