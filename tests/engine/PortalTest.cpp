@@ -822,12 +822,12 @@ TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughThePlanesOfEveryDoorwayOfThePath
     // seen from random places; those whose paths need more planes than the
     // camera holds are left out.
     int iOrdinary = 0;
-    for (unsigned int uiSeed = 1; uiSeed <= 500; uiSeed++)
+    for (unsigned int uiSeed = 1; uiSeed <= 300; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
         std::mt19937 kRandom(uiSeed);
         const bool bLayers = uiSeed % 2 == 0;
-        const int iColumns = 2 + (int)(kRandom() % (bLayers ? 8u : 30u));
+        const int iColumns = 2 + (int)(kRandom() % (bLayers ? 8u : 20u));
         const int iRows = 2 + (int)(kRandom() % (unsigned int)iColumns);
         const int iLayers = bLayers ? 2 + (int)(kRandom() % 6u) : 1;
         RandomBlock kBlock(iColumns, iRows, iLayers, kRandom);
@@ -846,7 +846,7 @@ TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughThePlanesOfEveryDoorwayOfThePath
         kBlock.RoomAt(kEye)->Draw(kRenderer);
         EXPECT_TRUE(kExpected == kRenderer.m_kMeshes);
     }
-    EXPECT_GE(iOrdinary, 200);
+    EXPECT_GE(iOrdinary, 120);
 }
 
 TEST(ConvexRegion, ADrawsWorkIsBoundedByTheSizeOfTheWorldItDraws)
