@@ -34,8 +34,8 @@ struct GridWall
 // region spanning [10i, 10i + 10] x [10j, 10j + 10] x [10k, 10k + 10] with
 // a mesh whose bound holds the whole room (so it is drawn wherever any of
 // the room is in view), and on each wall between neighbours the doorway
-// oDoorway (room, neighbour, wall) from the room into the neighbour, none
-// where that is null.
+// that oDoorway (room, neighbour, wall) makes for the room, set to lead
+// into the neighbour; none where that is null.
 Zyl::Node* MakeRoomBlock (int iColumns, int iRows, int iLayers,
     const std::function<Zyl::Portal* (int, int, const GridWall&)>& oDoorway);
 
@@ -83,8 +83,9 @@ Zyl::Node* MakeRoomsInARow (int iRooms, int iDoorways);
 
 // A diamond: the first room leads into both rooms of a stage, each room of
 // a stage into both rooms of the next, and the rooms of the last of
-// iStages stages into a hall of iHallMeshes meshes in view; every other
-// room has a mesh in view. The children of one node, the first room first.
+// iStages stages into a hall. The hall holds iHallMeshes meshes in view,
+// every room before it one. The children of one node, the first room
+// first.
 Zyl::Node* MakeDiamond (int iStages, int iHallMeshes);
 
 #endif
