@@ -22,6 +22,9 @@ std::atomic<std::uint64_t> gs_uiLastStamp(0);
 // narrower one, and at a cost that does not grow with the vertices.
 constexpr int MOST_DOORWAY_PLANES = 32;
 
+// The camera's side planes, its first.
+constexpr int SIDE_PLANES = 4;
+
 // Rays are unit directions in double, cut by planes whose normals are
 // floats: a ray this near a plane counts as inside it, and two rays this
 // near each other as one, so that rounding neither narrows a view nor
@@ -32,6 +35,11 @@ constexpr double SAME_RAY = 1e-9;
 // planes, and every corner at least this far in front of the eye along the
 // cone's mean direction: a cone that a doorway can cut.
 constexpr double INSIDE_THE_CONE = 1e-6;
+// A ray at least this far inside every plane of a view (the sine of its
+// angle to each) has the view round it wider than any rounding or the
+// tolerances above take from a cut, a thousand times over: cutting the
+// view by those planes leaves a view.
+constexpr double CLEAR_INSIDE = 1e-6;
 
 typedef std::vector<PortalDraw::Edge> View;
 
@@ -158,6 +166,52 @@ bool SideCone (const Camera& rkCamera, View& rkCone)
     return rkCone.size() == 4;
 }
 
+// The unit ray from the eye to the mean of the points; false where that is
+// the eye.
+bool RayToMean (const Vector3& rkEye, int iQuantity, const Vector3* akPoint, double* adRay)
+{
+    double adSum[3] = { 0.0, 0.0, 0.0 };
+    for (int i = 0; i < iQuantity; i++)
+    {
+        for (int j = 0; j < 3; j++)
+            adSum[j] += akPoint[i][j];
+    }
+    for (int j = 0; j < 3; j++)
+        adRay[j] = adSum[j] / iQuantity - rkEye[j];
+    Normalize(adRay);
+    return adRay[0] != 0.0 || adRay[1] != 0.0 || adRay[2] != 0.0;
+}
+
+bool IsClearInside (const double* adRay, const Plane& rkPlane)
+{
+    return Dot(adRay, rkPlane.GetNormal()) >= CLEAR_INSIDE;
+}
+
+// Whether the ray lies clear inside every face of the view.
+bool IsClearInsideFaces (const double* adRay, const PortalDraw::Edge* pkFirst,
+    const PortalDraw::Edge* pkEnd)
+{
+    for (const PortalDraw::Edge* pkEdge = pkFirst; pkEdge != pkEnd; pkEdge++)
+    {
+        if (!IsClearInside(adRay, pkEdge->m_kFace))
+            return false;
+    }
+    return true;
+}
+
+// The mean of the view's rays, where it lies clear inside every face.
+bool ClearRayOf (const PortalDraw::Edge* pkFirst, const PortalDraw::Edge* pkEnd, double* adRay)
+{
+    adRay[0] = adRay[1] = adRay[2] = 0.0;
+    for (const PortalDraw::Edge* pkEdge = pkFirst; pkEdge != pkEnd; pkEdge++)
+    {
+        for (int j = 0; j < 3; j++)
+            adRay[j] += pkEdge->m_adRay[j];
+    }
+    Normalize(adRay);
+    return IsClearInsideFaces(adRay, pkFirst, pkEnd);
+}
+
 }
 
 // A region on the path under way, marked visited and counted in the depth
@@ -188,7 +242,8 @@ private:
 // of those of the doorways before it, as they always were; where it has
 // not, the planes of the faces of the view through it take the place of
 // the planes of the view it narrows, which come back afterwards, whatever
-// ends the draw.
+// ends the draw. The view through it is worked out unless its planes fit
+// and a ray clear inside that view is found.
 class PortalDraw::Narrowing
 {
 public:
@@ -203,6 +258,13 @@ private:
 
     // Pushes the planes through the eye and each edge of the doorway.
     void PushDoorway (int iQuantity, const Vector3* akDoorway);
+    // Finds a ray clear inside the view through the doorway, whose planes
+    // are pushed: the outer view's, or the one to the doorway's middle.
+    bool FindClearRay (int iQuantity, const Vector3* akDoorway);
+    // Keeps the view of the path worked out into m_kCut as the view
+    // through the doorway, with the ray to its middle where that is clear
+    // inside it.
+    void KeepView (bool bTakesOuter);
     // Puts the faces of the view through the doorway, the last view kept,
     // in place of the outer view's planes, which are kept to be given back.
     void PushFacesInPlace ();
@@ -216,9 +278,12 @@ private:
     // planes taken away for it are kept (m_kTakenPlanes), if they were.
     int m_iKept;
     size_t m_uiTakenPlanes;
-    // The planes pushed for the doorway, where the view through it is not
-    // kept: they follow m_iKept.
+    // The planes pushed for the doorway's edges: they follow m_iKept.
     int m_iPushed;
+    // A ray clear inside every plane of the view through the doorway (this
+    // narrowing's own or an outer one's), or null.
+    const double* m_pdClearRay;
+    double m_adClearRay[3];
     bool m_bOuterTaken;
     bool m_bViewKept;
     bool m_bLeavesAView;
@@ -229,35 +294,48 @@ PortalDraw::Narrowing::Narrowing (PortalDraw& rkDraw, int iQuantity, const Vecto
       m_iOuterPlanesBegin(rkDraw.m_iViewPlanesBegin), m_iOuterPlanesEnd(rkDraw.m_iViewPlanesEnd),
       m_uiMask(rkDraw.m_spkCamera->ActivePlaneMask()),
       m_iKept(rkDraw.m_spkCamera->GetCullPlaneQuantity()),
-      m_uiTakenPlanes(rkDraw.m_kTakenPlanes.size()), m_iPushed(0), m_bOuterTaken(false),
-      m_bViewKept(false), m_bLeavesAView(true)
+      m_uiTakenPlanes(rkDraw.m_kTakenPlanes.size()), m_iPushed(0), m_pdClearRay(nullptr),
+      m_bOuterTaken(false), m_bViewKept(false), m_bLeavesAView(true)
 {
     // Planes pushed on top of the outer view by something drawn since stay
     // where they are, under the new view's.
     const bool bOnTheView = m_iKept == m_iOuterPlanesEnd;
-    if (iQuantity <= Camera::MAX_PLANES - m_iKept || !rkDraw.ConeIsKept())
+    const bool bFits = iQuantity <= Camera::MAX_PLANES - m_iKept;
+    bool bPushed = false;
+    if (bFits)
     {
         PushDoorway(iQuantity, akDoorway);
-        rkDraw.m_iViewPlanesBegin = bOnTheView ? m_iOuterPlanesBegin : m_iKept;
+        bPushed = true;
     }
-    else
+    // Where the cone is not kept, the view is not narrowed beyond the
+    // planes the camera has room for.
+    if (!(bFits && FindClearRay(iQuantity, akDoorway)) && rkDraw.ConeIsKept())
     {
+        // Off again until the view is kept, which may throw: nothing is
+        // changed before that.
+        if (bPushed)
+        {
+            rkDraw.PopPlanesTo(m_iKept);
+            rkDraw.m_spkCamera->ActivePlaneMask() = m_uiMask;
+            m_iPushed = 0;
+            bPushed = false;
+        }
         if (!rkDraw.CutPathTo(m_pkOuter, iQuantity, akDoorway))
         {
             m_bLeavesAView = false;
             return;
         }
-        // The last steps that may throw: nothing has changed before them.
-        if (bOnTheView)
-        {
-            rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes
-                + (size_t)(m_iKept - m_iOuterPlanesBegin));
-        }
-        rkDraw.m_kEdges.insert(rkDraw.m_kEdges.end(), rkDraw.m_kCut.begin(),
-            rkDraw.m_kCut.end());
-        rkDraw.m_uiView = rkDraw.m_kEdges.size() - rkDraw.m_kCut.size();
-        m_bViewKept = true;
+        KeepView(!bFits && bOnTheView);
+    }
+    if (!bFits && m_bViewKept)
+    {
         PushFacesInPlace();
+    }
+    else
+    {
+        if (!bPushed)
+            PushDoorway(iQuantity, akDoorway);
+        rkDraw.m_iViewPlanesBegin = bOnTheView ? m_iOuterPlanesBegin : m_iKept;
     }
     rkDraw.m_iViewPlanesEnd = rkDraw.m_spkCamera->GetCullPlaneQuantity();
     rkDraw.m_pkNarrowing = this;
@@ -299,6 +377,42 @@ void PortalDraw::Narrowing::PushDoorway (int iQuantity, const Vector3* akDoorway
         if (!rkCamera.PushCullPlane(Plane(rkEye, akDoorway[i], rkPrevious)))
             return;
         m_iPushed++;
+    }
+}
+
+bool PortalDraw::Narrowing::FindClearRay (int iQuantity, const Vector3* akDoorway)
+{
+    const double* adOuter = m_pkOuter ? m_pkOuter->m_pdClearRay : nullptr;
+    if (adOuter && m_rkDraw.IsClearInsidePlanes(adOuter, m_iKept, m_iPushed))
+    {
+        m_pdClearRay = adOuter;
+        return true;
+    }
+    if (RayToMean(m_rkDraw.m_spkCamera->GetLocation(), iQuantity, akDoorway, m_adClearRay)
+        && m_rkDraw.IsClearInsideView(m_adClearRay, this))
+    {
+        m_pdClearRay = m_adClearRay;
+        return true;
+    }
+    return false;
+}
+
+void PortalDraw::Narrowing::KeepView (bool bTakesOuter)
+{
+    // The last steps that may throw: nothing has changed before them.
+    if (bTakesOuter)
+    {
+        m_rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes
+            + (size_t)(m_iKept - m_iOuterPlanesBegin));
+    }
+    std::vector<Edge>& rkEdges = m_rkDraw.m_kEdges;
+    rkEdges.insert(rkEdges.end(), m_rkDraw.m_kCut.begin(), m_rkDraw.m_kCut.end());
+    m_rkDraw.m_uiView = rkEdges.size() - m_rkDraw.m_kCut.size();
+    m_bViewKept = true;
+    if (ClearRayOf(rkEdges.data() + m_rkDraw.m_uiView, rkEdges.data() + rkEdges.size(),
+        m_adClearRay))
+    {
+        m_pdClearRay = m_adClearRay;
     }
 }
 
@@ -522,6 +636,30 @@ bool PortalDraw::ConeIsKept ()
         }
     }
     return m_eCone == CONE_KEPT;
+}
+
+bool PortalDraw::IsClearInsidePlanes (const double* adRay, int iFirstPlane, int iQuantity) const
+{
+    for (int i = iFirstPlane; i < iFirstPlane + iQuantity; i++)
+    {
+        if (!IsClearInside(adRay, m_spkCamera->GetCullPlane(i)))
+            return false;
+    }
+    return true;
+}
+
+bool PortalDraw::IsClearInsideView (const double* adRay, const Narrowing* pkNarrowing) const
+{
+    // Innermost first: those planes are the likeliest to leave it out.
+    for (; pkNarrowing && !pkNarrowing->m_bViewKept; pkNarrowing = pkNarrowing->m_pkOuter)
+    {
+        if (!IsClearInsidePlanes(adRay, pkNarrowing->m_iKept, pkNarrowing->m_iPushed))
+            return false;
+    }
+    if (!pkNarrowing)
+        return IsClearInsidePlanes(adRay, Camera::LEFT_PLANE, SIDE_PLANES);
+    return IsClearInsideFaces(adRay, m_kEdges.data() + m_uiView,
+        m_kEdges.data() + m_kEdges.size());
 }
 
 bool PortalDraw::CutPathTo (const Narrowing* pkSince, int iQuantity, const Vector3* akDoorway)

@@ -18,19 +18,25 @@ class Renderer;
 // camera is under way on the thread begins one, which ends with that call;
 // the regions and portals it reaches join it.
 //
-// While the camera has room for them, each doorway's planes are pushed on
-// top of those of the doorways before it on the path, as they always were:
-// an ordinary world is culled through every plane of every doorway of each
-// path, and no view is worked out. A doorway that finds no room has the
-// view through the path worked out, as a cone from the eye kept by its
-// edges (rays from the eye, each with the plane of the face to the next)
-// cut by the planes of the path's doorways and its own, and the camera
-// holds the planes of that view's faces in place of those of the path's
+// The view through the doorways of a path is a cone from the eye: the
+// camera's side planes cut by the planes through the eye and the edges of
+// each doorway of the path. A doorway through which nothing of that view
+// passes leads nowhere. While the camera has room for them, each doorway's
+// planes are pushed on top of those of the doorways before it on the path,
+// as they always were: an ordinary world is culled through every plane of
+// every doorway of each path. The view itself is worked out only where it
+// must be. A doorway whose planes a ray clear inside the view before it
+// passes clear inside (a ray kept for that view, or the one to the
+// doorway's middle) lets some of the view through, far beyond what
+// rounding could take away; any other doorway has the view through the
+// path worked out, as a cone kept by its edges (rays from the eye, each
+// with the plane of the face to the next), and the doorways beyond it start
+// from that. A doorway that finds no room for its planes has the camera
+// hold the planes of that view's faces in place of those of the path's
 // doorways: however deep the path, it never runs out of planes to narrow
 // the view by. Each face is a plane of the camera's frustum or of a doorway
 // of the path, so the camera culls no more than it would through every
-// plane of every doorway of the path. Such a doorway, where nothing of the
-// view passes through it, leads nowhere.
+// plane of every doorway of the path.
 //
 // A draw's work is bounded by the size of the world it draws. Each region
 // is drawn along at most MAX_PATHS_INTO_A_REGION paths, and once a draw has
@@ -118,6 +124,14 @@ private:
     // cut (a degenerate frame or frustum): the draw then does not narrow
     // the view beyond the planes the camera has room for.
     bool ConeIsKept ();
+    // Whether the ray is clear inside each of the camera's planes from the
+    // first given on.
+    bool IsClearInsidePlanes (const double* adRay, int iFirstPlane, int iQuantity) const;
+    // Whether the ray is clear inside every plane of the view of the path
+    // through the narrowing: the planes it and the narrowings before it
+    // back to the last view kept pushed, and that view's faces (the
+    // camera's side planes where none is kept).
+    bool IsClearInsideView (const double* adRay, const Narrowing* pkNarrowing) const;
     // The view of the path through the doorway into m_kCut: the last view
     // kept cut by the planes of the doorways pushed since and by the
     // doorway's own; false where nothing of it is left.

@@ -561,56 +561,136 @@ Camera* MakeRandomCamera (const Vector3& rkEye, bool bAnyWay, std::mt19937& rkRa
         fLeft, fRight, fTop, fBottom);
 }
 
-// The draw through doorways as it has always been: each open doorway in
-// view pushes the planes through the eye and its edges on top of those
-// before, and the region behind is drawn through them, before the
-// contents of the region that leads to it; a region on the path and one
-// beyond the depth bound are left out. Adds the meshes that region and
-// those beyond hand over, in order, with the camera's planes; false where
-// a doorway's planes do not fit the camera: the world is no ordinary one.
-bool DrawThroughEveryPlane (ConvexRegion* pkRegion, Camera& rkCamera,
-    std::vector<ConvexRegion*>& rkPath, std::vector<const void*>& rkMeshes)
+// A view from the eye as the plane at distance 1 along the camera's
+// direction cuts it: a convex outline in coordinates along the camera's left
+// and up vectors.
+typedef std::vector<std::pair<double, double>> Outline;
+
+// The outline's part on the positive side of the plane through the eye,
+// moved by dShift along the plane's normal (in the measure of the outline's
+// plane: a ray of it that far inside lies at least dShift / 2.4 inside in
+// angle, where its frustum spreads at most 1.5 each way from the direction).
+Outline Clip (const Outline& rkOutline, const Camera& rkCamera, const Plane& rkPlane,
+    double dShift)
 {
-    if (std::find(rkPath.begin(), rkPath.end(), pkRegion) != rkPath.end()
-        || (int)rkPath.size() >= ConvexRegion::MAX_DRAW_DEPTH)
+    const Vector3 kNormal = rkPlane.GetNormal();
+    auto oAlong = [&kNormal] (const Vector3& rkAxis) {
+        return (double)kNormal.X() * rkAxis.X() + (double)kNormal.Y() * rkAxis.Y()
+            + (double)kNormal.Z() * rkAxis.Z();
+    };
+    const double dAlong = oAlong(rkCamera.GetDirection()) + dShift;
+    const double dLeft = oAlong(rkCamera.GetLeft()), dUp = oAlong(rkCamera.GetUp());
+    auto oInside = [&] (const std::pair<double, double>& rkPoint) {
+        return dAlong + dLeft * rkPoint.first + dUp * rkPoint.second;
+    };
+    Outline kClipped;
+    for (size_t i = 0; i < rkOutline.size(); i++)
     {
-        return true;
-    }
-    rkPath.push_back(pkRegion);
-    bool bFits = true;
-    for (int i = 0; i < pkRegion->GetPortalQuantity(); i++)
-    {
-        const Portal* pkDoorway = pkRegion->GetPortal(i);
-        if (!pkDoorway->Open() || !pkDoorway->GetAdjacentRegion()
-            || rkCamera.ArePointsCulled(pkDoorway->GetVertexQuantity(),
-                pkDoorway->GetWorldVertices(), true))
+        const std::pair<double, double>& rkP = rkOutline[i];
+        const std::pair<double, double>& rkQ = rkOutline[(i + 1) % rkOutline.size()];
+        const double dP = oInside(rkP), dQ = oInside(rkQ);
+        if (dP >= 0.0)
+            kClipped.push_back(rkP);
+        if ((dP >= 0.0) != (dQ >= 0.0))
         {
-            continue;
+            const double dT = dP / (dP - dQ);
+            kClipped.emplace_back(rkP.first + dT * (rkQ.first - rkP.first),
+                rkP.second + dT * (rkQ.second - rkP.second));
         }
-        const std::vector<Plane> kPlanes = DoorPlanes(pkDoorway, rkCamera.GetLocation());
-        if ((int)kPlanes.size() > Camera::MAX_PLANES - rkCamera.GetCullPlaneQuantity())
-        {
-            bFits = false;
-            continue;
-        }
-        for (const Plane& rkPlane : kPlanes)
-            rkCamera.PushCullPlane(rkPlane);
-        bFits = DrawThroughEveryPlane(pkDoorway->GetAdjacentRegion(), rkCamera, rkPath,
-            rkMeshes) && bFits;
-        for (size_t j = 0; j < kPlanes.size(); j++)
-            rkCamera.PopCullPlane();
     }
-    for (int i = 0; i < pkRegion->GetQuantity(); i++)
-    {
-        const unsigned int uiMask = rkCamera.ActivePlaneMask();
-        Spatial* pkChild = pkRegion->GetChildAt(i);
-        if (pkChild && !rkCamera.IsCulled(pkChild->WorldBound()))
-            rkMeshes.push_back(pkChild);
-        rkCamera.ActivePlaneMask() = uiMask;
-    }
-    rkPath.pop_back();
-    return bFits;
+    return kClipped;
 }
+
+// The draw of an ordinary world through its doorways, worked out by
+// clipping outlines of the view. Each open doorway in view through which
+// some of the view of the path passes pushes the planes through the eye
+// and its edges on top of those before, and the region behind is drawn
+// through them, before the contents of the region that leads to it; a
+// doorway through which none of the view passes leads nowhere, and a region
+// on the path or beyond the depth bound is left out. The view is followed
+// narrowed and widened by a margin far beyond rounding: a doorway that the
+// narrowed view passes lets some of the view through, one that the widened
+// view does not pass lets none, and one between is too close to call.
+class DrawThroughTheView
+{
+public:
+    explicit DrawThroughTheView (ConvexRegion* pkStart, Camera& rkCamera)
+        : m_bFits(true), m_bCalled(true), m_iLeadingNowhere(0), m_rkCamera(rkCamera)
+    {
+        Outline kNarrowed = { { -100.0, -100.0 }, { 100.0, -100.0 }, { 100.0, 100.0 },
+            { -100.0, 100.0 } };
+        Outline kWidened = kNarrowed;
+        for (int i = Camera::LEFT_PLANE; i <= Camera::TOP_PLANE; i++)
+        {
+            kNarrowed = Clip(kNarrowed, m_rkCamera, m_rkCamera.GetCullPlane(i), -MARGIN);
+            kWidened = Clip(kWidened, m_rkCamera, m_rkCamera.GetCullPlane(i), MARGIN);
+        }
+        Draw(pkStart, kNarrowed, kWidened);
+    }
+
+    // Whether each path's doorways leave the camera room for their planes,
+    // whether no doorway was too close to call, the doorways in view that
+    // led nowhere and the meshes handed over, in order.
+    bool m_bFits, m_bCalled;
+    int m_iLeadingNowhere;
+    std::vector<const void*> m_kMeshes;
+
+private:
+    static constexpr double MARGIN = 1e-6;
+
+    void Draw (ConvexRegion* pkRegion, const Outline& rkNarrowed, const Outline& rkWidened)
+    {
+        m_kPath.push_back(pkRegion);
+        for (int i = 0; i < pkRegion->GetPortalQuantity(); i++)
+        {
+            const Portal* pkDoorway = pkRegion->GetPortal(i);
+            ConvexRegion* pkBehind = pkDoorway->GetAdjacentRegion();
+            if (!pkDoorway->Open() || !pkBehind
+                || std::find(m_kPath.begin(), m_kPath.end(), pkBehind) != m_kPath.end()
+                || (int)m_kPath.size() >= ConvexRegion::MAX_DRAW_DEPTH
+                || m_rkCamera.ArePointsCulled(pkDoorway->GetVertexQuantity(),
+                    pkDoorway->GetWorldVertices(), true))
+            {
+                continue;
+            }
+            const std::vector<Plane> kPlanes = DoorPlanes(pkDoorway, m_rkCamera.GetLocation());
+            if ((int)kPlanes.size() > Camera::MAX_PLANES - m_rkCamera.GetCullPlaneQuantity())
+            {
+                m_bFits = false;
+                continue;
+            }
+            Outline kNarrowed = rkNarrowed, kWidened = rkWidened;
+            for (const Plane& rkPlane : kPlanes)
+            {
+                kNarrowed = Clip(kNarrowed, m_rkCamera, rkPlane, -MARGIN);
+                kWidened = Clip(kWidened, m_rkCamera, rkPlane, MARGIN);
+            }
+            if (kNarrowed.empty())
+            {
+                m_iLeadingNowhere += kWidened.empty() ? 1 : 0;
+                m_bCalled = m_bCalled && kWidened.empty();
+                continue;
+            }
+            for (const Plane& rkPlane : kPlanes)
+                m_rkCamera.PushCullPlane(rkPlane);
+            Draw(pkBehind, kNarrowed, kWidened);
+            for (size_t j = 0; j < kPlanes.size(); j++)
+                m_rkCamera.PopCullPlane();
+        }
+        for (int i = 0; i < pkRegion->GetQuantity(); i++)
+        {
+            const unsigned int uiMask = m_rkCamera.ActivePlaneMask();
+            Spatial* pkChild = pkRegion->GetChildAt(i);
+            if (pkChild && !m_rkCamera.IsCulled(pkChild->WorldBound()))
+                m_kMeshes.push_back(pkChild);
+            m_rkCamera.ActivePlaneMask() = uiMask;
+        }
+        m_kPath.pop_back();
+    }
+
+    Camera& m_rkCamera;
+    std::vector<ConvexRegion*> m_kPath;
+};
 
 }
 
@@ -813,15 +893,17 @@ TEST(ConvexRegion, EveryRoomThatARayReachesThroughDoorwaysIsDrawnWithBoundedWork
     }
 }
 
-TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughThePlanesOfEveryDoorwayOfThePath)
+TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughEveryDoorwayOfThePathThatSomeOfTheViewPasses)
 {
     // Where each path's doorways leave the camera room for their planes,
     // the draw hands over the meshes that a draw through the planes of
-    // every doorway of the path does, in the same order: blocks of one
-    // layer and of several with doorways of random sizes and vertices,
+    // every doorway of the path does, in the same order, a doorway through
+    // which none of the view of the path passes leading nowhere: blocks of
+    // one layer and of several with doorways of random sizes and vertices,
     // seen from random places; those whose paths need more planes than the
-    // camera holds are left out.
-    int iOrdinary = 0;
+    // camera holds are left out, and so are the few with a doorway too
+    // close to call.
+    int iOrdinary = 0, iNotCalled = 0, iLeadingNowhere = 0;
     for (unsigned int uiSeed = 1; uiSeed <= 300; uiSeed++)
     {
         SCOPED_TRACE("seed " + std::to_string(uiSeed));
@@ -836,17 +918,30 @@ TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughThePlanesOfEveryDoorwayOfThePath
         SmartPointer<Camera> spkCamera = MakeRandomCamera(kEye, bLayers, kRandom);
         SmartPointer<Camera> spkOther = MakeRandomCamera(kEye, bLayers, kOtherRandom);
 
-        std::vector<ConvexRegion*> kPath;
-        std::vector<const void*> kExpected;
-        if (!DrawThroughEveryPlane(kBlock.RoomAt(kEye), *spkOther, kPath, kExpected))
+        const DrawThroughTheView kExpected(kBlock.RoomAt(kEye), *spkOther);
+        if (!kExpected.m_bFits)
             continue;
+        if (!kExpected.m_bCalled)
+        {
+            iNotCalled++;
+            continue;
+        }
         iOrdinary++;
+        iLeadingNowhere += kExpected.m_iLeadingNowhere;
         MeshCounter kRenderer(1 << 16);
         kRenderer.SetCamera(spkCamera);
+        // Only the frustum planes active, as a walk may leave the mask: the
+        // bits a doorway sets for its planes must be cleared again.
+        const unsigned int uiMask = (1u << Camera::FRUSTUM_PLANES) - 1u;
+        spkCamera->ActivePlaneMask() = uiMask;
         kBlock.RoomAt(kEye)->Draw(kRenderer);
-        EXPECT_TRUE(kExpected == kRenderer.m_kMeshes);
+        EXPECT_TRUE(kExpected.m_kMeshes == kRenderer.m_kMeshes);
+        EXPECT_EQ(Camera::FRUSTUM_PLANES, spkCamera->GetCullPlaneQuantity());
+        EXPECT_EQ(uiMask, spkCamera->ActivePlaneMask());
     }
     EXPECT_GE(iOrdinary, 120);
+    EXPECT_LE(iNotCalled, iOrdinary / 5);
+    EXPECT_GE(iLeadingNowhere, 30);
 }
 
 TEST(ConvexRegion, ADrawsWorkIsBoundedByTheSizeOfTheWorldItDraws)
