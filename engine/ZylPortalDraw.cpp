@@ -17,6 +17,25 @@ namespace
 // never taken as swept by another, and 64 bits do not run out.
 std::atomic<std::uint64_t> gs_uiLastStamp(0);
 
+// The room for views that the draws on a thread use, kept from one draw to
+// the next, so that draws of the same world allocate none after the first;
+// room for more edges than this is given back.
+struct ViewRoom
+{
+    std::vector<PortalDraw::Edge> m_kEdges, m_kCut, m_kScratch;
+};
+thread_local ViewRoom gs_kViewRoom;
+constexpr size_t MOST_EDGES_KEPT = 1024;
+
+// Gives the vector's room back to be kept, emptied, where it is not too
+// large.
+void GiveBack (std::vector<PortalDraw::Edge>& rkVector, std::vector<PortalDraw::Edge>& rkRoom)
+{
+    rkVector.clear();
+    if (rkVector.capacity() <= MOST_EDGES_KEPT)
+        rkRoom.swap(rkVector);
+}
+
 // A doorway of more vertices narrows the view by this many of its edges'
 // planes, spread round it: to a view wider than the doorway's, never a
 // narrower one, and at a cost that does not grow with the vertices.
@@ -36,9 +55,9 @@ constexpr double SAME_RAY = 1e-9;
 // cone's mean direction: a cone that a doorway can cut.
 constexpr double INSIDE_THE_CONE = 1e-6;
 // A ray at least this far inside every plane of a view (the sine of its
-// angle to each) has the view round it wider than any rounding or the
-// tolerances above take from a cut, a thousand times over: cutting the
-// view by those planes leaves a view.
+// angle to each) has round it a part of the view a thousand times wider
+// than the tolerances above and rounding take away: the view worked out
+// through those planes holds it, and does not come to nothing.
 constexpr double CLEAR_INSIDE = 1e-6;
 
 typedef std::vector<PortalDraw::Edge> View;
@@ -119,6 +138,20 @@ void Cut (const View& rkView, const Plane& rkPlane, View& rkCut)
         rkCut.pop_back();
 }
 
+// Whether the cut of the view by the plane is the view as it is: every ray
+// counts as inside, and the last is not the first (a view that Cut or
+// SideCone made holds no two rays in a row that count as one).
+bool LeavesAsItIs (const View& rkView, const Plane& rkPlane)
+{
+    const Vector3 kNormal = rkPlane.GetNormal();
+    for (const PortalDraw::Edge& rkEdge : rkView)
+    {
+        if (Dot(rkEdge.m_adRay, kNormal) < -ON_THE_PLANE)
+            return false;
+    }
+    return rkView.size() < 2 || !SameRay(rkView.back().m_adRay, rkView.front().m_adRay);
+}
+
 // The cone of the camera's side planes: its corners in turn round it, each
 // with the face to the next. False where the four planes bound no such
 // cone within a half-space.
@@ -166,6 +199,21 @@ bool SideCone (const Camera& rkCamera, View& rkCone)
     return rkCone.size() == 4;
 }
 
+// Normalizes the ray; false where it has no length.
+bool MakeUnit (double* adRay)
+{
+    Normalize(adRay);
+    return adRay[0] != 0.0 || adRay[1] != 0.0 || adRay[2] != 0.0;
+}
+
+// The unit ray along the direction; false where it has no length.
+bool RayAlong (const Vector3& rkDirection, double* adRay)
+{
+    for (int j = 0; j < 3; j++)
+        adRay[j] = rkDirection[j];
+    return MakeUnit(adRay);
+}
+
 // The unit ray from the eye to the mean of the points; false where that is
 // the eye.
 bool RayToMean (const Vector3& rkEye, int iQuantity, const Vector3* akPoint, double* adRay)
@@ -178,39 +226,95 @@ bool RayToMean (const Vector3& rkEye, int iQuantity, const Vector3* akPoint, dou
     }
     for (int j = 0; j < 3; j++)
         adRay[j] = adSum[j] / iQuantity - rkEye[j];
-    Normalize(adRay);
-    return adRay[0] != 0.0 || adRay[1] != 0.0 || adRay[2] != 0.0;
+    return MakeUnit(adRay);
 }
 
+// A plane of no normal (through the eye and a doorway's edge in line with
+// it) cuts nothing away.
 bool IsClearInside (const double* adRay, const Plane& rkPlane)
 {
-    return Dot(adRay, rkPlane.GetNormal()) >= CLEAR_INSIDE;
+    const Vector3 kNormal = rkPlane.GetNormal();
+    return Dot(adRay, kNormal) >= CLEAR_INSIDE
+        || (kNormal.X() == 0.0f && kNormal.Y() == 0.0f && kNormal.Z() == 0.0f);
 }
 
-// Whether the ray lies clear inside every face of the view.
-bool IsClearInsideFaces (const double* adRay, const PortalDraw::Edge* pkFirst,
-    const PortalDraw::Edge* pkEnd)
+// A polygon of points from the eye, cut down plane by plane, in room for as
+// many points as the planes of a view that a camera holds can leave of a
+// doorway whose planes it holds.
+class Part
 {
-    for (const PortalDraw::Edge* pkEdge = pkFirst; pkEdge != pkEnd; pkEdge++)
+public:
+    static constexpr int MOST_POINTS = 2 * Camera::MAX_PLANES;
+
+    Part (const Vector3& rkEye, int iQuantity, const Vector3* akPoint)
+        : m_iQuantity(iQuantity), m_aadPoint(m_aadFirst), m_aadOther(m_aadSecond)
     {
-        if (!IsClearInside(adRay, pkEdge->m_kFace))
-            return false;
+        for (int i = 0; i < iQuantity; i++)
+        {
+            for (int j = 0; j < 3; j++)
+                m_aadPoint[i][j] = (double)akPoint[i][j] - rkEye[j];
+        }
     }
-    return true;
-}
 
-// The mean of the view's rays, where it lies clear inside every face.
-bool ClearRayOf (const PortalDraw::Edge* pkFirst, const PortalDraw::Edge* pkEnd, double* adRay)
-{
-    adRay[0] = adRay[1] = adRay[2] = 0.0;
-    for (const PortalDraw::Edge* pkEdge = pkFirst; pkEdge != pkEnd; pkEdge++)
+    // Keeps the part on the positive side of the plane through the eye;
+    // false where nothing is left or it takes more points than there is
+    // room for.
+    bool CutBy (const Plane& rkPlane)
+    {
+        const Vector3 kNormal = rkPlane.GetNormal();
+        bool bAllInside = true;
+        for (int i = 0; i < m_iQuantity; i++)
+        {
+            m_adSide[i] = Dot(m_aadPoint[i], kNormal);
+            bAllInside = bAllInside && m_adSide[i] >= 0.0;
+        }
+        if (bAllInside)
+            return true;
+        int iCut = 0;
+        for (int i = 0; i < m_iQuantity; i++)
+        {
+            const int iNext = i + 1 < m_iQuantity ? i + 1 : 0;
+            const double dFrom = m_adSide[i], dTo = m_adSide[iNext];
+            const bool bCrosses = (dFrom >= 0.0) != (dTo >= 0.0);
+            if (iCut + (dFrom >= 0.0 ? 1 : 0) + (bCrosses ? 1 : 0) > MOST_POINTS)
+                return false;
+            if (dFrom >= 0.0)
+                std::copy(m_aadPoint[i], m_aadPoint[i] + 3, m_aadOther[iCut++]);
+            if (bCrosses)
+            {
+                const double dT = dFrom / (dFrom - dTo);
+                for (int j = 0; j < 3; j++)
+                {
+                    m_aadOther[iCut][j] = m_aadPoint[i][j]
+                        + dT * (m_aadPoint[iNext][j] - m_aadPoint[i][j]);
+                }
+                iCut++;
+            }
+        }
+        std::swap(m_aadPoint, m_aadOther);
+        m_iQuantity = iCut;
+        return iCut > 0;
+    }
+
+    // The unit ray to the mean of the points.
+    void RayToMean (double* adRay) const
     {
         for (int j = 0; j < 3; j++)
-            adRay[j] += pkEdge->m_adRay[j];
+        {
+            adRay[j] = 0.0;
+            for (int i = 0; i < m_iQuantity; i++)
+                adRay[j] += m_aadPoint[i][j];
+        }
+        Normalize(adRay);
     }
-    Normalize(adRay);
-    return IsClearInsideFaces(adRay, pkFirst, pkEnd);
-}
+
+private:
+    int m_iQuantity;
+    double (*m_aadPoint)[3];
+    double (*m_aadOther)[3];
+    double m_aadFirst[MOST_POINTS][3], m_aadSecond[MOST_POINTS][3];
+    double m_adSide[MOST_POINTS];
+};
 
 }
 
@@ -259,18 +363,19 @@ private:
     // Pushes the planes through the eye and each edge of the doorway.
     void PushDoorway (int iQuantity, const Vector3* akDoorway);
     // Finds a ray clear inside the view through the doorway, whose planes
-    // are pushed: the outer view's, or the one to the doorway's middle.
+    // are pushed; false where none is found.
     bool FindClearRay (int iQuantity, const Vector3* akDoorway);
-    // Keeps the view of the path worked out into m_kCut as the view
-    // through the doorway, with the ray to its middle where that is clear
-    // inside it.
-    void KeepView (bool bTakesOuter);
+    // Keeps the view worked out into m_kCut as the view through the
+    // doorway; where no ray clear inside it was found, the ray to its
+    // middle is taken if it is.
+    void KeepView ();
     // Puts the faces of the view through the doorway, the last view kept,
     // in place of the outer view's planes, which are kept to be given back.
     void PushFacesInPlace ();
 
     PortalDraw& m_rkDraw;
-    const Narrowing* m_pkOuter;
+    Narrowing* m_pkOuter;
+    // Where the last view kept before this one's begins, once it is kept.
     size_t m_uiOuterView;
     int m_iOuterPlanesBegin, m_iOuterPlanesEnd;
     unsigned int m_uiMask;
@@ -325,7 +430,14 @@ PortalDraw::Narrowing::Narrowing (PortalDraw& rkDraw, int iQuantity, const Vecto
             m_bLeavesAView = false;
             return;
         }
-        KeepView(!bFits && bOnTheView);
+        // The last steps that may throw: nothing has changed before them
+        // but views of the path kept for the doorways beyond.
+        if (!bFits && bOnTheView)
+        {
+            rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes
+                + (size_t)(m_iKept - m_iOuterPlanesBegin));
+        }
+        KeepView();
     }
     if (!bFits && m_bViewKept)
     {
@@ -388,8 +500,17 @@ bool PortalDraw::Narrowing::FindClearRay (int iQuantity, const Vector3* akDoorwa
         m_pdClearRay = adOuter;
         return true;
     }
-    if (RayToMean(m_rkDraw.m_spkCamera->GetLocation(), iQuantity, akDoorway, m_adClearRay)
-        && m_rkDraw.IsClearInsideView(m_adClearRay, this))
+    // The ray to the doorway's middle; where that is out of the view, the
+    // ray to the middle of the doorway's part in the view; and for the
+    // first doorway of a path, the camera's direction, which passes the
+    // doorway that an eye in its plane stands in.
+    const Camera& rkCamera = *m_rkDraw.m_spkCamera;
+    if ((RayToMean(rkCamera.GetLocation(), iQuantity, akDoorway, m_adClearRay)
+            && m_rkDraw.IsClearInsideView(m_adClearRay, this))
+        || (m_rkDraw.RayToPartInView(iQuantity, akDoorway, m_pkOuter, m_adClearRay)
+            && m_rkDraw.IsClearInsideView(m_adClearRay, this))
+        || (!m_pkOuter && RayAlong(rkCamera.GetDirection(), m_adClearRay)
+            && m_rkDraw.IsClearInsideView(m_adClearRay, this)))
     {
         m_pdClearRay = m_adClearRay;
         return true;
@@ -397,23 +518,25 @@ bool PortalDraw::Narrowing::FindClearRay (int iQuantity, const Vector3* akDoorwa
     return false;
 }
 
-void PortalDraw::Narrowing::KeepView (bool bTakesOuter)
+void PortalDraw::Narrowing::KeepView ()
 {
-    // The last steps that may throw: nothing has changed before them.
-    if (bTakesOuter)
-    {
-        m_rkDraw.m_kTakenPlanes.reserve(m_uiTakenPlanes
-            + (size_t)(m_iKept - m_iOuterPlanesBegin));
-    }
     std::vector<Edge>& rkEdges = m_rkDraw.m_kEdges;
     rkEdges.insert(rkEdges.end(), m_rkDraw.m_kCut.begin(), m_rkDraw.m_kCut.end());
+    m_uiOuterView = m_rkDraw.m_uiView;
     m_rkDraw.m_uiView = rkEdges.size() - m_rkDraw.m_kCut.size();
     m_bViewKept = true;
-    if (ClearRayOf(rkEdges.data() + m_rkDraw.m_uiView, rkEdges.data() + rkEdges.size(),
-        m_adClearRay))
+    if (m_pdClearRay)
+        return;
+    for (int j = 0; j < 3; j++)
+        m_adClearRay[j] = 0.0;
+    for (size_t i = m_rkDraw.m_uiView; i < rkEdges.size(); i++)
     {
-        m_pdClearRay = m_adClearRay;
+        for (int j = 0; j < 3; j++)
+            m_adClearRay[j] += rkEdges[i].m_adRay[j];
     }
+    Normalize(m_adClearRay);
+    if (m_rkDraw.IsClearInsideView(m_adClearRay, this))
+        m_pdClearRay = m_adClearRay;
 }
 
 void PortalDraw::Narrowing::PushFacesInPlace ()
@@ -478,6 +601,14 @@ PortalDraw::PortalDraw (Camera& rkCamera)
 
 PortalDraw::~PortalDraw ()
 {
+    // The room taken with the cone goes back.
+    if (!m_pkOuter && m_eCone != CONE_UNKNOWN)
+    {
+        ViewRoom& rkRoom = gs_kViewRoom;
+        GiveBack(m_kEdges, rkRoom.m_kEdges);
+        GiveBack(m_kCut, rkRoom.m_kCut);
+        GiveBack(m_kScratch, rkRoom.m_kScratch);
+    }
     ms_pkCurrent = m_pkOuter;
 }
 
@@ -624,6 +755,15 @@ bool PortalDraw::ConeIsKept ()
 {
     if (m_eCone == CONE_UNKNOWN)
     {
+        // Views are kept in the room the draws before on the thread left;
+        // a draw nested in another has room of its own.
+        if (!m_pkOuter)
+        {
+            ViewRoom& rkRoom = gs_kViewRoom;
+            m_kEdges.swap(rkRoom.m_kEdges);
+            m_kCut.swap(rkRoom.m_kCut);
+            m_kScratch.swap(rkRoom.m_kScratch);
+        }
         if (SideCone(*m_spkCamera, m_kCut))
         {
             m_kEdges = m_kCut;
@@ -648,24 +788,61 @@ bool PortalDraw::IsClearInsidePlanes (const double* adRay, int iFirstPlane, int 
     return true;
 }
 
-bool PortalDraw::IsClearInsideView (const double* adRay, const Narrowing* pkNarrowing) const
+template <class Visit>
+bool PortalDraw::EveryViewPlane (const Narrowing* pkNarrowing, Visit oVisit) const
 {
-    // Innermost first: those planes are the likeliest to leave it out.
+    // Innermost first: those planes are the likeliest to matter.
     for (; pkNarrowing && !pkNarrowing->m_bViewKept; pkNarrowing = pkNarrowing->m_pkOuter)
     {
-        if (!IsClearInsidePlanes(adRay, pkNarrowing->m_iKept, pkNarrowing->m_iPushed))
-            return false;
+        for (int i = pkNarrowing->m_iKept; i < pkNarrowing->m_iKept + pkNarrowing->m_iPushed; i++)
+        {
+            if (!oVisit(m_spkCamera->GetCullPlane(i)))
+                return false;
+        }
     }
     if (!pkNarrowing)
-        return IsClearInsidePlanes(adRay, Camera::LEFT_PLANE, SIDE_PLANES);
-    return IsClearInsideFaces(adRay, m_kEdges.data() + m_uiView,
-        m_kEdges.data() + m_kEdges.size());
+    {
+        for (int i = Camera::LEFT_PLANE; i < SIDE_PLANES; i++)
+        {
+            if (!oVisit(m_spkCamera->GetCullPlane(i)))
+                return false;
+        }
+        return true;
+    }
+    for (size_t i = m_uiView; i < m_kEdges.size(); i++)
+    {
+        if (!oVisit(m_kEdges[i].m_kFace))
+            return false;
+    }
+    return true;
 }
 
-bool PortalDraw::CutPathTo (const Narrowing* pkSince, int iQuantity, const Vector3* akDoorway)
+bool PortalDraw::IsClearInsideView (const double* adRay, const Narrowing* pkNarrowing) const
 {
+    return EveryViewPlane(pkNarrowing, [adRay] (const Plane& rkPlane) {
+        return IsClearInside(adRay, rkPlane);
+    });
+}
+
+bool PortalDraw::RayToPartInView (int iQuantity, const Vector3* akDoorway,
+    const Narrowing* pkNarrowing, double* adRay) const
+{
+    if (iQuantity > Part::MOST_POINTS)
+        return false;
+    Part kPart(m_spkCamera->GetLocation(), iQuantity, akDoorway);
+    if (!EveryViewPlane(pkNarrowing, [&kPart] (const Plane& rkPlane) {
+            return kPart.CutBy(rkPlane); }))
+    {
+        return false;
+    }
+    kPart.RayToMean(adRay);
+    return true;
+}
+
+bool PortalDraw::CutPathTo (Narrowing* pkOuter, int iQuantity, const Vector3* akDoorway)
+{
+    KeepViewThrough(pkOuter);
     m_kCut.assign(m_kEdges.begin() + (std::ptrdiff_t)m_uiView, m_kEdges.end());
-    CutByPushedPlanes(pkSince);
     const Vector3& rkEye = m_spkCamera->GetLocation();
     const int iPlanes = std::min(iQuantity, MOST_DOORWAY_PLANES);
     for (int j = 0; j < iPlanes && m_kCut.size() >= 3; j++)
@@ -676,21 +853,26 @@ bool PortalDraw::CutPathTo (const Narrowing* pkSince, int iQuantity, const Vecto
     return m_kCut.size() >= 3;
 }
 
-void PortalDraw::CutByPushedPlanes (const Narrowing* pkNarrowing)
+void PortalDraw::KeepViewThrough (Narrowing* pkNarrowing)
 {
     // The last view kept was cut by the doorways before it; those since
     // pushed their planes, which the camera still holds.
     if (!pkNarrowing || pkNarrowing->m_bViewKept)
         return;
-    CutByPushedPlanes(pkNarrowing->m_pkOuter);
+    KeepViewThrough(pkNarrowing->m_pkOuter);
+    m_kCut.assign(m_kEdges.begin() + (std::ptrdiff_t)m_uiView, m_kEdges.end());
     for (int i = 0; i < pkNarrowing->m_iPushed && m_kCut.size() >= 3; i++)
         CutBy(m_spkCamera->GetCullPlane(pkNarrowing->m_iKept + i));
+    pkNarrowing->KeepView();
 }
 
 void PortalDraw::CutBy (const Plane& rkPlane)
 {
-    Cut(m_kCut, rkPlane, m_kScratch);
-    m_kCut.swap(m_kScratch);
+    if (!LeavesAsItIs(m_kCut, rkPlane))
+    {
+        Cut(m_kCut, rkPlane, m_kScratch);
+        m_kCut.swap(m_kScratch);
+    }
 }
 
 void PortalDraw::PushFaces (size_t uiFirstEdge)

@@ -25,18 +25,20 @@ class Renderer;
 // planes are pushed on top of those of the doorways before it on the path,
 // as they always were: an ordinary world is culled through every plane of
 // every doorway of each path. The view itself is worked out only where it
-// must be. A doorway whose planes a ray clear inside the view before it
-// passes clear inside (a ray kept for that view, or the one to the
-// doorway's middle) lets some of the view through, far beyond what
-// rounding could take away; any other doorway has the view through the
-// path worked out, as a cone kept by its edges (rays from the eye, each
-// with the plane of the face to the next), and the doorways beyond it start
-// from that. A doorway that finds no room for its planes has the camera
-// hold the planes of that view's faces in place of those of the path's
-// doorways: however deep the path, it never runs out of planes to narrow
-// the view by. Each face is a plane of the camera's frustum or of a doorway
-// of the path, so the camera culls no more than it would through every
-// plane of every doorway of the path.
+// must be. A doorway lets some of the view through, far beyond what
+// rounding could take away, where a ray lies clear inside its planes and
+// those of the view before it: the ray found for the view before it, the
+// one to the doorway's middle or to the middle of its part in that view,
+// or, for the first doorway of a path, the camera's direction. Any other
+// doorway has the view through the path worked out, as a cone kept by its
+// edges (rays from the eye, each with the plane of the face to the next),
+// from the last view kept, and the views through the doorways before it
+// are kept on the way for the doorways beyond. A doorway that finds no
+// room for its planes has the camera hold the planes of that view's faces
+// in place of those of the path's doorways: however deep the path, it
+// never runs out of planes to narrow the view by. Each face is a plane of
+// the camera's frustum or of a doorway of the path, so the camera culls no
+// more than it would through every plane of every doorway of the path.
 //
 // A draw's work is bounded by the size of the world it draws. Each region
 // is drawn along at most MAX_PATHS_INTO_A_REGION paths, and once a draw has
@@ -127,18 +129,28 @@ private:
     // Whether the ray is clear inside each of the camera's planes from the
     // first given on.
     bool IsClearInsidePlanes (const double* adRay, int iFirstPlane, int iQuantity) const;
-    // Whether the ray is clear inside every plane of the view of the path
-    // through the narrowing: the planes it and the narrowings before it
-    // back to the last view kept pushed, and that view's faces (the
-    // camera's side planes where none is kept).
+    // Visits every plane of the view of the path through the narrowing
+    // (none: the first view) until the visit returns false, and tells
+    // whether none did: the planes it and the narrowings before it back to
+    // the last view kept pushed, and that view's faces (the camera's side
+    // planes where none is kept).
+    template <class Visit>
+    bool EveryViewPlane (const Narrowing* pkNarrowing, Visit oVisit) const;
     bool IsClearInsideView (const double* adRay, const Narrowing* pkNarrowing) const;
-    // The view of the path through the doorway into m_kCut: the last view
-    // kept cut by the planes of the doorways pushed since and by the
-    // doorway's own; false where nothing of it is left.
-    bool CutPathTo (const Narrowing* pkSince, int iQuantity, const Vector3* akDoorway);
-    // Cuts m_kCut by the planes the narrowings from the last view kept to
-    // this one pushed, outermost first.
-    void CutByPushedPlanes (const Narrowing* pkNarrowing);
+    // The unit ray to the middle of the doorway's part in the view of the
+    // path through the narrowing, the doorway cut by the view's planes;
+    // false where none of it is left, or it takes more points than the
+    // room kept for them.
+    bool RayToPartInView (int iQuantity, const Vector3* akDoorway,
+        const Narrowing* pkNarrowing, double* adRay) const;
+    // The view of the path through the doorway into m_kCut: the view
+    // through the outer narrowing, kept first (KeepViewThrough), cut by the
+    // doorway's planes; false where nothing of it is left.
+    bool CutPathTo (Narrowing* pkOuter, int iQuantity, const Vector3* akDoorway);
+    // Keeps the view of the path through the narrowing, and those through
+    // the narrowings before it, where they are not kept yet: the last view
+    // kept cut by the planes each narrowing since pushed.
+    void KeepViewThrough (Narrowing* pkNarrowing);
     void CutBy (const Plane& rkPlane);
     // Pushes the planes of the view's faces from the edge on that the
     // camera does not hold, as many as it takes.
@@ -164,7 +176,7 @@ private:
     int m_iFirstPlanes;
     int m_iViewPlanesBegin, m_iViewPlanesEnd;
     // The narrowing of the last doorway of the path under way.
-    const Narrowing* m_pkNarrowing;
+    Narrowing* m_pkNarrowing;
     // The views kept along the path, the side cone first, and where the
     // last begins.
     std::vector<Edge> m_kEdges;
