@@ -1,5 +1,6 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "StickyFolder.h"
 #include "ZylPath.h"
 
 #include <cerrno>
@@ -7,10 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <linux/capability.h>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Zyl
@@ -38,23 +37,11 @@ const char gs_acLinkRefused[] = "it is a symbolic link, which a save would repla
         + "; it has been left as it is.");
 }
 
-// Whether this program may act as the owner of any file (CAP_FOWNER), as
-// root usually may: that lets it remove another account's file from a
-// sticky folder.
-bool MayActAsAnyOwner ()
-{
-    __user_cap_header_struct kHeader { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct akData[_LINUX_CAPABILITY_U32S_3] {};
-    return syscall(SYS_capget, &kHeader, akData) == 0
-        && (akData[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
-}
-
 // A save puts a new file under the name, renamed over the list that has
 // it, and the lock file beside it: the kernel lets this program do that
-// only where it may write and search the folder and, in a sticky folder
-// (mode 1000, as the system's temporary folder is), only where it owns the
-// list or the folder or may act as any file's owner. pkList is the list's
-// status, null when there is none yet.
+// only where it may write and search the folder and, in a sticky folder,
+// replace the list. pkList is the list's status, null when there is none
+// yet.
 void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkList)
 {
     std::filesystem::path kPath(rkPath);
@@ -64,14 +51,9 @@ void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkLis
         Refuse("save", rkPath, std::string("this account may not put files in its folder (")
             + std::strerror(errno) + ")");
     }
-    struct stat kFolderStatus;
-    if (pkList && stat(kFolder.c_str(), &kFolderStatus) == 0
-        && (kFolderStatus.st_mode & S_ISVTX) != 0 && pkList->st_uid != geteuid()
-        && kFolderStatus.st_uid != geteuid() && !MayActAsAnyOwner())
-    {
-        Refuse("save", rkPath, "another account owns it, in a folder where only a file's "
-            "owner may replace it");
-    }
+    const char* acRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : nullptr;
+    if (acRefusal)
+        Refuse("save", rkPath, acRefusal);
 }
 
 }
