@@ -23,25 +23,29 @@ using namespace Zyl;
 namespace
 {
 
-// The path whose opens fail, set only while no other thread opens files,
-// how many of its next opens fail (-1: all), and how many were tried.
-std::string gs_kVanishing;
+// The path whose opens fail, how many of its next opens fail (-1: all)
+// and how many were tried. Constant-initialised: the program opens files
+// before the dynamic initialisation of this file's objects.
+std::atomic<const char*> gs_acVanishing(nullptr);
 std::atomic<int> gs_iFailing(0);
 std::atomic<int> gs_iOpens(0);
 
+// Makes the path's next opens fail for its lifetime; made only while no
+// other thread opens that path.
 class VanishingName
 {
 public:
     VanishingName (const std::string& rkPath, int iFailing)
+        : m_kPath(rkPath)
     {
-        gs_kVanishing = rkPath;
         gs_iFailing = iFailing;
         gs_iOpens = 0;
+        gs_acVanishing = m_kPath.c_str();
     }
 
     ~VanishingName ()
     {
-        gs_kVanishing.clear();
+        gs_acVanishing = nullptr;
     }
 
     VanishingName (const VanishingName&) = delete;
@@ -51,11 +55,15 @@ public:
     {
         return gs_iOpens;
     }
+
+private:
+    const std::string m_kPath;
 };
 
 bool Vanishes (const char* acPath)
 {
-    if (gs_kVanishing.empty() || gs_kVanishing != acPath)
+    const char* acVanishing = gs_acVanishing;
+    if (!acVanishing || std::strcmp(acVanishing, acPath) != 0)
         return false;
     gs_iOpens++;
     if (gs_iFailing == 0)
@@ -64,7 +72,6 @@ bool Vanishes (const char* acPath)
         gs_iFailing--;
     return true;
 }
-
 }
 
 extern "C" int open (const char* acPath, int iFlags, ...)
