@@ -2,7 +2,8 @@
 // a thread with a small stack, as a program would over a scene it loaded:
 // the name searches (find and collect), the print tree, the updates,
 // picking, a draw through a recording renderer whose camera sees far and
-// wide, a save and its reload, and the release. Inputs may be as large as
+// wide, a save, its reload and a save of what reloaded, byte for byte the
+// first, and the release. Inputs may be as large as
 // scenes whose runs of links are longer than a stream may build, which the
 // load takes only where the runs go through portals. Whatever loads must
 // come through every pass and leave no engine object alive.
