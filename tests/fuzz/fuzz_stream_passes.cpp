@@ -16,8 +16,6 @@ namespace
 {
 
 constexpr size_t MAX_INPUT = 1 << 20;
-// As small as the stack the engine's own run tests give every pass.
-constexpr size_t PASS_STACK = 2u << 20;
 
 void LoadAndRunEveryPass (const uint8_t* pucData, size_t uiSize)
 {
@@ -41,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* pucData, size_t uiSize)
 {
     if (uiSize > MAX_INPUT)
         return 0;
+    // The stack the engine's own run tests give every pass.
     static ZylFuzz::StackThread s_kSmallStack(PASS_STACK);
     int iLive = Zyl::Object::ms_iLiveObjects;
     s_kSmallStack.Run([&] { LoadAndRunEveryPass(pucData, uiSize); });
