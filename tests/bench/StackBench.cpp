@@ -43,16 +43,14 @@ std::vector<Scene> MakeScenes ()
                 + std::to_string(uiSeed), SaveToBytes(std::vector<Object*>(kRun.m_kTop.begin(),
                 kRun.m_kTop.end())), false });
         }
-        for (const DeepScene& rkDeep : GetDeepestScenes())
+        for (bool bRooms : { false, true })
         {
-            std::vector<SmartPointer<Object>> kTop = rkDeep.m_oBuild();
-            kScenes.push_back({ rkDeep.m_acLabel, SaveToBytes(std::vector<Object*>(kTop.begin(),
-                kTop.end())), false });
-        }
-        for (const RoomWorld& rkWorld : GetRoomWorlds())
-        {
-            SmartPointer<Node> spkRooms = rkWorld.m_oBuild();
-            kScenes.push_back({ rkWorld.m_acLabel, SaveToBytes({ spkRooms }), true });
+            for (const LinkedScene& rkScene : bRooms ? GetRoomWorlds() : GetDeepestScenes())
+            {
+                std::vector<SmartPointer<Object>> kTop = rkScene.m_oBuild();
+                kScenes.push_back({ rkScene.m_acLabel, SaveToBytes(std::vector<Object*>(
+                    kTop.begin(), kTop.end())), bRooms });
+            }
         }
     });
     return kScenes;

@@ -35,7 +35,7 @@ std::vector<Object*> Pointers (const std::vector<SmartPointer<Object>>& rkObject
 // Every pass that follows links, over every top-level object, finds no
 // object of a name no object has; and the save, whose registration runs in
 // a loop and so needs little stack however long the runs, saves them all.
-void RunEveryPass (const std::vector<Object*>& rkTop, Camera* pkCamera = MakeWideCamera())
+void RunEveryPass (const std::vector<Object*>& rkTop, Camera* pkCamera)
 {
     RecordingRenderer kRenderer;
     kRenderer.SetCamera(pkCamera);
@@ -85,6 +85,38 @@ SavedRun BuildAndSave (unsigned int uiSeed, int iLength)
     return kSaved;
 }
 
+// Loads the bytes on the passes' stack and runs every pass over what
+// loads there, through the camera the function makes; the release leaves
+// no object alive.
+void LoadAndRunEveryPass (const std::vector<char>& rkBytes, Camera* (*oMakeCamera) ())
+{
+    int iLiveBefore = Object::ms_iLiveObjects;
+    OnStack(PASS_STACK, [&] {
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(rkBytes.data(), (int)rkBytes.size())) << kStream.GetError();
+        std::vector<Object*> kTop;
+        for (int i = 0; i < kStream.GetObjectCount(); i++)
+            kTop.push_back(kStream.GetObjectAt(i));
+        RunEveryPass(kTop, oMakeCamera());
+    });
+    EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
+}
+
+// The scene, built and saved on a large stack, loads and every pass over it
+// finishes on the passes' stack; its bytes may be kept as a seed.
+void ExpectEveryPassFinishes (const LinkedScene& rkScene, Camera* (*oMakeCamera) ())
+{
+    SCOPED_TRACE(rkScene.m_acLabel);
+    std::vector<char> kBytes;
+    OnStack(BUILD_STACK, [&] {
+        std::vector<SmartPointer<Object>> kTop = rkScene.m_oBuild();
+        kBytes = SaveToBytes(Pointers(kTop));
+    });
+    ASSERT_FALSE(kBytes.empty());
+    KeepAsSeed(rkScene.m_acLabel, kBytes);
+    LoadAndRunEveryPass(kBytes, oMakeCamera);
+}
+
 }
 
 TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
@@ -95,18 +127,7 @@ TEST(LinkRun, RunsUpToTheBoundLoadAndEveryPassOverThemFinishesOnASmallStack)
         SavedRun kSaved = BuildAndSave(uiSeed, Stream::MAX_LINK_RUN);
         ASSERT_EQ(Stream::MAX_LINK_RUN, kSaved.iBuilt);
         ASSERT_EQ("", kSaved.kError);
-        const std::vector<char>& kBytes = kSaved.kBytes;
-        int iLiveBefore = Object::ms_iLiveObjects;
-        OnStack(PASS_STACK, [&] {
-            Stream kStream;
-            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size()))
-                << "seed " << uiSeed << ": " << kStream.GetError();
-            std::vector<Object*> kTop;
-            for (int i = 0; i < kStream.GetObjectCount(); i++)
-                kTop.push_back(kStream.GetObjectAt(i));
-            RunEveryPass(kTop);
-        });
-        EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
+        LoadAndRunEveryPass(kSaved.kBytes, MakeWideCamera);
     }
 }
 
@@ -142,49 +163,12 @@ TEST(LinkRun, LongerRunsAreRefusedBySaveAndLoadAndReleasedOnASmallStack)
 
 TEST(LinkRun, TheScenesEachPassNestsDeepestOnLoadAndEveryPassOverThemFinishesOnASmallStack)
 {
-    for (const DeepScene& rkScene : GetDeepestScenes())
-    {
-        SCOPED_TRACE(rkScene.m_acLabel);
-        std::vector<char> kBytes;
-        OnStack(BUILD_STACK, [&] {
-            std::vector<SmartPointer<Object>> kTop = rkScene.m_oBuild();
-            kBytes = SaveToBytes(Pointers(kTop));
-        });
-        ASSERT_FALSE(kBytes.empty());
-        KeepAsSeed(rkScene.m_acLabel, kBytes);
-        int iLiveBefore = Object::ms_iLiveObjects;
-        OnStack(PASS_STACK, [&] {
-            Stream kStream;
-            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size()))
-                << rkScene.m_acLabel << ": " << kStream.GetError();
-            std::vector<Object*> kTop;
-            for (int i = 0; i < kStream.GetObjectCount(); i++)
-                kTop.push_back(kStream.GetObjectAt(i));
-            RunEveryPass(kTop);
-        });
-        EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
-    }
+    for (const LinkedScene& rkScene : GetDeepestScenes())
+        ExpectEveryPassFinishes(rkScene, MakeWideCamera);
 }
 
 TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack)
 {
-    for (const RoomWorld& rkWorld : GetRoomWorlds())
-    {
-        SCOPED_TRACE(rkWorld.m_acLabel);
-        std::vector<char> kBytes;
-        OnStack(BUILD_STACK, [&] {
-            SmartPointer<Node> spkRooms = rkWorld.m_oBuild();
-            kBytes = SaveToBytes({ spkRooms });
-        });
-        ASSERT_FALSE(kBytes.empty());
-        KeepAsSeed(rkWorld.m_acLabel, kBytes);
-        int iLiveBefore = Object::ms_iLiveObjects;
-        OnStack(PASS_STACK, [&] {
-            Stream kStream;
-            ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size()))
-                << rkWorld.m_acLabel << ": " << kStream.GetError();
-            RunEveryPass({ kStream.GetObjectAt(0) }, MakeRoomWorldCamera());
-        });
-        EXPECT_EQ(iLiveBefore, Object::ms_iLiveObjects);
-    }
+    for (const LinkedScene& rkWorld : GetRoomWorlds())
+        ExpectEveryPassFinishes(rkWorld, MakeRoomWorldCamera);
 }

@@ -438,28 +438,31 @@ BuiltRun BuildRun (unsigned int uiSeed, int iLength)
     return { kRun.TopLevel(), kRun.Length() };
 }
 
-const std::vector<RoomWorld>& GetRoomWorlds ()
+const std::vector<LinkedScene>& GetRoomWorlds ()
 {
     auto oOneWay = [] (int iRoom, int iNeighbour) { return iRoom < iNeighbour; };
-    static const std::vector<RoomWorld> s_kWorlds = {
+    auto oScene = [] (Node* pkRooms) {
+        return std::vector<SmartPointer<Object>>(1, SmartPointer<Object>(pkRooms));
+    };
+    static const std::vector<LinkedScene> s_kWorlds = {
         { "60 x 60 rooms, a doorway each way between neighbours",
-          [] { return MakeRoomGrid(60, 60); } },
+          [=] { return oScene(MakeRoomGrid(60, 60)); } },
         { "a corridor of 3,600 rooms with doorways one way",
-          [=] { return MakeRoomGrid(3600, 1, oOneWay); } },
-        { "60 x 60 rooms, doorways at random", [] {
+          [=] { return oScene(MakeRoomGrid(3600, 1, oOneWay)); } },
+        { "60 x 60 rooms, doorways at random", [=] {
             std::mt19937 kRandom(1);
-            return MakeRoomGrid(60, 60, [&] (int, int) { return kRandom() % 3 != 0; });
+            return oScene(MakeRoomGrid(60, 60, [&] (int, int) { return kRandom() % 3 != 0; }));
         } },
-        { "a ring of 1,500 rooms, 1,300 in a run of inverse kinematics controllers", [] {
+        { "a ring of 1,500 rooms, 1,300 in a run of inverse kinematics controllers", [=] {
             Node* pkRooms = MakeRoomGrid(1500, 1);
             LinkRoomsByInverseKinematics(pkRooms, 200);
-            return pkRooms;
+            return oScene(pkRooms);
         } },
         { "a corridor of 2,001 empty rooms with doorways one way", [=] {
             Node* pkRooms = MakeRoomGrid(2001, 1, oOneWay);
             for (int i = 0; i < pkRooms->GetQuantity(); i++)
                 DynamicCast<Node>(pkRooms->GetChildAt(i))->RemoveChildAt(1);
-            return pkRooms;
+            return oScene(pkRooms);
         } },
     };
     return s_kWorlds;
@@ -489,9 +492,9 @@ constexpr int DEEP_TREES = Stream::MAX_LINK_RUN / Node::MAX_STREAM_DEPTH;
 
 }
 
-const std::vector<DeepScene>& GetDeepestScenes ()
+const std::vector<LinkedScene>& GetDeepestScenes ()
 {
-    static const std::vector<DeepScene> s_kScenes = {
+    static const std::vector<LinkedScene> s_kScenes = {
         // An effect node's search and print take more stack than any other
         // node's; a search goes on from a held controller to the object it
         // controls.

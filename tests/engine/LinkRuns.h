@@ -19,26 +19,24 @@ struct BuiltRun
 };
 BuiltRun BuildRun (unsigned int uiSeed, int iLength);
 
-// Worlds of rooms of any size, which load as the draw goes through at most
-// ConvexRegion::MAX_DRAW_DEPTH doorways one inside the other, each made by
-// its function.
-struct RoomWorld
+// A scene that a stream may hold, its top-level objects made by the
+// function.
+struct LinkedScene
 {
     const char* m_acLabel;
-    std::function<Zyl::Node* ()> m_oBuild;
+    std::function<std::vector<Zyl::SmartPointer<Zyl::Object>> ()> m_oBuild;
 };
-const std::vector<RoomWorld>& GetRoomWorlds ();
+
+// Worlds of rooms of any size, which load as the draw goes through at most
+// ConvexRegion::MAX_DRAW_DEPTH doorways one inside the other; each is one
+// node of rooms.
+const std::vector<LinkedScene>& GetRoomWorlds ();
 
 // The scenes on which each pass nests deepest, all of them as deep and as
 // long as a stream may build them, seen through a wide camera at the
 // origin looking along +Z (MakeWideCamera): every pass over anything a
 // stream loads takes at most the stack the deepest of them takes.
-struct DeepScene
-{
-    const char* m_acLabel;
-    std::function<std::vector<Zyl::SmartPointer<Zyl::Object>> ()> m_oBuild;
-};
-const std::vector<DeepScene>& GetDeepestScenes ();
+const std::vector<LinkedScene>& GetDeepestScenes ();
 
 // A wide camera in the first room of those worlds, looking along their
 // first row: the draw goes through the doorways in view as deep as it may.
