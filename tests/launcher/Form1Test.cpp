@@ -1,6 +1,6 @@
 #include "Form1.h"
 #include "LevelConfig.h"
-#include "../game/TemporaryFolder.h"
+#include "TemporaryFolder.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,10 +1,10 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
-#include "../game/AccessAcl.h"
-#include "../game/AccountProcess.h"
-#include "../game/HostileFile.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "AccessAcl.h"
+#include "AccountProcess.h"
+#include "HostileFile.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <fcntl.h>
 #include <future>
