@@ -1,9 +1,9 @@
 #include "AtomicFile.h"
+#include "FileAccess.h"
+#include "FileCalls.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,8 +12,6 @@
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
-#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -38,21 +36,6 @@ bool IsSuffixLetter (char cLetter)
 {
     return (cLetter >= 'A' && cLetter <= 'Z') || (cLetter >= 'a' && cLetter <= 'z')
         || (cLetter >= '0' && cLetter <= '9');
-}
-
-// What a file system answers for a feature that it lacks: hard links,
-// owners, modes or extended attributes such as ACLs. FAT and exFAT drives
-// refuse with EPERM, FUSE file systems without the call with ENOSYS, others
-// with EOPNOTSUPP (which is ENOTSUP).
-bool IsMissingFeature (int iError)
-{
-    return iError == EPERM || iError == ENOSYS || iError == EOPNOTSUPP;
-}
-
-// The result of a call that sets what a file system may not keep.
-bool SetOrMissing (int iResult)
-{
-    return iResult == 0 || IsMissingFeature(errno);
 }
 
 bool WriteAll (int iFile, const std::string& rkText)
@@ -86,11 +69,6 @@ bool LockWhole (int iFile, int iMode = LOCK_EX)
     return iResult == 0;
 }
 
-std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
-{
-    return rkPath.has_parent_path() ? rkPath.parent_path() : std::filesystem::path(".");
-}
-
 // A save's temporary beside "<name>" is ".<name>.saving-" and mkstemp's
 // suffix: a hidden name with a word that no player's copy of a file
 // carries, so that clearing the temporaries of killed saves never takes a
@@ -98,11 +76,6 @@ std::filesystem::path FolderOf (const std::filesystem::path& rkPath)
 std::string TemporaryStem (const std::filesystem::path& rkPath)
 {
     return "." + rkPath.filename().string() + ".saving-";
-}
-
-bool IsSameFile (const struct stat& rkOne, const struct stat& rkOther)
-{
-    return rkOne.st_dev == rkOther.st_dev && rkOne.st_ino == rkOther.st_ino;
 }
 
 // The files that this program holds locked: its lock files and the
@@ -181,7 +154,7 @@ int CreateTemporary (const std::string& rkPath, std::string& rkTemporary, struct
     std::filesystem::path kPath(rkPath);
     for (;;)
     {
-        rkTemporary = (FolderOf(kPath) / (TemporaryStem(kPath) + gs_acSuffixTemplate)).string();
+        rkTemporary = (FileCalls::FolderOf(kPath) / (TemporaryStem(kPath) + gs_acSuffixTemplate)).string();
         int iFile = mkstemp(rkTemporary.data());
         if (iFile < 0)
             return -1;
@@ -227,7 +200,7 @@ void RemoveIfAbandoned (const std::filesystem::path& rkPath, const struct stat* 
     struct stat kNamed;
     if (lstat(rkPath.c_str(), &kNamed) != 0 || !S_ISREG(kNamed.st_mode))
         return;
-    if (pkTaken && IsSameFile(kNamed, *pkTaken))
+    if (pkTaken && FileCalls::IsSameFile(kNamed, *pkTaken))
     {
         unlink(rkPath.c_str());
         return;
@@ -241,7 +214,7 @@ void RemoveIfAbandoned (const std::filesystem::path& rkPath, const struct stat* 
     bool bKnown = fstat(iFile, &kOpened) == 0;
     if (bKnown && KeepOpenIfHeld(iFile, kOpened))
         return;
-    if (bKnown && IsSameFile(kOpened, kNamed) && flock(iFile, LOCK_EX | LOCK_NB) == 0)
+    if (bKnown && FileCalls::IsSameFile(kOpened, kNamed) && flock(iFile, LOCK_EX | LOCK_NB) == 0)
         unlink(rkPath.c_str());
     close(iFile);
 }
@@ -269,7 +242,7 @@ void ClearAbandonedTemporaries (const std::filesystem::path& rkPath,
 {
     std::string kStem = TemporaryStem(rkPath);
     std::error_code kError;
-    std::filesystem::directory_iterator kEntry(FolderOf(rkPath), kError);
+    std::filesystem::directory_iterator kEntry(FileCalls::FolderOf(rkPath), kError);
     for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
     {
         if (IsTemporaryName(kEntry->path().filename().string(), kStem))
@@ -308,230 +281,6 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
     throw std::runtime_error("Couldn't lock " + rkLockPath + ": " + rkReason);
 }
 
-const char gs_acAccessAcl[] = "system.posix_acl_access";
-const char gs_acDefaultAcl[] = "system.posix_acl_default";
-
-// An extended attribute's bytes; false (and errno, ENODATA where the file
-// has none) when they cannot be read.
-bool ReadAttribute (const char* acPath, const char* acName, std::vector<char>& rkBytes)
-{
-    ssize_t iSize;
-    do
-    {
-        rkBytes.clear();
-        iSize = lgetxattr(acPath, acName, nullptr, 0);
-        if (iSize > 0)
-        {
-            rkBytes.resize((std::size_t)iSize);
-            iSize = lgetxattr(acPath, acName, rkBytes.data(), rkBytes.size());
-        }
-    }
-    while (iSize < 0 && errno == ERANGE);
-    if (iSize < 0)
-        return false;
-    rkBytes.resize((std::size_t)iSize);
-    return true;
-}
-
-// A POSIX ACL entry. The kernel keeps an ACL in an attribute as a version
-// and each entry's tag, permissions (4 read, 2 write, 1 execute) and id,
-// little-endian, the entries sorted by tag and within a tag by id; it
-// refuses any other order.
-struct AclEntry
-{
-    std::uint16_t m_uiTag;
-    std::uint16_t m_uiPermissions;
-    std::uint32_t m_uiId;
-};
-
-enum AclTag : std::uint16_t
-{
-    ACL_TAG_OWNER = 0x01,
-    ACL_TAG_USER = 0x02,
-    ACL_TAG_OWNING_GROUP = 0x04,
-    ACL_TAG_GROUP = 0x08,
-    ACL_TAG_MASK = 0x10,
-    ACL_TAG_OTHERS = 0x20
-};
-
-constexpr std::uint32_t gs_uiAclVersion = 2;
-constexpr std::uint32_t gs_uiAclNoId = 0xFFFFFFFFu;
-constexpr std::size_t gs_uiAclHeaderSize = 4, gs_uiAclEntrySize = 8;
-
-std::uint32_t LittleEndian (const char* acBytes, int iBytes)
-{
-    std::uint32_t uiValue = 0;
-    for (int i = iBytes - 1; i >= 0; i--)
-        uiValue = (uiValue << 8) | (unsigned char)acBytes[i];
-    return uiValue;
-}
-
-void AppendLittleEndian (std::vector<char>& rkBytes, std::uint32_t uiValue, int iBytes)
-{
-    for (int i = 0; i < iBytes; i++)
-        rkBytes.push_back((char)((uiValue >> (8 * i)) & 0xFF));
-}
-
-// False when the bytes are no ACL of the version this program knows.
-bool ParseAcl (const std::vector<char>& rkBytes, std::vector<AclEntry>& rkEntries)
-{
-    if (rkBytes.size() < gs_uiAclHeaderSize
-        || (rkBytes.size() - gs_uiAclHeaderSize) % gs_uiAclEntrySize != 0
-        || LittleEndian(rkBytes.data(), 4) != gs_uiAclVersion)
-    {
-        return false;
-    }
-    rkEntries.clear();
-    for (std::size_t i = gs_uiAclHeaderSize; i < rkBytes.size(); i += gs_uiAclEntrySize)
-    {
-        const char* acEntry = rkBytes.data() + i;
-        rkEntries.push_back({ (std::uint16_t)LittleEndian(acEntry, 2),
-            (std::uint16_t)LittleEndian(acEntry + 2, 2), LittleEndian(acEntry + 4, 4) });
-    }
-    return true;
-}
-
-std::vector<char> ComposeAcl (const std::vector<AclEntry>& rkEntries)
-{
-    std::vector<char> kBytes;
-    AppendLittleEndian(kBytes, gs_uiAclVersion, 4);
-    for (const AclEntry& rkEntry : rkEntries)
-    {
-        AppendLittleEndian(kBytes, rkEntry.m_uiTag, 2);
-        AppendLittleEndian(kBytes, rkEntry.m_uiPermissions, 2);
-        AppendLittleEndian(kBytes, rkEntry.m_uiId, 4);
-    }
-    return kBytes;
-}
-
-bool ReadAcl (const char* acPath, const char* acName, std::vector<AclEntry>& rkEntries)
-{
-    std::vector<char> kBytes;
-    return ReadAttribute(acPath, acName, kBytes) && ParseAcl(kBytes, rkEntries);
-}
-
-// Null when the ACL has no entry with the tag.
-const AclEntry* FindEntry (const std::vector<AclEntry>& rkAcl, std::uint16_t uiTag)
-{
-    for (const AclEntry& rkEntry : rkAcl)
-    {
-        if (rkEntry.m_uiTag == uiTag)
-            return &rkEntry;
-    }
-    return nullptr;
-}
-
-unsigned PermissionsOf (const std::vector<AclEntry>& rkAcl, std::uint16_t uiTag)
-{
-    const AclEntry* pkEntry = FindEntry(rkAcl, uiTag);
-    return pkEntry ? pkEntry->m_uiPermissions : 0;
-}
-
-// The mode that a file made with mode 0666 takes under a folder's default
-// ACL, as any program's new file there does: its owner, mask (or where it
-// has none, owning group) and others entries.
-mode_t ModeUnderDefaultAcl (const std::vector<AclEntry>& rkDefault)
-{
-    unsigned uiGroup = PermissionsOf(rkDefault, FindEntry(rkDefault, ACL_TAG_MASK)
-        ? ACL_TAG_MASK : ACL_TAG_OWNING_GROUP);
-    return ((PermissionsOf(rkDefault, ACL_TAG_OWNER) << 6) | (uiGroup << 3)
-        | PermissionsOf(rkDefault, ACL_TAG_OTHERS)) & 0666;
-}
-
-// The folder's access ACL, or where it has none the entries that its mode
-// stands for.
-std::vector<AclEntry> FolderAcl (const std::filesystem::path& rkFolder,
-    const struct stat& rkStatus)
-{
-    std::vector<AclEntry> kAcl;
-    if (ReadAcl(rkFolder.c_str(), gs_acAccessAcl, kAcl))
-        return kAcl;
-    mode_t uiMode = rkStatus.st_mode;
-    return { { ACL_TAG_OWNER, (std::uint16_t)((uiMode >> 6) & 7), gs_uiAclNoId },
-        { ACL_TAG_OWNING_GROUP, (std::uint16_t)((uiMode >> 3) & 7), gs_uiAclNoId },
-        { ACL_TAG_OTHERS, (std::uint16_t)(uiMode & 7), gs_uiAclNoId } };
-}
-
-// Whether every account that the folder's entries with the tags (a mask
-// of them) let in may put files in it and remove them: write and search
-// permission, the mask bounding all but the owner's and the others' entry.
-// The folder's owner, who may always give itself that permission, counts
-// as one who may.
-bool EveryEntryMayWrite (const std::vector<AclEntry>& rkFolder, unsigned uiTags)
-{
-    const AclEntry* pkMask = FindEntry(rkFolder, ACL_TAG_MASK);
-    for (const AclEntry& rkEntry : rkFolder)
-    {
-        unsigned uiPermissions = rkEntry.m_uiPermissions;
-        if (pkMask && rkEntry.m_uiTag != ACL_TAG_OTHERS)
-            uiPermissions &= pkMask->m_uiPermissions;
-        if ((rkEntry.m_uiTag & uiTags) != 0 && (uiPermissions & 3) != 3)
-            return false;
-    }
-    return true;
-}
-
-bool BelongsToGroup (gid_t uiGroup)
-{
-    if (getegid() == uiGroup)
-        return true;
-    int iCount = getgroups(0, nullptr);
-    std::vector<gid_t> kGroups((std::size_t)std::max(iCount, 0));
-    iCount = getgroups((int)kGroups.size(), kGroups.data());
-    return iCount > 0 && std::find(kGroups.begin(), kGroups.begin() + iCount, uiGroup)
-        != kGroups.begin() + iCount;
-}
-
-// Whether the new file's group is the folder's: a setgid folder gives it,
-// and a maker that belongs to that group gives it itself.
-bool HasFolderGroup (int iFile, gid_t uiFolderGroup)
-{
-    struct stat kFile;
-    if (fstat(iFile, &kFile) != 0)
-        return false;
-    return kFile.st_gid == uiFolderGroup
-        || (BelongsToGroup(uiFolderGroup) && fchown(iFile, (uid_t)-1, uiFolderGroup) == 0);
-}
-
-// Who may use a file that replaces none: a lock file, a level's first
-// score list, a new launcher file. Every account may read it, whatever the
-// umask of the program that made it. Other accounts may write it only where
-// they could replace it anyway, and only through the class of the file's
-// mode that names them: every account, where every account may write the
-// folder; otherwise its group, where that is the folder's group and every
-// member of it may write the folder. A sticky folder lets nobody replace
-// another's file, so there nobody but the owner may write it. Where the folder has a default ACL, the file
-// follows it (mkstemp made it with 0600, which narrowed what it took).
-bool GiveNewFileAccess (int iFile, const std::filesystem::path& rkFolder)
-{
-    struct stat kFolder;
-    std::vector<AclEntry> kDefault;
-    mode_t uiMode = 0644;
-    if (stat(rkFolder.c_str(), &kFolder) != 0)
-    {
-        // Nothing known of the folder: nothing granted.
-    }
-    else if (ReadAcl(rkFolder.c_str(), gs_acDefaultAcl, kDefault))
-    {
-        uiMode = ModeUnderDefaultAcl(kDefault);
-    }
-    else if ((kFolder.st_mode & S_ISVTX) == 0)
-    {
-        std::vector<AclEntry> kAcl = FolderAcl(rkFolder, kFolder);
-        if (EveryEntryMayWrite(kAcl, ACL_TAG_USER | ACL_TAG_OWNING_GROUP | ACL_TAG_GROUP
-            | ACL_TAG_OTHERS))
-        {
-            uiMode |= 0022;
-        }
-        // A member of the group may have a named entry of its own.
-        else if (EveryEntryMayWrite(kAcl, ACL_TAG_USER | ACL_TAG_OWNING_GROUP)
-            && HasFolderGroup(iFile, kFolder.st_gid))
-        {
-            uiMode |= 0020;
-        }
-    }
-    return SetOrMissing(fchmod(iFile, uiMode));
-}
 
 // Makes the lock file under its name where nothing has it, with its mode.
 // It is made as a temporary beside the name, given its mode and linked to
@@ -543,13 +292,13 @@ bool GiveNewFileAccess (int iFile, const std::filesystem::path& rkFolder)
 // its own, and a lock taken through one name holds nothing through another.
 void CreateLockFile (const std::string& rkLockPath)
 {
-    std::filesystem::path kFolder = FolderOf(rkLockPath);
+    std::filesystem::path kFolder = FileCalls::FolderOf(rkLockPath);
     std::string kTemporary;
     struct stat kHeld;
     int iFile = CreateTemporary(rkLockPath, kTemporary, kHeld);
     if (iFile < 0)
         FailToLock(rkLockPath, std::strerror(errno));
-    bool bLinked = GiveNewFileAccess(iFile, kFolder) && flock(iFile, LOCK_UN) == 0
+    bool bLinked = FileAccess::ForNewFile(iFile, kFolder) && flock(iFile, LOCK_UN) == 0
         && link(kTemporary.c_str(), rkLockPath.c_str()) == 0;
     int iError = errno;
     unlink(kTemporary.c_str());
@@ -558,14 +307,14 @@ void CreateLockFile (const std::string& rkLockPath)
     // once it was no longer locked: the caller opens whatever is there.
     if (bLinked || iError == EEXIST || iError == ENOENT)
         return;
-    if (!IsMissingFeature(iError))
+    if (!FileCalls::IsMissingFeature(iError))
         FailToLock(rkLockPath, std::strerror(iError));
     iFile = open(rkLockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (iFile < 0 && errno != EEXIST)
         FailToLock(rkLockPath, std::strerror(errno));
     if (iFile >= 0)
     {
-        GiveNewFileAccess(iFile, kFolder);
+        FileAccess::ForNewFile(iFile, kFolder);
         close(iFile);
     }
 }
@@ -579,86 +328,6 @@ namespace
 // has it, or given it only where nothing has it.
 enum class Placing { REPLACE, CREATE };
 
-// A file shared through its ACL that another account saved is that
-// account's now; its owner before keeps what it had through a named entry
-// of its own: the owner entry's permissions, bounded like every named
-// entry by the mask, which stays as it was (where there was none, it is
-// the owning group's permissions, as the group bits were). Without the
-// entry, the owning group's or the others' entry would serve that owner;
-// where the mask would leave the named entry less than either of those,
-// the ACL stays as it is. Bytes that are no ACL this program knows are
-// left for the kernel to refuse.
-void KeepFormerOwner (std::vector<char>& rkAcl, uid_t uiFormerOwner)
-{
-    std::vector<AclEntry> kEntries;
-    if (!ParseAcl(rkAcl, kEntries))
-        return;
-    unsigned uiGroup = PermissionsOf(kEntries, ACL_TAG_OWNING_GROUP);
-    unsigned uiMask = FindEntry(kEntries, ACL_TAG_MASK)
-        ? PermissionsOf(kEntries, ACL_TAG_MASK) : uiGroup;
-    unsigned uiOwner = PermissionsOf(kEntries, ACL_TAG_OWNER);
-    unsigned uiNamed = uiOwner & uiMask;
-    unsigned uiOthers = PermissionsOf(kEntries, ACL_TAG_OTHERS);
-    if ((uiNamed & uiGroup & uiMask) != (uiGroup & uiMask) || (uiNamed & uiOthers) != uiOthers)
-        return;
-    kEntries.erase(std::remove_if(kEntries.begin(), kEntries.end(),
-        [uiFormerOwner] (const AclEntry& rkEntry)
-        {
-            return rkEntry.m_uiTag == ACL_TAG_USER && rkEntry.m_uiId == uiFormerOwner;
-        }), kEntries.end());
-    kEntries.push_back({ ACL_TAG_USER, (std::uint16_t)uiOwner, (std::uint32_t)uiFormerOwner });
-    if (!FindEntry(kEntries, ACL_TAG_MASK))
-        kEntries.push_back({ ACL_TAG_MASK, (std::uint16_t)uiMask, gs_uiAclNoId });
-    std::sort(kEntries.begin(), kEntries.end(), [] (const AclEntry& rkOne, const AclEntry& rkOther)
-    {
-        return std::tie(rkOne.m_uiTag, rkOne.m_uiId) < std::tie(rkOther.m_uiTag, rkOther.m_uiId);
-    });
-    rkAcl = ComposeAcl(kEntries);
-}
-
-// The access ACL of the file under rkPath given to the new file, where the
-// file system has ACLs, with a named entry for the file's owner before
-// where pkFormerOwner names one; where the old file has none, the new file
-// keeps none either (it may have taken one from the folder's default ACL).
-// False (and errno) when it cannot be given.
-bool TakeAccessAcl (int iFile, const std::string& rkPath, const uid_t* pkFormerOwner)
-{
-    std::vector<char> kAcl;
-    if (ReadAttribute(rkPath.c_str(), gs_acAccessAcl, kAcl))
-    {
-        if (pkFormerOwner)
-            KeepFormerOwner(kAcl, *pkFormerOwner);
-        return SetOrMissing(fsetxattr(iFile, gs_acAccessAcl, kAcl.data(), kAcl.size(), 0));
-    }
-    if (errno == ENODATA)
-        return SetOrMissing(fremovexattr(iFile, gs_acAccessAcl)) || errno == ENODATA;
-    return IsMissingFeature(errno);
-}
-
-// Whoever could read or write the file before can after its replacement:
-// the new file takes the mode of the one it replaces (its permissions; a
-// set-id bit means nothing on data) and its access ACL, its group where
-// this program belongs to that group, and its owner where this program may
-// give files away (as root); where it may not, an owner that the ACL let
-// share the file keeps its access by a named entry. A file that replaces
-// none has the access of a new file. What the file system does not keep (a
-// FAT drive has no owners, modes or ACLs) is left out.
-bool TakeAccess (int iFile, const std::string& rkPath, Placing ePlacing)
-{
-    struct stat kOld;
-    if (ePlacing == Placing::CREATE || lstat(rkPath.c_str(), &kOld) != 0
-        || !S_ISREG(kOld.st_mode))
-    {
-        return GiveNewFileAccess(iFile, FolderOf(rkPath));
-    }
-    // Failing both, the file stays this program's own.
-    [[maybe_unused]] bool bGiven = fchown(iFile, kOld.st_uid, kOld.st_gid) == 0
-        || fchown(iFile, (uid_t)-1, kOld.st_gid) == 0;
-    struct stat kNew;
-    bool bOwnerChanged = fstat(iFile, &kNew) == 0 && kNew.st_uid != kOld.st_uid;
-    return SetOrMissing(fchmod(iFile, kOld.st_mode & 0777))
-        && TakeAccessAcl(iFile, rkPath, bOwnerChanged ? &kOld.st_uid : nullptr);
-}
 
 // Gives the flushed temporary the name where nothing has it: by a hard
 // link, or where the file system has none (FAT, exFAT) by a rename that
@@ -671,11 +340,11 @@ bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& 
     rbMoved = false;
     if (link(rkTemporary.c_str(), rkPath.c_str()) == 0)
         return true;
-    if (!IsMissingFeature(errno))
+    if (!FileCalls::IsMissingFeature(errno))
         return false;
     rbMoved = renameat2(AT_FDCWD, rkTemporary.c_str(), AT_FDCWD, rkPath.c_str(),
         RENAME_NOREPLACE) == 0;
-    if (rbMoved || (errno != EINVAL && !IsMissingFeature(errno)))
+    if (rbMoved || (errno != EINVAL && !FileCalls::IsMissingFeature(errno)))
         return rbMoved;
     struct stat kNamed;
     if (lstat(rkPath.c_str(), &kNamed) == 0)
@@ -691,7 +360,7 @@ bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& 
 // takes the file's name. False when creating and something has the name.
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
 {
-    std::filesystem::path kFolder = FolderOf(rkPath);
+    std::filesystem::path kFolder = FileCalls::FolderOf(rkPath);
     ClearAbandonedTemporaries(rkPath);
 
     std::string kTemporary;
@@ -702,8 +371,8 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     // The text reaches the disk before the file takes the name, so a power
     // cut never leaves the name on an empty file.
     bool bMoved = false;
-    bool bWritten = TakeAccess(iFile, rkPath, ePlacing) && WriteAll(iFile, rkText)
-        && Flush(iFile);
+    bool bWritten = (ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
+        : FileAccess::ForReplacement(iFile, rkPath)) && WriteAll(iFile, rkText) && Flush(iFile);
     if (bWritten && ePlacing == Placing::REPLACE)
         bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
     else if (bWritten)
@@ -776,7 +445,7 @@ bool AtomicFile::Lock::TryTake ()
         // lock, removing it, and another Lock made a new one: then this one
         // starts again on the file that the name now leads to.
         struct stat kNamed;
-        if (lstat(m_kPath.c_str(), &kNamed) != 0 || !IsSameFile(kNamed, kOpened))
+        if (lstat(m_kPath.c_str(), &kNamed) != 0 || !FileCalls::IsSameFile(kNamed, kOpened))
         {
             close(iFile);
             continue;
