@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "AccessAcl.h"
 #include "AccountProcess.h"
 #include "FileSystemRules.h"
@@ -115,7 +116,7 @@ TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
         {
             AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
             AtomicFile::CreateNew((kFolder.Path() / "Hyrule.dat").string(), "new\r\n");
-            AtomicFile::Lock kLock((kFolder.Path() / "Fantasy.dat").string());
+            FileLock kLock((kFolder.Path() / "Fantasy.dat").string());
             rkTest.Tell(kLock.TryTake() ? "held" : "busy");
             rkTest.Hear();
         });
@@ -295,7 +296,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
     // What a program killed while it held the lock leaves behind.
     kFolder.Write("Delta.dat.lock", "");
     {
-        AtomicFile::Lock kLock(kPath);
+        FileLock kLock(kPath);
         ASSERT_TRUE(kLock.TryTake());
         AtomicFile::Replace(kPath, "the new list\r\n");
     }
@@ -308,7 +309,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
         std::filesystem::file_type eType = std::filesystem::symlink_status(kLockPath).type();
         try
         {
-            AtomicFile::Lock(kPath).TryTake();
+            FileLock(kPath).TryTake();
             ADD_FAILURE() << "locked " << Describe(eKind);
         }
         catch (const std::runtime_error& rkError)
@@ -359,7 +360,7 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
             pkAda = std::make_unique<AccountProcess>(kAda, [&kPath] (AccountProcess& rkTest)
             {
                 // Left to the end of the process when it is killed.
-                AtomicFile::Lock* pkLock = new AtomicFile::Lock(kPath);
+                FileLock* pkLock = new FileLock(kPath);
                 rkTest.Tell(pkLock->TryTake() ? "held" : "busy");
                 if (rkTest.Hear() == "release")
                     delete pkLock;
@@ -377,7 +378,7 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
 
         AccountProcess kBoProcess(kBo, [&kPath] (AccountProcess& rkTest)
         {
-            AtomicFile::Lock kLock(kPath);
+            FileLock kLock(kPath);
             while (rkTest.Hear() == "try")
                 rkTest.Tell(kLock.TryTake() ? "taken" : "busy");
             AtomicFile::Replace(kPath, "Bo's list\r\n");
@@ -417,7 +418,7 @@ TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
     FileSystemRules kRules(FileSystemRule::NFS);
     TemporaryFolder kFolder;
     std::string kPath = (kFolder.Path() / "Delta.dat").string();
-    AtomicFile::Lock kLock(kPath);
+    FileLock kLock(kPath);
     ASSERT_TRUE(kLock.TryTake());
     const std::filesystem::path kTurning = kFolder.Path() / ".Delta.dat.saving-Turns1";
     const std::filesystem::path kSecondName = kFolder.Path() / "second name";
@@ -439,7 +440,7 @@ TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
     kTurner.join();
     AccountProcess kOther([&kPath] (AccountProcess& rkTest)
     {
-        rkTest.Tell(AtomicFile::Lock(kPath).TryTake() ? "taken" : "busy");
+        rkTest.Tell(FileLock(kPath).TryTake() ? "taken" : "busy");
     });
     EXPECT_EQ(kOther.Hear(), "busy");
 }
