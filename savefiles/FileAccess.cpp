@@ -1,13 +1,16 @@
 #include "FileAccess.h"
 #include "FileCalls.h"
 
+#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
+#include <memory>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <tuple>
+#include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Zyl
@@ -16,165 +19,135 @@ namespace Zyl
 namespace
 {
 
-const char gs_acAccessAcl[] = "system.posix_acl_access";
-const char gs_acDefaultAcl[] = "system.posix_acl_default";
-
-// An extended attribute's bytes; false (and errno, ENODATA where the file
-// has none) when they cannot be read.
-bool ReadAttribute (const char* acPath, const char* acName, std::vector<char>& rkBytes)
+struct AclRelease
 {
-    ssize_t iSize;
-    do
+    void operator() (acl_t pkAcl) const
     {
-        rkBytes.clear();
-        iSize = lgetxattr(acPath, acName, nullptr, 0);
-        if (iSize > 0)
-        {
-            rkBytes.resize((std::size_t)iSize);
-            iSize = lgetxattr(acPath, acName, rkBytes.data(), rkBytes.size());
-        }
+        acl_free(pkAcl);
     }
-    while (iSize < 0 && errno == ERANGE);
-    if (iSize < 0)
-        return false;
-    rkBytes.resize((std::size_t)iSize);
-    return true;
-}
-
-// A POSIX ACL entry. The kernel keeps an ACL in an attribute as a version
-// and each entry's tag, permissions (4 read, 2 write, 1 execute) and id,
-// little-endian, the entries sorted by tag and within a tag by id; it
-// refuses any other order.
-struct AclEntry
-{
-    std::uint16_t m_uiTag;
-    std::uint16_t m_uiPermissions;
-    std::uint32_t m_uiId;
 };
 
-enum AclTag : std::uint16_t
-{
-    ACL_TAG_OWNER = 0x01,
-    ACL_TAG_USER = 0x02,
-    ACL_TAG_OWNING_GROUP = 0x04,
-    ACL_TAG_GROUP = 0x08,
-    ACL_TAG_MASK = 0x10,
-    ACL_TAG_OTHERS = 0x20
-};
+// An ACL that libacl made, let go of with its scope.
+using Acl = std::unique_ptr<std::remove_pointer_t<acl_t>, AclRelease>;
 
-constexpr std::uint32_t gs_uiAclVersion = 2;
-constexpr std::uint32_t gs_uiAclNoId = 0xFFFFFFFFu;
-constexpr std::size_t gs_uiAclHeaderSize = 4, gs_uiAclEntrySize = 8;
-
-std::uint32_t LittleEndian (const char* acBytes, int iBytes)
+// The permissions of an entry as a mode's class has them: 4 read, 2 write,
+// 1 execute, as libacl's ACL_READ, ACL_WRITE and ACL_EXECUTE are.
+unsigned PermissionsOf (acl_entry_t pkEntry)
 {
-    std::uint32_t uiValue = 0;
-    for (int i = iBytes - 1; i >= 0; i--)
-        uiValue = (uiValue << 8) | (unsigned char)acBytes[i];
-    return uiValue;
-}
-
-void AppendLittleEndian (std::vector<char>& rkBytes, std::uint32_t uiValue, int iBytes)
-{
-    for (int i = 0; i < iBytes; i++)
-        rkBytes.push_back((char)((uiValue >> (8 * i)) & 0xFF));
-}
-
-// False when the bytes are no ACL of the version this program knows.
-bool ParseAcl (const std::vector<char>& rkBytes, std::vector<AclEntry>& rkEntries)
-{
-    if (rkBytes.size() < gs_uiAclHeaderSize
-        || (rkBytes.size() - gs_uiAclHeaderSize) % gs_uiAclEntrySize != 0
-        || LittleEndian(rkBytes.data(), 4) != gs_uiAclVersion)
+    acl_permset_t pkSet;
+    if (acl_get_permset(pkEntry, &pkSet) != 0)
+        return 0;
+    unsigned uiPermissions = 0;
+    for (acl_perm_t uiPermission : { ACL_READ, ACL_WRITE, ACL_EXECUTE })
     {
+        if (acl_get_perm(pkSet, uiPermission) == 1)
+            uiPermissions |= uiPermission;
+    }
+    return uiPermissions;
+}
+
+bool SetPermissions (acl_entry_t pkEntry, unsigned uiPermissions)
+{
+    acl_permset_t pkSet;
+    if (acl_get_permset(pkEntry, &pkSet) != 0 || acl_clear_perms(pkSet) != 0)
         return false;
-    }
-    rkEntries.clear();
-    for (std::size_t i = gs_uiAclHeaderSize; i < rkBytes.size(); i += gs_uiAclEntrySize)
+    for (acl_perm_t uiPermission : { ACL_READ, ACL_WRITE, ACL_EXECUTE })
     {
-        const char* acEntry = rkBytes.data() + i;
-        rkEntries.push_back({ (std::uint16_t)LittleEndian(acEntry, 2),
-            (std::uint16_t)LittleEndian(acEntry + 2, 2), LittleEndian(acEntry + 4, 4) });
+        if ((uiPermissions & uiPermission) != 0 && acl_add_perm(pkSet, uiPermission) != 0)
+            return false;
     }
-    return true;
+    return acl_set_permset(pkEntry, pkSet) == 0;
 }
 
-std::vector<char> ComposeAcl (const std::vector<AclEntry>& rkEntries)
+// Steps through the ACL's entries: the first when rpkEntry is null, then
+// the one after, with its tag; false after the last.
+bool NextEntry (acl_t pkAcl, acl_entry_t& rpkEntry, acl_tag_t& riTag)
 {
-    std::vector<char> kBytes;
-    AppendLittleEndian(kBytes, gs_uiAclVersion, 4);
-    for (const AclEntry& rkEntry : rkEntries)
-    {
-        AppendLittleEndian(kBytes, rkEntry.m_uiTag, 2);
-        AppendLittleEndian(kBytes, rkEntry.m_uiPermissions, 2);
-        AppendLittleEndian(kBytes, rkEntry.m_uiId, 4);
-    }
-    return kBytes;
+    int iWhich = rpkEntry ? ACL_NEXT_ENTRY : ACL_FIRST_ENTRY;
+    return acl_get_entry(pkAcl, iWhich, &rpkEntry) == 1
+        && acl_get_tag_type(rpkEntry, &riTag) == 0;
 }
 
-bool ReadAcl (const char* acPath, const char* acName, std::vector<AclEntry>& rkEntries)
+// The entry with the tag (and, given puiUser, that named user's entry);
+// null where the ACL has none.
+acl_entry_t FindEntry (acl_t pkAcl, acl_tag_t iTag, const uid_t* puiUser = nullptr)
 {
-    std::vector<char> kBytes;
-    return ReadAttribute(acPath, acName, kBytes) && ParseAcl(kBytes, rkEntries);
-}
-
-// Null when the ACL has no entry with the tag.
-const AclEntry* FindEntry (const std::vector<AclEntry>& rkAcl, std::uint16_t uiTag)
-{
-    for (const AclEntry& rkEntry : rkAcl)
+    acl_entry_t pkEntry = nullptr;
+    acl_tag_t iEntryTag;
+    while (NextEntry(pkAcl, pkEntry, iEntryTag))
     {
-        if (rkEntry.m_uiTag == uiTag)
-            return &rkEntry;
+        if (iEntryTag != iTag)
+            continue;
+        if (!puiUser)
+            return pkEntry;
+        uid_t* puiNamed = static_cast<uid_t*>(acl_get_qualifier(pkEntry));
+        bool bNamed = puiNamed && *puiNamed == *puiUser;
+        acl_free(puiNamed);
+        if (bNamed)
+            return pkEntry;
     }
     return nullptr;
 }
 
-unsigned PermissionsOf (const std::vector<AclEntry>& rkAcl, std::uint16_t uiTag)
+unsigned PermissionsOf (acl_t pkAcl, acl_tag_t iTag)
 {
-    const AclEntry* pkEntry = FindEntry(rkAcl, uiTag);
-    return pkEntry ? pkEntry->m_uiPermissions : 0;
+    acl_entry_t pkEntry = FindEntry(pkAcl, iTag);
+    return pkEntry ? PermissionsOf(pkEntry) : 0;
+}
+
+// A new entry with the tag (and the named user puiUser) and permissions.
+bool AddEntry (Acl& rkAcl, acl_tag_t iTag, const uid_t* puiUser, unsigned uiPermissions)
+{
+    acl_t pkAcl = rkAcl.release();
+    acl_entry_t pkEntry;
+    bool bMade = acl_create_entry(&pkAcl, &pkEntry) == 0;
+    rkAcl.reset(pkAcl);
+    return bMade && acl_set_tag_type(pkEntry, iTag) == 0
+        && (!puiUser || acl_set_qualifier(pkEntry, puiUser) == 0)
+        && SetPermissions(pkEntry, uiPermissions);
 }
 
 // The mode that a file made with mode 0666 takes under a folder's default
 // ACL, as any program's new file there does: its owner, mask (or where it
-// has none, owning group) and others entries.
-mode_t ModeUnderDefaultAcl (const std::vector<AclEntry>& rkDefault)
+// has none, owning group) and others entries, which libacl reads as a mode.
+mode_t ModeUnderDefaultAcl (acl_t pkDefault)
 {
-    unsigned uiGroup = PermissionsOf(rkDefault, FindEntry(rkDefault, ACL_TAG_MASK)
-        ? ACL_TAG_MASK : ACL_TAG_OWNING_GROUP);
-    return ((PermissionsOf(rkDefault, ACL_TAG_OWNER) << 6) | (uiGroup << 3)
-        | PermissionsOf(rkDefault, ACL_TAG_OTHERS)) & 0666;
+    mode_t uiMode = 0;
+    acl_equiv_mode(pkDefault, &uiMode);
+    return uiMode & 0666;
 }
 
-// The folder's access ACL, or where it has none the entries that its mode
-// stands for.
-std::vector<AclEntry> FolderAcl (const std::filesystem::path& rkFolder,
-    const struct stat& rkStatus)
+// The folder's access ACL: libacl gives the entries that its mode stands
+// for where it has none; so does this where the file system keeps no ACLs.
+Acl FolderAcl (const std::filesystem::path& rkFolder, const struct stat& rkStatus)
 {
-    std::vector<AclEntry> kAcl;
-    if (ReadAcl(rkFolder.c_str(), gs_acAccessAcl, kAcl))
-        return kAcl;
-    mode_t uiMode = rkStatus.st_mode;
-    return { { ACL_TAG_OWNER, (std::uint16_t)((uiMode >> 6) & 7), gs_uiAclNoId },
-        { ACL_TAG_OWNING_GROUP, (std::uint16_t)((uiMode >> 3) & 7), gs_uiAclNoId },
-        { ACL_TAG_OTHERS, (std::uint16_t)(uiMode & 7), gs_uiAclNoId } };
+    Acl kAcl(acl_get_file(rkFolder.c_str(), ACL_TYPE_ACCESS));
+    return kAcl ? std::move(kAcl) : Acl(acl_from_mode(rkStatus.st_mode));
 }
 
 // Whether every account that the folder's entries with the tags (a mask
 // of them) let in may put files in it and remove them: write and search
 // permission, the mask bounding all but the owner's and the others' entry.
 // The folder's owner, who may always give itself that permission, counts
-// as one who may.
-bool EveryEntryMayWrite (const std::vector<AclEntry>& rkFolder, unsigned uiTags)
+// as one who may. An ACL that cannot be read lets nobody.
+bool EveryEntryMayWrite (acl_t pkFolder, unsigned uiTags)
 {
-    const AclEntry* pkMask = FindEntry(rkFolder, ACL_TAG_MASK);
-    for (const AclEntry& rkEntry : rkFolder)
+    if (!pkFolder)
+        return false;
+    acl_entry_t pkMask = FindEntry(pkFolder, ACL_MASK);
+    unsigned uiMask = pkMask ? PermissionsOf(pkMask) : ACL_READ | ACL_WRITE | ACL_EXECUTE;
+    acl_entry_t pkEntry = nullptr;
+    acl_tag_t iTag;
+    while (NextEntry(pkFolder, pkEntry, iTag))
     {
-        unsigned uiPermissions = rkEntry.m_uiPermissions;
-        if (pkMask && rkEntry.m_uiTag != ACL_TAG_OTHERS)
-            uiPermissions &= pkMask->m_uiPermissions;
-        if ((rkEntry.m_uiTag & uiTags) != 0 && (uiPermissions & 3) != 3)
+        unsigned uiPermissions = PermissionsOf(pkEntry);
+        if (iTag != ACL_OTHER)
+            uiPermissions &= uiMask;
+        if ((iTag & uiTags) != 0 && (uiPermissions & (ACL_WRITE | ACL_EXECUTE))
+            != (ACL_WRITE | ACL_EXECUTE))
+        {
             return false;
+        }
     }
     return true;
 }
@@ -201,7 +174,6 @@ bool HasFolderGroup (int iFile, gid_t uiFolderGroup)
         || (BelongsToGroup(uiFolderGroup) && fchown(iFile, (uid_t)-1, uiFolderGroup) == 0);
 }
 
-
 // A file shared through its ACL that another account saved is that
 // account's now; its owner before keeps what it had through a named entry
 // of its own: the owner entry's permissions, bounded like every named
@@ -209,34 +181,22 @@ bool HasFolderGroup (int iFile, gid_t uiFolderGroup)
 // the owning group's permissions, as the group bits were). Without the
 // entry, the owning group's or the others' entry would serve that owner;
 // where the mask would leave the named entry less than either of those,
-// the ACL stays as it is. Bytes that are no ACL this program knows are
-// left for the kernel to refuse.
-void KeepFormerOwner (std::vector<char>& rkAcl, uid_t uiFormerOwner)
+// the ACL stays as it is. False (and errno) where libacl fails.
+bool KeepFormerOwner (Acl& rkAcl, uid_t uiFormerOwner)
 {
-    std::vector<AclEntry> kEntries;
-    if (!ParseAcl(rkAcl, kEntries))
-        return;
-    unsigned uiGroup = PermissionsOf(kEntries, ACL_TAG_OWNING_GROUP);
-    unsigned uiMask = FindEntry(kEntries, ACL_TAG_MASK)
-        ? PermissionsOf(kEntries, ACL_TAG_MASK) : uiGroup;
-    unsigned uiOwner = PermissionsOf(kEntries, ACL_TAG_OWNER);
+    unsigned uiGroup = PermissionsOf(rkAcl.get(), ACL_GROUP_OBJ);
+    acl_entry_t pkMask = FindEntry(rkAcl.get(), ACL_MASK);
+    unsigned uiMask = pkMask ? PermissionsOf(pkMask) : uiGroup;
+    unsigned uiOwner = PermissionsOf(rkAcl.get(), ACL_USER_OBJ);
     unsigned uiNamed = uiOwner & uiMask;
-    unsigned uiOthers = PermissionsOf(kEntries, ACL_TAG_OTHERS);
+    unsigned uiOthers = PermissionsOf(rkAcl.get(), ACL_OTHER);
     if ((uiNamed & uiGroup & uiMask) != (uiGroup & uiMask) || (uiNamed & uiOthers) != uiOthers)
-        return;
-    kEntries.erase(std::remove_if(kEntries.begin(), kEntries.end(),
-        [uiFormerOwner] (const AclEntry& rkEntry)
-        {
-            return rkEntry.m_uiTag == ACL_TAG_USER && rkEntry.m_uiId == uiFormerOwner;
-        }), kEntries.end());
-    kEntries.push_back({ ACL_TAG_USER, (std::uint16_t)uiOwner, (std::uint32_t)uiFormerOwner });
-    if (!FindEntry(kEntries, ACL_TAG_MASK))
-        kEntries.push_back({ ACL_TAG_MASK, (std::uint16_t)uiMask, gs_uiAclNoId });
-    std::sort(kEntries.begin(), kEntries.end(), [] (const AclEntry& rkOne, const AclEntry& rkOther)
-    {
-        return std::tie(rkOne.m_uiTag, rkOne.m_uiId) < std::tie(rkOther.m_uiTag, rkOther.m_uiId);
-    });
-    rkAcl = ComposeAcl(kEntries);
+        return true;
+    // An entry that the ACL had for that account gives way to this one.
+    acl_entry_t pkEarlier = FindEntry(rkAcl.get(), ACL_USER, &uiFormerOwner);
+    bool bNamed = pkEarlier ? SetPermissions(pkEarlier, uiOwner)
+        : AddEntry(rkAcl, ACL_USER, &uiFormerOwner, uiOwner);
+    return bNamed && (pkMask || AddEntry(rkAcl, ACL_MASK, nullptr, uiMask));
 }
 
 // The access ACL of the file under rkPath given to the new file, where the
@@ -246,17 +206,18 @@ void KeepFormerOwner (std::vector<char>& rkAcl, uid_t uiFormerOwner)
 // False (and errno) when it cannot be given.
 bool TakeAccessAcl (int iFile, const std::string& rkPath, const uid_t* pkFormerOwner)
 {
-    std::vector<char> kAcl;
-    if (ReadAttribute(rkPath.c_str(), gs_acAccessAcl, kAcl))
+    Acl kAcl(acl_get_file(rkPath.c_str(), ACL_TYPE_ACCESS));
+    if (!kAcl)
+        return FileCalls::IsMissingFeature(errno);
+    // libacl gives a file without an access ACL the entries of its mode;
+    // it has no call that takes an access ACL away.
+    if (acl_equiv_mode(kAcl.get(), nullptr) == 0)
     {
-        if (pkFormerOwner)
-            KeepFormerOwner(kAcl, *pkFormerOwner);
-        return FileCalls::SetOrMissing(fsetxattr(iFile, gs_acAccessAcl, kAcl.data(), kAcl.size(),
-            0));
+        return FileCalls::SetOrMissing(fremovexattr(iFile, "system.posix_acl_access"))
+            || errno == ENODATA;
     }
-    if (errno == ENODATA)
-        return FileCalls::SetOrMissing(fremovexattr(iFile, gs_acAccessAcl)) || errno == ENODATA;
-    return FileCalls::IsMissingFeature(errno);
+    return (!pkFormerOwner || KeepFormerOwner(kAcl, *pkFormerOwner))
+        && FileCalls::SetOrMissing(acl_set_fd(iFile, kAcl.get()));
 }
 
 }
@@ -264,29 +225,28 @@ bool TakeAccessAcl (int iFile, const std::string& rkPath, const uid_t* pkFormerO
 bool FileAccess::ForNewFile (int iFile, const std::filesystem::path& rkFolder)
 {
     struct stat kFolder;
-    std::vector<AclEntry> kDefault;
     mode_t uiMode = 0644;
-    if (stat(rkFolder.c_str(), &kFolder) != 0)
+    // Where nothing is known of the folder, nothing is granted.
+    if (stat(rkFolder.c_str(), &kFolder) == 0)
     {
-        // Nothing known of the folder: nothing granted.
-    }
-    else if (ReadAcl(rkFolder.c_str(), gs_acDefaultAcl, kDefault))
-    {
-        uiMode = ModeUnderDefaultAcl(kDefault);
-    }
-    else if ((kFolder.st_mode & S_ISVTX) == 0)
-    {
-        std::vector<AclEntry> kAcl = FolderAcl(rkFolder, kFolder);
-        if (EveryEntryMayWrite(kAcl, ACL_TAG_USER | ACL_TAG_OWNING_GROUP | ACL_TAG_GROUP
-            | ACL_TAG_OTHERS))
+        Acl kDefault(acl_get_file(rkFolder.c_str(), ACL_TYPE_DEFAULT));
+        if (kDefault && acl_entries(kDefault.get()) > 0)
         {
-            uiMode |= 0022;
+            uiMode = ModeUnderDefaultAcl(kDefault.get());
         }
-        // A member of the group may have a named entry of its own.
-        else if (EveryEntryMayWrite(kAcl, ACL_TAG_USER | ACL_TAG_OWNING_GROUP)
-            && HasFolderGroup(iFile, kFolder.st_gid))
+        else if ((kFolder.st_mode & S_ISVTX) == 0)
         {
-            uiMode |= 0020;
+            Acl kAcl = FolderAcl(rkFolder, kFolder);
+            if (EveryEntryMayWrite(kAcl.get(), ACL_USER | ACL_GROUP_OBJ | ACL_GROUP | ACL_OTHER))
+            {
+                uiMode |= 0022;
+            }
+            // A member of the group may have a named entry of its own.
+            else if (EveryEntryMayWrite(kAcl.get(), ACL_USER | ACL_GROUP_OBJ)
+                && HasFolderGroup(iFile, kFolder.st_gid))
+            {
+                uiMode |= 0020;
+            }
         }
     }
     return FileCalls::SetOrMissing(fchmod(iFile, uiMode));

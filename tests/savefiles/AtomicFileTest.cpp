@@ -84,14 +84,27 @@ TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
 // anyway: by everyone where every account may write the folder, by the
 // folder's group where all of it may (the file is given that group where
 // its maker belongs to it), and in a sticky folder by nobody but its
-// maker. Ada belongs to the players' group; her own group is 4101.
+// maker; a folder's ACL mask bounds its group and named entries. Ada
+// belongs to the players' group; her own group is 4101, Dee is 4104.
 TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
 {
     if (!AccountProcess::CanChangeAccount())
         GTEST_SKIP() << "Not run: only root can make files as another account";
     const gid_t uiPlayers = 4100, uiOthers = 4103;
     const AccountProcess::Account kAda { 4101, 4101, { uiPlayers }, 077 };
-    struct Case { mode_t m_uiFolder; gid_t m_uiFolderGroup, m_uiGroup; mode_t m_uiFile; };
+    struct Case
+    {
+        mode_t m_uiFolder;
+        gid_t m_uiFolderGroup, m_uiGroup;
+        mode_t m_uiFile;
+        std::string m_kFolderAcl = "";
+    };
+    const std::string kMaskLetsNoneWrite = AccessAcl({ { AclEntry::OWNER, 7 },
+        { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 5 },
+        { AclEntry::OTHERS, 7 } });
+    const std::string kOthersMayNotWrite = AccessAcl({ { AclEntry::OWNER, 7 },
+        { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 7 },
+        { AclEntry::OTHERS, 5 } });
     const Case akCases[] =
     {
         { 0755, uiPlayers, 4101, 0644 },
@@ -106,12 +119,16 @@ TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
         { 0775, uiOthers, 4101, 0644 },
         { 01777, uiPlayers, 4101, 0644 },
         { 03775, uiPlayers, uiPlayers, 0644 },
+        { 0775, uiPlayers, 4101, 0644, kMaskLetsNoneWrite },
+        { 0775, uiPlayers, uiPlayers, 0664, kOthersMayNotWrite },
     };
     for (const Case& rkCase : akCases)
     {
         TemporaryFolder kFolder;
         ASSERT_EQ(chown(kFolder.Path().c_str(), kAda.m_uiUser, rkCase.m_uiFolderGroup), 0);
         ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiFolder), 0);
+        if (!rkCase.m_kFolderAcl.empty() && !WriteAccessAcl(kFolder.Path(), rkCase.m_kFolderAcl))
+            GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
         AccountProcess kMaker(kAda, [&kFolder] (AccountProcess& rkTest)
         {
             AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
