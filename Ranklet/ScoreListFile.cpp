@@ -1,5 +1,6 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "StickyFolder.h"
 #include "ZylPath.h"
 
@@ -167,7 +168,7 @@ void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
 std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
     const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
-    AtomicFile::Lock kLock(rkPath);
+    FileLock kLock(rkPath);
     if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
         return std::nullopt;
     ScoreList kList = Load(rkPath);

@@ -1,11 +1,11 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
-#include "../game/AccessAcl.h"
-#include "../game/AccountProcess.h"
-#include "../game/HostileFile.h"
-#include "../game/MountedFolder.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "AccessAcl.h"
+#include "AccountProcess.h"
+#include "HostileFile.h"
+#include "MountedFolder.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <atomic>
 #include <fcntl.h>

@@ -1,0 +1,150 @@
+#include "AtomicFile.h"
+#include "FileAccess.h"
+#include "FileCalls.h"
+#include "HeldFiles.h"
+#include "SaveTemporary.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zyl
+{
+
+namespace
+{
+
+[[noreturn]] void Fail (const std::string& rkPath, int iError)
+{
+    throw std::runtime_error("Couldn't write " + rkPath + ": "
+        + std::strerror(iError));
+}
+
+bool WriteAll (int iFile, const std::string& rkText)
+{
+    const char* acNext = rkText.data();
+    std::size_t uiLeft = rkText.size();
+    while (uiLeft > 0)
+    {
+        ssize_t iWritten = write(iFile, acNext, uiLeft);
+        if (iWritten < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        acNext += iWritten;
+        uiLeft -= (std::size_t)iWritten;
+    }
+    return true;
+}
+
+bool Flush (int iFile)
+{
+    int iResult;
+    do
+    {
+        iResult = fsync(iFile);
+    }
+    while (iResult != 0 && errno == EINTR);
+    return iResult == 0;
+}
+
+// Makes the rename itself lasting. A folder that cannot be opened for
+// reading, or a file system that cannot flush folders (EINVAL), leaves it to
+// the system.
+void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFolder)
+{
+    int iFolder = open(rkFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFolder < 0)
+        return;
+    bool bFlushed = Flush(iFolder);
+    int iError = errno;
+    close(iFolder);
+    if (!bFlushed && iError != EINVAL)
+        Fail(rkPath, iError);
+}
+
+// How the flushed temporary takes the file's name: renamed over whatever
+// has it, or given it only where nothing has it.
+enum class Placing { REPLACE, CREATE };
+
+// Gives the flushed temporary the name where nothing has it: by a hard
+// link, or where the file system has none (FAT, exFAT) by a rename that
+// refuses to replace; where it has neither, a rename after a look that
+// finds nothing under the name. False (and errno EEXIST when something has
+// the name) when it cannot be given; rbMoved tells whether the temporary's
+// own name is gone.
+bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& rbMoved)
+{
+    rbMoved = false;
+    if (link(rkTemporary.c_str(), rkPath.c_str()) == 0)
+        return true;
+    if (!FileCalls::IsMissingFeature(errno))
+        return false;
+    rbMoved = renameat2(AT_FDCWD, rkTemporary.c_str(), AT_FDCWD, rkPath.c_str(),
+        RENAME_NOREPLACE) == 0;
+    if (rbMoved || (errno != EINVAL && !FileCalls::IsMissingFeature(errno)))
+        return rbMoved;
+    struct stat kNamed;
+    if (lstat(rkPath.c_str(), &kNamed) == 0)
+    {
+        errno = EEXIST;
+        return false;
+    }
+    rbMoved = errno == ENOENT && std::rename(rkTemporary.c_str(), rkPath.c_str()) == 0;
+    return rbMoved;
+}
+
+// The text goes to a temporary beside the file, reaches the disk, and then
+// takes the file's name. False when creating and something has the name.
+bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
+{
+    std::filesystem::path kFolder = FileCalls::FolderOf(rkPath);
+    SaveTemporary::ClearAbandoned(rkPath);
+
+    std::string kTemporary;
+    struct stat kHeld;
+    int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
+    if (iFile < 0)
+        Fail(rkPath, errno);
+    // The text reaches the disk before the file takes the name, so a power
+    // cut never leaves the name on an empty file.
+    bool bMoved = false;
+    bool bWritten = (ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
+        : FileAccess::ForReplacement(iFile, rkPath)) && WriteAll(iFile, rkText) && Flush(iFile);
+    if (bWritten && ePlacing == Placing::REPLACE)
+        bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
+    else if (bWritten)
+        bWritten = PlaceNew(kTemporary, rkPath, bMoved);
+    int iError = errno;
+    if (!bMoved)
+        unlink(kTemporary.c_str());
+    // Closing lets go of the lock only now, after the file has its name.
+    HeldFiles::CloseHeld(iFile, kHeld);
+    if (!bWritten && ePlacing == Placing::CREATE && iError == EEXIST)
+        return false;
+    if (!bWritten)
+        Fail(rkPath, iError);
+    FlushFolder(rkPath, kFolder);
+    return true;
+}
+
+}
+
+void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
+{
+    WriteAndPlace(rkPath, rkText, Placing::REPLACE);
+}
+
+bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText)
+{
+    return WriteAndPlace(rkPath, rkText, Placing::CREATE);
+}
+
+}
