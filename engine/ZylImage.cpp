@@ -8,7 +8,6 @@
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -204,49 +203,6 @@ std::string EngineName (unsigned int uiObjectID)
     return "image" + std::to_string(uiObjectID) + ".tvi";
 }
 
-bool IsMissingFeature (int iError)
-{
-    return iError == EPERM || iError == ENOSYS || iError == EOPNOTSUPP;
-}
-
-// Gives a written file the name where nothing has it yet: a hard link, else
-// (a file system without them) a rename that refuses to replace, else (one
-// without that either) a rename after a look finds the name free, where
-// another program that takes the name in the same instant loses its file.
-// False with EEXIST when something has the name; rbMoved tells whether the
-// written file has gone from its own name.
-bool PlaceNew (const std::string& rkWritten, const std::string& rkPath, bool& rbMoved)
-{
-    rbMoved = false;
-    if (link(rkWritten.c_str(), rkPath.c_str()) == 0)
-        return true;
-    if (!IsMissingFeature(errno))
-        return false;
-    rbMoved = renameat2(AT_FDCWD, rkWritten.c_str(), AT_FDCWD, rkPath.c_str(),
-        RENAME_NOREPLACE) == 0;
-    if (rbMoved || (errno != EINVAL && !IsMissingFeature(errno)))
-        return rbMoved;
-    struct stat kNamed;
-    if (lstat(rkPath.c_str(), &kNamed) == 0)
-    {
-        errno = EEXIST;
-        return false;
-    }
-    rbMoved = errno == ENOENT && std::rename(rkWritten.c_str(), rkPath.c_str()) == 0;
-    return rbMoved;
-}
-
-bool Flush (int iFile)
-{
-    int iResult;
-    do
-    {
-        iResult = fsync(iFile);
-    }
-    while (iResult != 0 && errno == EINTR);
-    return iResult == 0;
-}
-
 // So that the new name outlasts a power cut as the file's bytes do; where
 // the folder cannot be flushed, that is left to the system.
 void FlushFolder (const std::filesystem::path& rkFolder)
@@ -255,7 +211,7 @@ void FlushFolder (const std::filesystem::path& rkFolder)
         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (iFolder < 0)
         return;
-    Flush(iFolder);
+    Path::Flush(iFolder);
     close(iFolder);
 }
 
@@ -521,10 +477,10 @@ Image::FileMade Image::MakeFile (const char* acName) const
         unlink(kWritten.c_str());
         return MADE_FAILED;
     }
-    bool bWritten = WriteRaw(pkFile) && std::fflush(pkFile) == 0 && Flush(iFile);
+    bool bWritten = WriteRaw(pkFile) && std::fflush(pkFile) == 0 && Path::Flush(iFile);
     bWritten = (std::fclose(pkFile) == 0) && bWritten;
     bool bMoved = false;
-    bool bPlaced = bWritten && PlaceNew(kWritten, kPath, bMoved);
+    bool bPlaced = bWritten && Path::PlaceNew(kWritten, kPath, bMoved);
     int iError = errno;
     if (!bMoved)
         unlink(kWritten.c_str());

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "ZylPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,19 +41,10 @@ bool IsSuffixLetter (char cLetter)
         || (cLetter >= '0' && cLetter <= '9');
 }
 
-// What a file system answers for a feature that it lacks: hard links,
-// owners, modes or extended attributes such as ACLs. FAT and exFAT drives
-// refuse with EPERM, FUSE file systems without the call with ENOSYS, others
-// with EOPNOTSUPP (which is ENOTSUP).
-bool IsMissingFeature (int iError)
-{
-    return iError == EPERM || iError == ENOSYS || iError == EOPNOTSUPP;
-}
-
 // The result of a call that sets what a file system may not keep.
 bool SetOrMissing (int iResult)
 {
-    return iResult == 0 || IsMissingFeature(errno);
+    return iResult == 0 || Path::IsMissingFeature(errno);
 }
 
 bool WriteAll (int iFile, const std::string& rkText)
@@ -277,17 +269,6 @@ void ClearAbandonedTemporaries (const std::filesystem::path& rkPath,
     }
 }
 
-bool Flush (int iFile)
-{
-    int iResult;
-    do
-    {
-        iResult = fsync(iFile);
-    }
-    while (iResult != 0 && errno == EINTR);
-    return iResult == 0;
-}
-
 // Makes the rename itself lasting. A folder that cannot be opened for
 // reading, or a file system that cannot flush folders (EINVAL), leaves it to
 // the system.
@@ -296,7 +277,7 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
     int iFolder = open(rkFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (iFolder < 0)
         return;
-    bool bFlushed = Flush(iFolder);
+    bool bFlushed = Path::Flush(iFolder);
     int iError = errno;
     close(iFolder);
     if (!bFlushed && iError != EINVAL)
@@ -558,7 +539,7 @@ void CreateLockFile (const std::string& rkLockPath)
     // once it was no longer locked: the caller opens whatever is there.
     if (bLinked || iError == EEXIST || iError == ENOENT)
         return;
-    if (!IsMissingFeature(iError))
+    if (!Path::IsMissingFeature(iError))
         FailToLock(rkLockPath, std::strerror(iError));
     iFile = open(rkLockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (iFile < 0 && errno != EEXIST)
@@ -632,7 +613,7 @@ bool TakeAccessAcl (int iFile, const std::string& rkPath, const uid_t* pkFormerO
     }
     if (errno == ENODATA)
         return SetOrMissing(fremovexattr(iFile, gs_acAccessAcl)) || errno == ENODATA;
-    return IsMissingFeature(errno);
+    return Path::IsMissingFeature(errno);
 }
 
 // Whoever could read or write the file before can after its replacement:
@@ -660,33 +641,6 @@ bool TakeAccess (int iFile, const std::string& rkPath, Placing ePlacing)
         && TakeAccessAcl(iFile, rkPath, bOwnerChanged ? &kOld.st_uid : nullptr);
 }
 
-// Gives the flushed temporary the name where nothing has it: by a hard
-// link, or where the file system has none (FAT, exFAT) by a rename that
-// refuses to replace; where it has neither, a rename after a look that
-// finds nothing under the name. False (and errno EEXIST when something has
-// the name) when it cannot be given; rbMoved tells whether the temporary's
-// own name is gone.
-bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& rbMoved)
-{
-    rbMoved = false;
-    if (link(rkTemporary.c_str(), rkPath.c_str()) == 0)
-        return true;
-    if (!IsMissingFeature(errno))
-        return false;
-    rbMoved = renameat2(AT_FDCWD, rkTemporary.c_str(), AT_FDCWD, rkPath.c_str(),
-        RENAME_NOREPLACE) == 0;
-    if (rbMoved || (errno != EINVAL && !IsMissingFeature(errno)))
-        return rbMoved;
-    struct stat kNamed;
-    if (lstat(rkPath.c_str(), &kNamed) == 0)
-    {
-        errno = EEXIST;
-        return false;
-    }
-    rbMoved = errno == ENOENT && std::rename(rkTemporary.c_str(), rkPath.c_str()) == 0;
-    return rbMoved;
-}
-
 // The text goes to a temporary beside the file, reaches the disk, and then
 // takes the file's name. False when creating and something has the name.
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
@@ -703,11 +657,11 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     // cut never leaves the name on an empty file.
     bool bMoved = false;
     bool bWritten = TakeAccess(iFile, rkPath, ePlacing) && WriteAll(iFile, rkText)
-        && Flush(iFile);
+        && Path::Flush(iFile);
     if (bWritten && ePlacing == Placing::REPLACE)
         bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
     else if (bWritten)
-        bWritten = PlaceNew(kTemporary, rkPath, bMoved);
+        bWritten = Path::PlaceNew(kTemporary, rkPath, bMoved);
     int iError = errno;
     if (!bMoved)
         unlink(kTemporary.c_str());
