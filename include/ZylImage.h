@@ -19,12 +19,14 @@ namespace Zyl
 // the raw file the name gives, which a save writes where no file has the
 // name yet, whole or not at all, and never over a file that is there. A
 // save is refused when a load of its bytes would not give the image's own
-// pixels back: for a name that a load does not read (see LoadNamed), and
-// for a file under the name that holds other pixels or no image. An image
-// the engine named (made without a name) takes instead, when saved, a name
-// whose file holds its pixels: "image<ID>.tvi", or where that file holds
-// others, a name made from the ID and the pixels, so that every stream
-// saved with it, in any run of any program, loads the pixels it had then.
+// pixels back: for a name that a load does not read (one that starts at the
+// root, with '/' or '\', or has a ".." part), for sizes no raw file may
+// have, and for a file under the name that holds other pixels or no image.
+// An image the engine named (made without a name) takes instead, when
+// saved, a name whose file holds its pixels: "image<ID>.tvi", or where that
+// file holds others, a name made from the ID and the pixels; so every
+// stream saved with it, in any run of any program, loads the pixels it had
+// then, whatever IDs other runs gave their images.
 //
 // Pixel layouts: RGB888 is R, G, B and RGBA8888 is R, G, B, A, one byte
 // each; RGBA4444 and RGBA5551 are little-endian 16-bit values with R in the
