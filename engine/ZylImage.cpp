@@ -171,15 +171,17 @@ unsigned char* ReadRawPixels (FILE* pkFile, int& riType, int& riWidth, int& riHe
 }
 
 // Whether the next bytes of an open file are these; read a piece at a time,
-// so that no copy of a large image is made.
+// so that no copy of a large image is made, in pieces large enough that the
+// calls cost little beside the reading.
 bool ReadsAs (FILE* pkFile, const unsigned char* aucBytes, size_t uiBytes)
 {
-    unsigned char aucPiece[8192];
+    const size_t uiMaxPiece = 256 * 1024;
+    std::unique_ptr<unsigned char[]> aucPiece(new unsigned char[std::min(uiBytes, uiMaxPiece)]);
     while (uiBytes > 0)
     {
-        size_t uiPiece = std::min(uiBytes, sizeof(aucPiece));
-        if (std::fread(aucPiece, 1, uiPiece, pkFile) != uiPiece
-            || std::memcmp(aucPiece, aucBytes, uiPiece) != 0)
+        size_t uiPiece = std::min(uiBytes, uiMaxPiece);
+        if (std::fread(aucPiece.get(), 1, uiPiece, pkFile) != uiPiece
+            || std::memcmp(aucPiece.get(), aucBytes, uiPiece) != 0)
         {
             return false;
         }
