@@ -3,6 +3,7 @@
 #include "FileCalls.h"
 #include "HeldFiles.h"
 #include "SaveTemporary.h"
+#include "ZylPath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,17 +45,6 @@ bool WriteAll (int iFile, const std::string& rkText)
     return true;
 }
 
-bool Flush (int iFile)
-{
-    int iResult;
-    do
-    {
-        iResult = fsync(iFile);
-    }
-    while (iResult != 0 && errno == EINTR);
-    return iResult == 0;
-}
-
 // Makes the rename itself lasting. A folder that cannot be opened for
 // reading, or a file system that cannot flush folders (EINVAL), leaves it to
 // the system.
@@ -63,7 +53,7 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
     int iFolder = open(rkFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (iFolder < 0)
         return;
-    bool bFlushed = Flush(iFolder);
+    bool bFlushed = Path::Flush(iFolder);
     int iError = errno;
     close(iFolder);
     if (!bFlushed && iError != EINVAL)
@@ -73,33 +63,6 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
 // How the flushed temporary takes the file's name: renamed over whatever
 // has it, or given it only where nothing has it.
 enum class Placing { REPLACE, CREATE };
-
-// Gives the flushed temporary the name where nothing has it: by a hard
-// link, or where the file system has none (FAT, exFAT) by a rename that
-// refuses to replace; where it has neither, a rename after a look that
-// finds nothing under the name. False (and errno EEXIST when something has
-// the name) when it cannot be given; rbMoved tells whether the temporary's
-// own name is gone.
-bool PlaceNew (const std::string& rkTemporary, const std::string& rkPath, bool& rbMoved)
-{
-    rbMoved = false;
-    if (link(rkTemporary.c_str(), rkPath.c_str()) == 0)
-        return true;
-    if (!FileCalls::IsMissingFeature(errno))
-        return false;
-    rbMoved = renameat2(AT_FDCWD, rkTemporary.c_str(), AT_FDCWD, rkPath.c_str(),
-        RENAME_NOREPLACE) == 0;
-    if (rbMoved || (errno != EINVAL && !FileCalls::IsMissingFeature(errno)))
-        return rbMoved;
-    struct stat kNamed;
-    if (lstat(rkPath.c_str(), &kNamed) == 0)
-    {
-        errno = EEXIST;
-        return false;
-    }
-    rbMoved = errno == ENOENT && std::rename(rkTemporary.c_str(), rkPath.c_str()) == 0;
-    return rbMoved;
-}
 
 // The text goes to a temporary beside the file, reaches the disk, and then
 // takes the file's name. False when creating and something has the name.
@@ -117,11 +80,11 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     // cut never leaves the name on an empty file.
     bool bMoved = false;
     bool bWritten = (ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
-        : FileAccess::ForReplacement(iFile, rkPath)) && WriteAll(iFile, rkText) && Flush(iFile);
+        : FileAccess::ForReplacement(iFile, rkPath)) && WriteAll(iFile, rkText) && Path::Flush(iFile);
     if (bWritten && ePlacing == Placing::REPLACE)
         bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
     else if (bWritten)
-        bWritten = PlaceNew(kTemporary, rkPath, bMoved);
+        bWritten = Path::PlaceNew(kTemporary, rkPath, bMoved);
     int iError = errno;
     if (!bMoved)
         unlink(kTemporary.c_str());

@@ -1,4 +1,5 @@
 #include "FileCalls.h"
+#include "ZylPath.h"
 
 #include <cerrno>
 
@@ -7,7 +8,7 @@ namespace Zyl
 
 bool FileCalls::IsMissingFeature (int iError)
 {
-    return iError == EPERM || iError == ENOSYS || iError == EOPNOTSUPP;
+    return Path::IsMissingFeature(iError);
 }
 
 bool FileCalls::SetOrMissing (int iResult)
