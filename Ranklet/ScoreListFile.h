@@ -22,7 +22,10 @@ public:
     // is not a regular file of at most MAX_FILE_SIZE bytes (a symbolic link,
     // a named pipe, a device, a folder, a larger file), a file that cannot
     // be read, and a malformed list throw std::runtime_error and are left
-    // as they are.
+    // as they are. The text is that of the very file that the name held
+    // when it was opened, whatever another program puts under the name
+    // meanwhile; a name that seems missing while another program renames
+    // a new list over it is looked at again.
     static ScoreList Load (const std::string& rkPath);
 
     // Throws std::runtime_error when the file may not be made or replaced:

@@ -3,9 +3,11 @@
 #include "AccessAcl.h"
 #include "AccountProcess.h"
 #include "HostileFile.h"
+#include "MountedFolder.h"
 #include "TemporaryFolder.h"
 #include "Watchdog.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
@@ -119,6 +121,129 @@ TEST(ScoreListFile, AnythingButASmallRegularFileIsRefusedWithoutBlockingAndLeftA
         EXPECT_EQ(Identity(kPath), kBefore) << Describe(eKind);
         EXPECT_FALSE(std::filesystem::exists(kFolder.Path() / "Delta.dat.lock"));
     }
+}
+
+// Another account that may write the score folder renames the list away,
+// puts something else under its name and renames the list back, again and
+// again, while the player's program reads it: a link to another of the
+// player's files (whose text is a valid list), a named pipe, or a link to
+// one. No read ever gives that file's text, and none waits for the pipe:
+// each gives the list, the empty list (nothing had the name at that
+// moment) or a refusal.
+TEST(ScoreListFile, AReadNeverGivesWhatARacerPutsUnderTheListsName)
+{
+    Watchdog kWatchdog("reads of a list whose name a racer swaps", std::chrono::seconds(120));
+    TemporaryFolder kFolder;
+    ScoreList kList, kPrivate;
+    kList.Insert("Shared", 90);
+    kPrivate.Insert("Private", 99);
+    const std::filesystem::path kBackup = kFolder.Write("own/Delta.dat.backup",
+        kPrivate.Compose());
+    const std::filesystem::path kPipe = kFolder.Path() / "own" / "pipe";
+    ASSERT_EQ(mkfifo(kPipe.c_str(), 0600), 0);
+    const std::filesystem::path kPath = kFolder.Path() / "Delta.dat";
+    const std::filesystem::path kAside = kFolder.Path() / "Delta.dat.aside";
+    struct Case { const char* m_acWhat; std::function<void ()> m_kPlant; };
+    const Case akCases[] =
+    {
+        { "a link to the player's own file", [&] { symlink(kBackup.c_str(), kPath.c_str()); } },
+        { "a named pipe", [&] { mkfifo(kPath.c_str(), 0600); } },
+        { "a link to a named pipe", [&] { symlink(kPipe.c_str(), kPath.c_str()); } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        kFolder.Write("Delta.dat", kList.Compose());
+        std::atomic<bool> bStop(false);
+        std::thread kRacer([&]
+        {
+            while (!bStop)
+            {
+                rename(kPath.c_str(), kAside.c_str());
+                rkCase.m_kPlant();
+                rename(kAside.c_str(), kPath.c_str());
+            }
+        });
+        const int iRounds = 10000;
+        int iOther = 0;
+        std::string kOther;
+        for (int iRound = 0; iRound < iRounds; iRound++)
+        {
+            std::string kRead;
+            try
+            {
+                kRead = ScoreListFile::Load(kPath.string()).Compose();
+            }
+            catch (const std::runtime_error&)
+            {
+                continue;
+            }
+            if (kRead != kList.Compose() && kRead != ScoreList().Compose())
+            {
+                iOther++;
+                kOther = kRead;
+            }
+        }
+        bStop = true;
+        kRacer.join();
+        EXPECT_EQ(iOther, 0) << rkCase.m_acWhat << ": of " << iRounds << " reads, " << iOther
+            << " gave " << kOther;
+    }
+}
+
+// Another program's saves rename new lists over the name, again and
+// again, on a FUSE passthrough that gives each name a node of its own: an
+// open that meets such a rename there finds nothing under the name for a
+// moment. Every read still gives one of the lists saved, never an error
+// and never the empty list.
+TEST(ScoreListFile, AListThatAnotherProgramSavesMeanwhileIsReadEveryTimeOnAFusePassthrough)
+{
+    MountedFolder kMount(MountedFolder::BINDFS);
+    if (!kMount.WhyNot().empty())
+        GTEST_SKIP() << "Not run: " << kMount.WhyNot();
+    Watchdog kWatchdog("reads of a list that another program saves", std::chrono::seconds(120));
+    ScoreList akLists[2];
+    akLists[0].Insert("First", 90);
+    akLists[1].Insert("Second", 80);
+    const std::string kPath = (kMount.Path() / "Delta.dat").string();
+    ScoreListFile::Save(kPath, akLists[0]);
+    std::atomic<bool> bStop(false);
+    std::string kSaverError;
+    std::thread kSaver([&]
+    {
+        try
+        {
+            for (int i = 1; !bStop; i++)
+                ScoreListFile::Save(kPath, akLists[i % 2]);
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            kSaverError = rkError.what();
+        }
+    });
+    const int iRounds = 1000;
+    int iWrong = 0;
+    std::string kWrong;
+    for (int iRound = 0; iRound < iRounds; iRound++)
+    {
+        try
+        {
+            std::string kRead = ScoreListFile::Load(kPath).Compose();
+            if (kRead != akLists[0].Compose() && kRead != akLists[1].Compose())
+            {
+                iWrong++;
+                kWrong = kRead;
+            }
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            iWrong++;
+            kWrong = rkError.what();
+        }
+    }
+    bStop = true;
+    kSaver.join();
+    EXPECT_EQ(kSaverError, "");
+    EXPECT_EQ(iWrong, 0) << "of " << iRounds << " reads, e.g. " << kWrong;
 }
 
 TEST(ScoreListFile, AFolderWhoseNameHoldsABackslashIsTakenAsItIs)
