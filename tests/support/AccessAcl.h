@@ -23,7 +23,8 @@ struct AclEntry
     std::uint32_t m_uiId = 0xFFFFFFFFu; // a named user's or group's
 };
 
-inline std::string AccessAcl (std::initializer_list<AclEntry> kEntries)
+template <typename Entries>
+std::string AccessAcl (const Entries& rkEntries)
 {
     std::string kBytes;
     auto Append = [&kBytes] (std::uint32_t uiValue, int iBytes)
@@ -32,13 +33,18 @@ inline std::string AccessAcl (std::initializer_list<AclEntry> kEntries)
             kBytes += (char)((uiValue >> (8 * i)) & 0xFF);
     };
     Append(2, 4);
-    for (const AclEntry& rkEntry : kEntries)
+    for (const AclEntry& rkEntry : rkEntries)
     {
         Append(rkEntry.m_eTag, 2);
         Append(rkEntry.m_uiPermissions, 2);
         Append(rkEntry.m_uiId, 4);
     }
     return kBytes;
+}
+
+inline std::string AccessAcl (std::initializer_list<AclEntry> kEntries)
+{
+    return AccessAcl<std::initializer_list<AclEntry>>(kEntries);
 }
 
 inline const char* AccessAclName ()
