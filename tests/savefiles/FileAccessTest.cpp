@@ -21,8 +21,8 @@ namespace
 {
 
 // Ada, Bo and Fay are players (4100); Cy belongs to Ada's own group, Fay
-// also to Bo's, Gus only to Bo's; Hal is a judge (4110); Dee and Eve
-// belong to no other group.
+// also to Bo's, Gus only to Bo's; Hal is a judge (4110) and belongs to
+// Dee's own group; Dee and Eve belong to no other group.
 const gid_t gs_uiPlayers = 4100, gs_uiJudges = 4110;
 
 struct Player
@@ -40,7 +40,7 @@ const Player gs_akPlayers[] =
     { "Eve", { 4105, 4105, {}, 022 } },
     { "Fay", { 4106, 4106, { gs_uiPlayers, 4102 }, 022 } },
     { "Gus", { 4107, 4107, { 4102 }, 022 } },
-    { "Hal", { 4108, 4108, { gs_uiJudges }, 022 } },
+    { "Hal", { 4108, 4108, { gs_uiJudges, 4104 }, 022 } },
 };
 
 // What each player may do with the file: "Ada rw, Bo r-, ...".
@@ -53,6 +53,23 @@ std::string AccessOfEveryPlayer (const std::string& rkPath)
             + AccessOf(rkPlayer.m_kAccount, rkPath);
     }
     return kAccess;
+}
+
+// Replaces the file as the account: "saved", or why it could not.
+std::string ReplaceAs (const AccountProcess::Account& rkAccount, const std::string& rkPath)
+{
+    return AskAs(rkAccount, [&rkPath]
+    {
+        try
+        {
+            Zyl::AtomicFile::Replace(rkPath, "new");
+            return std::string("saved");
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            return std::string(rkError.what());
+        }
+    });
 }
 
 // A random access ACL over the players and their groups, in the kernel's
@@ -143,18 +160,7 @@ TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
             if (kWriters.empty())
                 continue;
             const Player& rkSaver = *kWriters[kRandom() % kWriters.size()];
-            std::string kSaved = AskAs(rkSaver.m_kAccount, [&kPath]
-            {
-                try
-                {
-                    Zyl::AtomicFile::Replace(kPath, "new");
-                    return std::string("saved");
-                }
-                catch (const std::runtime_error& rkError)
-                {
-                    return std::string(rkError.what());
-                }
-            });
+            std::string kSaved = ReplaceAs(rkSaver.m_kAccount, kPath);
             kWhat << ", saved by " << rkSaver.m_acName << ": " << kSaved;
             stat(kPath.c_str(), &kAfter);
             if (kSaved == "saved")
@@ -178,6 +184,35 @@ TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
     }
 }
 
+
+// Where every entry but the others' would grant nothing after a
+// replacement, they still deny what they denied: the kernel does not look
+// at an ACL whose mask grants nothing, and would give every account it
+// names the others' rights. Ada's list denies Ada, her group (Cy) and Bo's
+// group (Gus, Fay) what everyone else may do, and Bo may write it; Bo's
+// save makes it Bo's, in his group.
+TEST(FileAccess, AReplacementWhoseEntriesGrantNothingStillDeniesWhatTheyDenied)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    TemporaryFolder kFolder;
+    ASSERT_EQ(chmod(kFolder.Path().c_str(), 0777), 0);
+    std::string kPath = kFolder.Write("Delta.dat", "old").string();
+    ASSERT_EQ(chown(kPath.c_str(), 4101, 4101), 0);
+    if (!WriteAccessAcl(kPath, AccessAcl({ { AclEntry::OWNER, 0 }, { AclEntry::USER, 6, 4102 },
+        { AclEntry::OWNING_GROUP, 0 }, { AclEntry::GROUP, 0, 4102 }, { AclEntry::MASK, 6 },
+        { AclEntry::OTHERS, 4 } })))
+    {
+        GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+    }
+    const std::string kAccess = AccessOfEveryPlayer(kPath);
+    EXPECT_EQ(ReplaceAs(gs_akPlayers[1].m_kAccount, kPath), "saved");
+    EXPECT_EQ(AccessOfEveryPlayer(kPath), kAccess);
+    struct stat kSaved {};
+    stat(kPath.c_str(), &kSaved);
+    EXPECT_EQ(kSaved.st_uid, 4102u);
+    EXPECT_EQ(kSaved.st_gid, 4102u);
+}
 
 // A lock file that a killed program leaves must block nobody who may save
 // the files of its folder, on a file system that locks only files open for
