@@ -154,6 +154,12 @@ bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText
 
 std::string AtomicFile::WhyAccessCannotBeKept (const std::string& rkPath)
 {
+    struct stat kOld;
+    if (lstat(rkPath.c_str(), &kOld) == 0 && S_ISREG(kOld.st_mode)
+        && FileAccess::KeepsOwners(kOld))
+    {
+        return std::string();
+    }
     std::string kTemporary;
     struct stat kHeld;
     int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);

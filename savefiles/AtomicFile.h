@@ -43,7 +43,9 @@ public:
     // giving that access to a temporary beside the file, which is then
     // removed (the next save clears it away where this program is killed
     // meanwhile), so that the file system itself tells whether it keeps
-    // what the access needs. Empty where it could.
+    // what the access needs. Empty where it could, and at once where the
+    // new file keeps the owner, the group and the access of the file as
+    // they are (FileAccess::KeepsOwners).
     static std::string WhyAccessCannotBeKept (const std::string& rkPath);
 };
 

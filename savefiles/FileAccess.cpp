@@ -208,6 +208,11 @@ std::string FileAccess::ForReplacement (int iFile, const std::string& rkPath)
     return GiveAccess(iFile, kBefore);
 }
 
+bool FileAccess::KeepsOwners (const struct stat& rkFile)
+{
+    return rkFile.st_uid == geteuid() && AccountGroups::OfThisProgram().Contains(rkFile.st_gid);
+}
+
 std::string FileAccess::ForLockFile (int iFile, const std::filesystem::path& rkFolder)
 {
     struct stat kFolder;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace Zyl
 {
@@ -43,6 +44,12 @@ public:
     // rights), nothing is given and the reason says why. Where no regular
     // file has the name, the new file's access is ForNewFile's.
     static std::string ForReplacement (int iFile, const std::string& rkPath);
+
+    // Whether a replacement by this program of the file whose status is
+    // rkFile keeps its owner and group, so that ForReplacement gives the
+    // new file the file's mode and ACL as they are: this program owns the
+    // file and belongs to its group.
+    static bool KeepsOwners (const struct stat& rkFile);
 
     // A lock file in the folder rkFolder, which holds no data and which
     // each program that saves a file of the folder locks, and which one

@@ -107,6 +107,14 @@ bool FileLock::TryTake ()
 
 std::string FileLock::WhyNotTakeable (const std::string& rkPath)
 {
+    // Where nothing has the name, the lock file is made when needed, as
+    // any file of the folder.
+    struct stat kNamed;
+    if (lstat((rkPath + ".lock").c_str(), &kNamed) != 0 && errno == ENOENT)
+    {
+        return faccessat(AT_FDCWD, FileCalls::FolderOf(rkPath).c_str(), W_OK | X_OK,
+            AT_EACCESS) == 0 ? std::string() : std::strerror(errno);
+    }
     FileLock kLock(rkPath);
     std::string kWhyNot;
     kLock.Take(kWhyNot);

@@ -46,10 +46,11 @@ public:
     // Why this program can neither take the lock of the file rkPath nor
     // wait for another program to let go of it: the lock file is not a
     // regular file, or the file system's rule keeps this account from
-    // locking it, or it cannot be made. Empty where the lock can be taken
-    // (it is taken and let go of at once) or another program holds it. Not
-    // for a program that holds the lock itself (on NFS, the look would let
-    // go of it).
+    // locking it, or it cannot be made (this account may not put files in
+    // the folder). Empty where the lock can be taken (a lock file that is
+    // there is taken and let go of at once) or another program holds it.
+    // Not for a program that holds the lock itself (on NFS, the look would
+    // let go of it).
     static std::string WhyNotTakeable (const std::string& rkPath);
 
 private:
