@@ -177,13 +177,8 @@ TEST(ScoreListAccess, AfterEverySaveExactlyTheAccountsThatCouldReadOrWriteTheLis
     Watchdog kWatchdog("saves of lists of every kind by six players", std::chrono::seconds(600));
     const gid_t uiPlayers = kPlayers.GetPlayersGroup();
     const std::string kDee = std::to_string(gs_uiDee);
-    // Dee may put files in the folder; the mask lets the group do as much.
-    const std::string kDeeNamed = AccessAcl({ { AclEntry::OWNER, 7 },
-        { AclEntry::USER, 7, gs_uiDee }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 7 },
-        { AclEntry::OTHERS, 5 } });
-    const std::string kDeeByDefault = AccessAcl({ { AclEntry::OWNER, 6 },
-        { AclEntry::USER, 6, gs_uiDee }, { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 },
-        { AclEntry::OTHERS, 4 } });
+    const std::string kDeeNamed = FolderAclNaming(gs_uiDee);
+    const std::string kDeeByDefault = DefaultAclNaming(gs_uiDee);
     // Each row ends with what becomes of the six saves of a list of each
     // kind below: S, kept; R, refused before the name prompt (by the
     // kernel's rules, or because the access could not be kept); none where
@@ -302,12 +297,8 @@ TEST(ScoreListAccess, ALockThatAKilledProgramLeftBlocksNobodysNextSave)
     Watchdog kWatchdog("saves after killed programs' locks", std::chrono::seconds(120));
     Players kPlayers;
     const gid_t uiPlayers = kPlayers.GetPlayersGroup();
-    const std::string kDeeNamed = AccessAcl({ { AclEntry::OWNER, 7 },
-        { AclEntry::USER, 7, gs_uiDee }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 7 },
-        { AclEntry::OTHERS, 5 } });
-    const std::string kDeeByDefault = AccessAcl({ { AclEntry::OWNER, 6 },
-        { AclEntry::USER, 6, gs_uiDee }, { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 },
-        { AclEntry::OTHERS, 4 } });
+    const std::string kDeeNamed = FolderAclNaming(gs_uiDee);
+    const std::string kDeeByDefault = DefaultAclNaming(gs_uiDee);
     struct Case
     {
         const char* m_acWhat;

@@ -226,15 +226,11 @@ TEST(FileAccess, ALockFileMayBeWrittenByExactlyThePlayersThatMayPutFilesInItsFol
         GTEST_SKIP() << "only root can run a test as other accounts";
     Watchdog kWatchdog("lock files in folders of every kind", std::chrono::seconds(120));
     const uid_t uiAda = 4101;
-    const std::string kDeeNamed = AccessAcl({ { AclEntry::OWNER, 7 },
-        { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 7 },
-        { AclEntry::OTHERS, 5 } });
+    const std::string kDeeNamed = FolderAclNaming(4104);
     const std::string kMaskLetsNoneWrite = AccessAcl({ { AclEntry::OWNER, 7 },
         { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 5 },
         { AclEntry::OTHERS, 7 } });
-    const std::string kDeeByDefault = AccessAcl({ { AclEntry::OWNER, 6 },
-        { AclEntry::USER, 6, 4104 }, { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 },
-        { AclEntry::OTHERS, 4 } });
+    const std::string kDeeByDefault = DefaultAclNaming(4104);
     struct Case
     {
         const char* m_acWhat;
