@@ -69,10 +69,12 @@ std::string CreateLockFile (const std::string& rkLockPath)
     int iError = errno;
     unlink(kTemporary.c_str());
     HeldFiles::CloseHeld(iFile, kHeld);
+    if (!kWhyNot.empty())
+        return kWhyNot;
     // Another FileLock made the file meanwhile, or cleared the temporary
     // away once it was no longer locked: the caller opens whatever is there.
-    if (!kWhyNot.empty() || bLinked || iError == EEXIST || iError == ENOENT)
-        return kWhyNot;
+    if (bLinked || iError == EEXIST || iError == ENOENT)
+        return std::string();
     if (!FileCalls::IsMissingFeature(iError))
         return std::strerror(iError);
     iFile = open(rkLockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
