@@ -56,6 +56,34 @@ void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkLis
         Refuse("save", rkPath, acRefusal);
 }
 
+// The checks of the list itself and its folder (ScoreListFile::
+// CheckSavable); false where there is no list yet.
+bool CheckListLetsReplace (const std::string& rkPath)
+{
+    struct stat kNamed;
+    // A missing list is made new; what else keeps it from being read is
+    // for the save to report.
+    if (lstat(rkPath.c_str(), &kNamed) != 0)
+    {
+        CheckFolderLetsReplace(rkPath, nullptr);
+        return false;
+    }
+    if (S_ISLNK(kNamed.st_mode))
+        Refuse("save", rkPath, gs_acLinkRefused);
+    // The rename that replaces a list needs only the folder's permission,
+    // and root may write anything: the mode is what tells the owner's wish.
+    if ((kNamed.st_mode & 0222) == 0)
+    {
+        char acMode[8];
+        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
+        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
+    }
+    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+        Refuse("save", rkPath, std::strerror(errno));
+    CheckFolderLetsReplace(rkPath, &kNamed);
+    return true;
+}
+
 // Whether the name is in its folder's listing, or, where the folder cannot
 // be listed, whether a look at the name finds it. A FUSE passthrough takes
 // a listing from the folder underneath, where a rename never leaves the
@@ -136,32 +164,22 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
 
 void ScoreListFile::CheckSavable (const std::string& rkPath)
 {
-    struct stat kNamed;
-    // A missing list is made new; what else keeps it from being read is
-    // for the save to report.
-    if (lstat(rkPath.c_str(), &kNamed) != 0)
-    {
-        CheckFolderLetsReplace(rkPath, nullptr);
+    bool bListed = CheckListLetsReplace(rkPath);
+    std::string kWhyNot = FileLock::WhyNotTakeable(rkPath);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, "its lock file " + rkPath + ".lock cannot be taken: " + kWhyNot);
+    if (!bListed)
         return;
-    }
-    if (S_ISLNK(kNamed.st_mode))
-        Refuse("save", rkPath, gs_acLinkRefused);
-    // The rename that replaces a list needs only the folder's permission,
-    // and root may write anything: the mode is what tells the owner's wish.
-    if ((kNamed.st_mode & 0222) == 0)
-    {
-        char acMode[8];
-        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
-        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
-    }
-    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
-        Refuse("save", rkPath, std::strerror(errno));
-    CheckFolderLetsReplace(rkPath, &kNamed);
+    // The file system itself tells whether it keeps the access that the
+    // save gives: an ACL of so many entries, an ACL at all.
+    kWhyNot = AtomicFile::WhyAccessCannotBeKept(rkPath);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, kWhyNot);
 }
 
 void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
 {
-    CheckSavable(rkPath);
+    CheckListLetsReplace(rkPath);
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 

@@ -20,10 +20,14 @@ namespace Zyl
 namespace
 {
 
+[[noreturn]] void Fail (const std::string& rkPath, const std::string& rkReason)
+{
+    throw std::runtime_error("Couldn't write " + rkPath + ": " + rkReason);
+}
+
 [[noreturn]] void Fail (const std::string& rkPath, int iError)
 {
-    throw std::runtime_error("Couldn't write " + rkPath + ": "
-        + std::strerror(iError));
+    Fail(rkPath, std::strerror(iError));
 }
 
 bool WriteAll (int iFile, const std::string& rkText)
@@ -76,11 +80,12 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
     if (iFile < 0)
         Fail(rkPath, errno);
+    std::string kWhyNot = ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
+        : FileAccess::ForReplacement(iFile, rkPath);
     // The text reaches the disk before the file takes the name, so a power
     // cut never leaves the name on an empty file.
     bool bMoved = false;
-    bool bWritten = (ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
-        : FileAccess::ForReplacement(iFile, rkPath)) && WriteAll(iFile, rkText) && Path::Flush(iFile);
+    bool bWritten = kWhyNot.empty() && WriteAll(iFile, rkText) && Path::Flush(iFile);
     if (bWritten && ePlacing == Placing::REPLACE)
         bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
     else if (bWritten)
@@ -93,7 +98,7 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     if (!bWritten && ePlacing == Placing::CREATE && iError == EEXIST)
         return false;
     if (!bWritten)
-        Fail(rkPath, iError);
+        Fail(rkPath, kWhyNot.empty() ? std::strerror(iError) : kWhyNot);
     FlushFolder(rkPath, kFolder);
     return true;
 }
@@ -108,6 +113,25 @@ void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
 bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText)
 {
     return WriteAndPlace(rkPath, rkText, Placing::CREATE);
+}
+
+std::string AtomicFile::WhyAccessCannotBeKept (const std::string& rkPath)
+{
+    struct stat kOld;
+    if (lstat(rkPath.c_str(), &kOld) == 0 && S_ISREG(kOld.st_mode)
+        && FileAccess::KeepsOwners(kOld))
+    {
+        return std::string();
+    }
+    std::string kTemporary;
+    struct stat kHeld;
+    int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
+    if (iFile < 0)
+        return std::strerror(errno);
+    std::string kWhyNot = FileAccess::ForReplacement(iFile, rkPath);
+    unlink(kTemporary.c_str());
+    HeldFiles::CloseHeld(iFile, kHeld);
+    return kWhyNot;
 }
 
 }

@@ -11,10 +11,11 @@ namespace Zyl
 // the disk holds one of the two: the text goes to a new file beside it
 // (SaveTemporary), which is flushed to the disk and renamed over the file;
 // the folder is flushed after the rename. Who may read and write the new
-// file is FileAccess's rule: what the file it replaces allowed, or for a
-// file that replaces none, what its folder's kind allows. Where the file
-// system keeps no owners, modes or ACLs (a FAT drive), the file is saved
-// without them. A temporary file that an earlier save of the same file left
+// file is FileAccess's rule: exactly who could read and write the file it
+// replaces (a Replace that cannot keep that is refused, and the old file
+// stays), or for a file that replaces none, what its folder's kind
+// allows. Where the file system keeps no owners, modes or ACLs (a FAT
+// drive), the file is saved without them. A temporary file that an earlier save of the same file left
 // behind (its process was killed before the rename) is removed by the next
 // save; nothing else beside the file is, and no file that this program
 // holds locked is ever opened by that clearing (on NFS, closing it would
@@ -36,6 +37,16 @@ public:
     // another program that makes the same file in the same moment may be
     // overwritten. Throws as Replace does.
     static bool CreateNew (const std::string& rkPath, const std::string& rkText);
+
+    // Why a Replace of the file by this program could not give the new
+    // file its access (FileAccess::ForReplacement): the reason, found by
+    // giving that access to a temporary beside the file, which is then
+    // removed (the next save clears it away where this program is killed
+    // meanwhile), so that the file system itself tells whether it keeps
+    // what the access needs. Empty where it could, and at once where the
+    // new file keeps the owner, the group and the access of the file as
+    // they are (FileAccess::KeepsOwners).
+    static std::string WhyAccessCannotBeKept (const std::string& rkPath);
 };
 
 }

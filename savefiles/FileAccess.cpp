@@ -1,17 +1,15 @@
 #include "FileAccess.h"
+#include "AccessEntries.h"
+#include "AccountGroups.h"
 #include "FileCalls.h"
 
 #include <acl/libacl.h>
-#include <algorithm>
 #include <cerrno>
-#include <memory>
+#include <cstring>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <type_traits>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace Zyl
 {
@@ -19,148 +17,133 @@ namespace Zyl
 namespace
 {
 
-struct AclRelease
+using Acl = AccessEntries::Acl;
+
+const char gs_acChangesAccess[] = "saving it would change who may read or write it: ";
+const char gs_acNoAcls[] = "this file system keeps no ACLs, which the rights of ";
+
+// What a file or a folder lets accounts do.
+struct Access
 {
-    void operator() (acl_t pkAcl) const
-    {
-        acl_free(pkAcl);
-    }
+    uid_t m_uiOwner;
+    gid_t m_uiGroup;
+    AccessEntries m_kEntries;
+    // Whether its file system keeps ACLs: where it keeps none, its
+    // entries are its mode's.
+    bool m_bKeepsAcls;
 };
 
-// An ACL that libacl made, let go of with its scope.
-using Acl = std::unique_ptr<std::remove_pointer_t<acl_t>, AclRelease>;
-
-// The permissions of an entry as a mode's class has them: 4 read, 2 write,
-// 1 execute, as libacl's ACL_READ, ACL_WRITE and ACL_EXECUTE are.
-unsigned PermissionsOf (acl_entry_t pkEntry)
+// The access of what rkPath names, whose status is rkStatus; false (and
+// errno) where its ACL cannot be read.
+bool ReadAccess (const char* acPath, const struct stat& rkStatus, Access& rkAccess)
 {
-    acl_permset_t pkSet;
-    if (acl_get_permset(pkEntry, &pkSet) != 0)
-        return 0;
-    unsigned uiPermissions = 0;
-    for (acl_perm_t uiPermission : { ACL_READ, ACL_WRITE, ACL_EXECUTE })
+    rkAccess = { rkStatus.st_uid, rkStatus.st_gid, AccessEntries(rkStatus.st_mode), true };
+    // libacl gives the entries of the mode where there is no ACL.
+    Acl kAcl(acl_get_file(acPath, ACL_TYPE_ACCESS));
+    if (kAcl)
+        return rkAccess.m_kEntries.Take(kAcl.get());
+    rkAccess.m_bKeepsAcls = false;
+    return FileCalls::IsMissingFeature(errno);
+}
+
+// Gives the file the entries: as its mode, and no ACL, where a mode can
+// stand for them (a file made in a folder with a default ACL took one);
+// otherwise as its ACL.
+std::string SetEntries (int iFile, const AccessEntries& rkEntries, bool bKeepsAcls)
+{
+    if (rkEntries.IsMinimal())
     {
-        if (acl_get_perm(pkSet, uiPermission) == 1)
-            uiPermissions |= uiPermission;
+        // libacl has no call that takes an access ACL away.
+        bool bSet = FileCalls::SetOrMissing(fchmod(iFile, rkEntries.GetMode()))
+            && (!bKeepsAcls || FileCalls::SetOrMissing(fremovexattr(iFile,
+                "system.posix_acl_access")) || errno == ENODATA);
+        return bSet ? std::string() : std::strerror(errno);
     }
-    return uiPermissions;
-}
-
-bool SetPermissions (acl_entry_t pkEntry, unsigned uiPermissions)
-{
-    acl_permset_t pkSet;
-    if (acl_get_permset(pkEntry, &pkSet) != 0 || acl_clear_perms(pkSet) != 0)
-        return false;
-    for (acl_perm_t uiPermission : { ACL_READ, ACL_WRITE, ACL_EXECUTE })
+    Acl kAcl = rkEntries.MakeAcl();
+    if (kAcl && acl_set_fd(iFile, kAcl.get()) == 0)
+        return std::string();
+    if (errno == ENOSPC || errno == E2BIG)
     {
-        if ((uiPermissions & uiPermission) != 0 && acl_add_perm(pkSet, uiPermission) != 0)
-            return false;
+        return "its ACL would need " + std::to_string(rkEntries.CountEntries())
+            + " entries to keep who may read and write it, more than this file system "
+            "has room for";
     }
-    return acl_set_permset(pkEntry, pkSet) == 0;
+    if (FileCalls::IsMissingFeature(errno))
+        return std::string(gs_acChangesAccess) + "this file system keeps no ACLs";
+    return std::strerror(errno);
 }
 
-// Steps through the ACL's entries: the first when rpkEntry is null, then
-// the one after, with its tag; false after the last.
-bool NextEntry (acl_t pkAcl, acl_entry_t& rpkEntry, acl_tag_t& riTag)
+// Where the new file's group is not the one before: a group of the new
+// owner's that an entry names, where this program may give it (its entry
+// keeps its members' access as it is), else the group it has.
+gid_t ChooseGroup (int iFile, gid_t uiGroup, const AccountGroups& rkOwner,
+    const AccessEntries& rkEntries)
 {
-    int iWhich = rpkEntry ? ACL_NEXT_ENTRY : ACL_FIRST_ENTRY;
-    return acl_get_entry(pkAcl, iWhich, &rpkEntry) == 1
-        && acl_get_tag_type(rpkEntry, &riTag) == 0;
-}
-
-// The entry with the tag (and, given puiUser, that named user's entry);
-// null where the ACL has none.
-acl_entry_t FindEntry (acl_t pkAcl, acl_tag_t iTag, const uid_t* puiUser = nullptr)
-{
-    acl_entry_t pkEntry = nullptr;
-    acl_tag_t iEntryTag;
-    while (NextEntry(pkAcl, pkEntry, iEntryTag))
+    if (rkEntries.NamesGroup(uiGroup))
+        return uiGroup;
+    for (gid_t uiNamed : rkOwner.GetGroups())
     {
-        if (iEntryTag != iTag)
-            continue;
-        if (!puiUser)
-            return pkEntry;
-        uid_t* puiNamed = static_cast<uid_t*>(acl_get_qualifier(pkEntry));
-        bool bNamed = puiNamed && *puiNamed == *puiUser;
-        acl_free(puiNamed);
-        if (bNamed)
-            return pkEntry;
+        if (rkEntries.NamesGroup(uiNamed) && fchown(iFile, (uid_t)-1, uiNamed) == 0)
+            return uiNamed;
     }
-    return nullptr;
+    return uiGroup;
 }
 
-unsigned PermissionsOf (acl_t pkAcl, acl_tag_t iTag)
+// Where the file system keeps no ACLs, moved entries must be those of a
+// mode: an entry that the move gave the owner before goes only where the
+// account database tells that the account would have the same without it.
+std::string WhyNotWithoutAcl (AccessEntries& rkMoved, const Access& rkBefore,
+    const struct stat& rkNew)
 {
-    acl_entry_t pkEntry = FindEntry(pkAcl, iTag);
-    return pkEntry ? PermissionsOf(pkEntry) : 0;
-}
-
-// A new entry with the tag (and the named user puiUser) and permissions.
-bool AddEntry (Acl& rkAcl, acl_tag_t iTag, const uid_t* puiUser, unsigned uiPermissions)
-{
-    acl_t pkAcl = rkAcl.release();
-    acl_entry_t pkEntry;
-    bool bMade = acl_create_entry(&pkAcl, &pkEntry) == 0;
-    rkAcl.reset(pkAcl);
-    return bMade && acl_set_tag_type(pkEntry, iTag) == 0
-        && (!puiUser || acl_set_qualifier(pkEntry, puiUser) == 0)
-        && SetPermissions(pkEntry, uiPermissions);
-}
-
-// The mode that a file made with mode 0666 takes under a folder's default
-// ACL, as any program's new file there does: its owner, mask (or where it
-// has none, owning group) and others entries, which libacl reads as a mode.
-mode_t ModeUnderDefaultAcl (acl_t pkDefault)
-{
-    mode_t uiMode = 0;
-    acl_equiv_mode(pkDefault, &uiMode);
-    return uiMode & 0666;
-}
-
-// The folder's access ACL: libacl gives the entries that its mode stands
-// for where it has none; so does this where the file system keeps no ACLs.
-Acl FolderAcl (const std::filesystem::path& rkFolder, const struct stat& rkStatus)
-{
-    Acl kAcl(acl_get_file(rkFolder.c_str(), ACL_TYPE_ACCESS));
-    return kAcl ? std::move(kAcl) : Acl(acl_from_mode(rkStatus.st_mode));
-}
-
-// Whether every account that the folder's entries with the tags (a mask
-// of them) let in may put files in it and remove them: write and search
-// permission, the mask bounding all but the owner's and the others' entry.
-// The folder's owner, who may always give itself that permission, counts
-// as one who may. An ACL that cannot be read lets nobody.
-bool EveryEntryMayWrite (acl_t pkFolder, unsigned uiTags)
-{
-    if (!pkFolder)
-        return false;
-    acl_entry_t pkMask = FindEntry(pkFolder, ACL_MASK);
-    unsigned uiMask = pkMask ? PermissionsOf(pkMask) : ACL_READ | ACL_WRITE | ACL_EXECUTE;
-    acl_entry_t pkEntry = nullptr;
-    acl_tag_t iTag;
-    while (NextEntry(pkFolder, pkEntry, iTag))
+    if (rkMoved.IsMinimal())
+        return std::string();
+    if (!rkMoved.ForgoUserEntry(AccountGroups::OfAccount(rkBefore.m_uiOwner), rkNew.st_uid,
+        rkNew.st_gid))
     {
-        unsigned uiPermissions = PermissionsOf(pkEntry);
-        if (iTag != ACL_OTHER)
-            uiPermissions &= uiMask;
-        if ((iTag & uiTags) != 0 && (uiPermissions & (ACL_WRITE | ACL_EXECUTE))
-            != (ACL_WRITE | ACL_EXECUTE))
-        {
-            return false;
-        }
+        return gs_acNoAcls + std::string("account ") + std::to_string(rkBefore.m_uiOwner)
+            + ", its owner until now, would need";
     }
-    return true;
+    if (!rkMoved.IsMinimal())
+    {
+        return gs_acNoAcls + std::string("group ") + std::to_string(rkBefore.m_uiGroup)
+            + ", its group until now, would need";
+    }
+    return std::string();
 }
 
-bool BelongsToGroup (gid_t uiGroup)
+// Gives the new file open as iFile the access rkBefore (FileAccess::
+// ForReplacement).
+std::string GiveAccess (int iFile, const Access& rkBefore)
 {
-    if (getegid() == uiGroup)
-        return true;
-    int iCount = getgroups(0, nullptr);
-    std::vector<gid_t> kGroups((std::size_t)std::max(iCount, 0));
-    iCount = getgroups((int)kGroups.size(), kGroups.data());
-    return iCount > 0 && std::find(kGroups.begin(), kGroups.begin() + iCount, uiGroup)
-        != kGroups.begin() + iCount;
+    struct stat kNew;
+    if (fstat(iFile, &kNew) != 0)
+        return std::strerror(errno);
+    if (kNew.st_uid != rkBefore.m_uiOwner
+        && fchown(iFile, rkBefore.m_uiOwner, rkBefore.m_uiGroup) == 0)
+    {
+        kNew.st_uid = rkBefore.m_uiOwner;
+        kNew.st_gid = rkBefore.m_uiGroup;
+    }
+    else if (kNew.st_gid != rkBefore.m_uiGroup
+        && fchown(iFile, (uid_t)-1, rkBefore.m_uiGroup) == 0)
+    {
+        kNew.st_gid = rkBefore.m_uiGroup;
+    }
+    if (kNew.st_uid == rkBefore.m_uiOwner && kNew.st_gid == rkBefore.m_uiGroup)
+        return SetEntries(iFile, rkBefore.m_kEntries, rkBefore.m_bKeepsAcls);
+
+    AccountGroups kOwner = kNew.st_uid == geteuid() ? AccountGroups::OfThisProgram()
+        : AccountGroups::OfAccount(kNew.st_uid);
+    if (kNew.st_gid != rkBefore.m_uiGroup)
+        kNew.st_gid = ChooseGroup(iFile, kNew.st_gid, kOwner, rkBefore.m_kEntries);
+    AccessEntries kMoved;
+    std::string kWhyNot = rkBefore.m_kEntries.MoveTo(rkBefore.m_uiOwner, rkBefore.m_uiGroup,
+        kOwner, kNew.st_gid, kMoved);
+    if (kWhyNot.empty() && !rkBefore.m_bKeepsAcls)
+        kWhyNot = WhyNotWithoutAcl(kMoved, rkBefore, kNew);
+    if (!kWhyNot.empty())
+        return gs_acChangesAccess + kWhyNot;
+    return SetEntries(iFile, kMoved, rkBefore.m_bKeepsAcls);
 }
 
 // Whether the new file's group is the folder's: a setgid folder gives it,
@@ -171,58 +154,13 @@ bool HasFolderGroup (int iFile, gid_t uiFolderGroup)
     if (fstat(iFile, &kFile) != 0)
         return false;
     return kFile.st_gid == uiFolderGroup
-        || (BelongsToGroup(uiFolderGroup) && fchown(iFile, (uid_t)-1, uiFolderGroup) == 0);
-}
-
-// A file shared through its ACL that another account saved is that
-// account's now; its owner before keeps what it had through a named entry
-// of its own: the owner entry's permissions, bounded like every named
-// entry by the mask, which stays as it was (where there was none, it is
-// the owning group's permissions, as the group bits were). Without the
-// entry, the owning group's or the others' entry would serve that owner;
-// where the mask would leave the named entry less than either of those,
-// the ACL stays as it is. False (and errno) where libacl fails.
-bool KeepFormerOwner (Acl& rkAcl, uid_t uiFormerOwner)
-{
-    unsigned uiGroup = PermissionsOf(rkAcl.get(), ACL_GROUP_OBJ);
-    acl_entry_t pkMask = FindEntry(rkAcl.get(), ACL_MASK);
-    unsigned uiMask = pkMask ? PermissionsOf(pkMask) : uiGroup;
-    unsigned uiOwner = PermissionsOf(rkAcl.get(), ACL_USER_OBJ);
-    unsigned uiNamed = uiOwner & uiMask;
-    unsigned uiOthers = PermissionsOf(rkAcl.get(), ACL_OTHER);
-    if ((uiNamed & uiGroup & uiMask) != (uiGroup & uiMask) || (uiNamed & uiOthers) != uiOthers)
-        return true;
-    // An entry that the ACL had for that account gives way to this one.
-    acl_entry_t pkEarlier = FindEntry(rkAcl.get(), ACL_USER, &uiFormerOwner);
-    bool bNamed = pkEarlier ? SetPermissions(pkEarlier, uiOwner)
-        : AddEntry(rkAcl, ACL_USER, &uiFormerOwner, uiOwner);
-    return bNamed && (pkMask || AddEntry(rkAcl, ACL_MASK, nullptr, uiMask));
-}
-
-// The access ACL of the file under rkPath given to the new file, where the
-// file system has ACLs, with a named entry for the file's owner before
-// where pkFormerOwner names one; where the old file has none, the new file
-// keeps none either (it may have taken one from the folder's default ACL).
-// False (and errno) when it cannot be given.
-bool TakeAccessAcl (int iFile, const std::string& rkPath, const uid_t* pkFormerOwner)
-{
-    Acl kAcl(acl_get_file(rkPath.c_str(), ACL_TYPE_ACCESS));
-    if (!kAcl)
-        return FileCalls::IsMissingFeature(errno);
-    // libacl gives a file without an access ACL the entries of its mode;
-    // it has no call that takes an access ACL away.
-    if (acl_equiv_mode(kAcl.get(), nullptr) == 0)
-    {
-        return FileCalls::SetOrMissing(fremovexattr(iFile, "system.posix_acl_access"))
-            || errno == ENODATA;
-    }
-    return (!pkFormerOwner || KeepFormerOwner(kAcl, *pkFormerOwner))
-        && FileCalls::SetOrMissing(acl_set_fd(iFile, kAcl.get()));
+        || (AccountGroups::OfThisProgram().Contains(uiFolderGroup)
+            && fchown(iFile, (uid_t)-1, uiFolderGroup) == 0);
 }
 
 }
 
-bool FileAccess::ForNewFile (int iFile, const std::filesystem::path& rkFolder)
+std::string FileAccess::ForNewFile (int iFile, const std::filesystem::path& rkFolder)
 {
     struct stat kFolder;
     mode_t uiMode = 0644;
@@ -230,40 +168,60 @@ bool FileAccess::ForNewFile (int iFile, const std::filesystem::path& rkFolder)
     if (stat(rkFolder.c_str(), &kFolder) == 0)
     {
         Acl kDefault(acl_get_file(rkFolder.c_str(), ACL_TYPE_DEFAULT));
-        if (kDefault && acl_entries(kDefault.get()) > 0)
+        AccessEntries kDefaultEntries;
+        Access kFolderAccess;
+        if (kDefault && acl_entries(kDefault.get()) > 0 && kDefaultEntries.Take(kDefault.get()))
         {
-            uiMode = ModeUnderDefaultAcl(kDefault.get());
+            // What any program's new file with mode 0666 takes there.
+            uiMode = kDefaultEntries.GetMode() & 0666;
         }
-        else if ((kFolder.st_mode & S_ISVTX) == 0)
+        else if ((kFolder.st_mode & S_ISVTX) == 0
+            && ReadAccess(rkFolder.c_str(), kFolder, kFolderAccess))
         {
-            Acl kAcl = FolderAcl(rkFolder, kFolder);
-            if (EveryEntryMayWrite(kAcl.get(), ACL_USER | ACL_GROUP_OBJ | ACL_GROUP | ACL_OTHER))
+            const AccessEntries& rkEntries = kFolderAccess.m_kEntries;
+            if (rkEntries.MayAllPutFiles(AccessEntries::NAMED_USERS
+                | AccessEntries::OWNING_GROUP | AccessEntries::NAMED_GROUPS
+                | AccessEntries::OTHERS))
             {
                 uiMode |= 0022;
             }
             // A member of the group may have a named entry of its own.
-            else if (EveryEntryMayWrite(kAcl.get(), ACL_USER | ACL_GROUP_OBJ)
-                && HasFolderGroup(iFile, kFolder.st_gid))
+            else if (rkEntries.MayAllPutFiles(AccessEntries::NAMED_USERS
+                | AccessEntries::OWNING_GROUP) && HasFolderGroup(iFile, kFolder.st_gid))
             {
                 uiMode |= 0020;
             }
         }
     }
-    return FileCalls::SetOrMissing(fchmod(iFile, uiMode));
+    return FileCalls::SetOrMissing(fchmod(iFile, uiMode)) ? std::string()
+        : std::strerror(errno);
 }
 
-bool FileAccess::ForReplacement (int iFile, const std::string& rkPath)
+std::string FileAccess::ForReplacement (int iFile, const std::string& rkPath)
 {
     struct stat kOld;
     if (lstat(rkPath.c_str(), &kOld) != 0 || !S_ISREG(kOld.st_mode))
         return ForNewFile(iFile, FileCalls::FolderOf(rkPath));
-    // Failing both, the file stays this program's own.
-    [[maybe_unused]] bool bGiven = fchown(iFile, kOld.st_uid, kOld.st_gid) == 0
-        || fchown(iFile, (uid_t)-1, kOld.st_gid) == 0;
-    struct stat kNew;
-    bool bOwnerChanged = fstat(iFile, &kNew) == 0 && kNew.st_uid != kOld.st_uid;
-    return FileCalls::SetOrMissing(fchmod(iFile, kOld.st_mode & 0777))
-        && TakeAccessAcl(iFile, rkPath, bOwnerChanged ? &kOld.st_uid : nullptr);
+    Access kBefore;
+    if (!ReadAccess(rkPath.c_str(), kOld, kBefore))
+        return std::strerror(errno);
+    return GiveAccess(iFile, kBefore);
+}
+
+bool FileAccess::KeepsOwners (const struct stat& rkFile)
+{
+    return rkFile.st_uid == geteuid() && AccountGroups::OfThisProgram().Contains(rkFile.st_gid);
+}
+
+std::string FileAccess::ForLockFile (int iFile, const std::filesystem::path& rkFolder)
+{
+    struct stat kFolder;
+    Access kWriters;
+    if (stat(rkFolder.c_str(), &kFolder) != 0 || !ReadAccess(rkFolder.c_str(), kFolder, kWriters))
+        return ForNewFile(iFile, rkFolder);
+    kWriters.m_kEntries = kWriters.m_kEntries.WritableByFolderWriters();
+    std::string kWhyNot = GiveAccess(iFile, kWriters);
+    return kWhyNot.empty() ? kWhyNot : ForNewFile(iFile, rkFolder);
 }
 
 }

@@ -78,10 +78,9 @@ TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
     }
 }
 
-// A file that replaces none (a level's first score list, a launcher file,
-// a lock file) is readable by everyone, whatever the umask of the program
-// that made it, and writable by others only where they could replace it
-// anyway: by everyone where every account may write the folder, by the
+// A file that replaces none (a level's first score list, a launcher file)
+// is readable by everyone, whatever the umask of the program that made
+// it, and writable by others only where they could replace it anyway: by everyone where every account may write the folder, by the
 // folder's group where all of it may (the file is given that group where
 // its maker belongs to it), and in a sticky folder by nobody but its
 // maker; a folder's ACL mask bounds its group and named entries. Ada
@@ -133,12 +132,10 @@ TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
         {
             AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
             AtomicFile::CreateNew((kFolder.Path() / "Hyrule.dat").string(), "new\r\n");
-            FileLock kLock((kFolder.Path() / "Fantasy.dat").string());
-            rkTest.Tell(kLock.TryTake() ? "held" : "busy");
-            rkTest.Hear();
+            rkTest.Tell("made");
         });
-        ASSERT_EQ(kMaker.Hear(), "held") << std::oct << rkCase.m_uiFolder;
-        for (const char* acName : { "Delta.dat", "Hyrule.dat", "Fantasy.dat.lock" })
+        ASSERT_EQ(kMaker.Hear(), "made") << std::oct << rkCase.m_uiFolder;
+        for (const char* acName : { "Delta.dat", "Hyrule.dat" })
         {
             struct stat kMade {};
             stat((kFolder.Path() / acName).c_str(), &kMade);
@@ -147,7 +144,6 @@ TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
             EXPECT_EQ(kMade.st_gid, rkCase.m_uiGroup) << acName << " in a folder of mode "
                 << std::oct << rkCase.m_uiFolder << std::dec << ", group " << rkCase.m_uiFolderGroup;
         }
-        kMaker.Tell("release");
         EXPECT_TRUE(kMaker.Finish());
     }
 }
