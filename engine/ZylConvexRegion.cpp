@@ -14,7 +14,8 @@ ZYL_IMPLEMENT_RTTI(ConvexRegion, BspNode)
 ZYL_IMPLEMENT_FACTORY(ConvexRegion)
 
 ConvexRegion::ConvexRegion ()
-    : m_bVisited(false), m_uiSweepStamp(0), m_pkFirstIncoming(nullptr)
+    : m_bVisited(false), m_uiSweepStamp(0), m_uiPathStamp(0), m_iPaths(0),
+      m_pkFirstIncoming(nullptr)
 {
 }
 

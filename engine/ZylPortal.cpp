@@ -85,14 +85,11 @@ void Portal::Draw (Renderer& rkRenderer)
     if (!m_bOpen || !m_pkAdjacentRegion)
         return;
     SmartPointer<Camera> spkCamera = rkRenderer.GetCamera();
-    if (!spkCamera)
-        return;
-    // A portal the eye is about to step through crosses the near plane and
-    // must still be seen through.
-    if (spkCamera->ArePointsCulled(m_iVertexQuantity, m_akWorldVertex, true))
-        return;
-    PortalDraw::DrawThrough(m_iVertexQuantity, m_akWorldVertex, *m_pkAdjacentRegion,
-        rkRenderer, *spkCamera);
+    if (spkCamera)
+    {
+        PortalDraw::DrawThrough(m_iVertexQuantity, m_akWorldVertex, *m_pkAdjacentRegion,
+            rkRenderer, *spkCamera);
+    }
 }
 
 void Portal::StreamLoad (Stream& rkStream, LinkRecord* pkLink)

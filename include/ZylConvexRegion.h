@@ -61,8 +61,12 @@ private:
     std::vector<SmartPointer<Portal>> m_kPortals;
     // Set while the region is on the path of the draw under way.
     bool m_bVisited;
-    // The stamp of the last draw that swept the region (PortalDraw).
+    // The stamp of the last draw that swept the region, and of the last
+    // that counted the paths along which it entered the region, with their
+    // count (PortalDraw).
     std::uint64_t m_uiSweepStamp;
+    std::uint64_t m_uiPathStamp;
+    int m_iPaths;
     // The first of the portals that lead into this region, told when it
     // goes. The list runs through the portals themselves, so that a portal
     // joins and leaves it at once and without allocating, however many

@@ -18,27 +18,42 @@ class Renderer;
 // camera is under way on the thread begins one, which ends with that call;
 // the regions and portals it reaches join it.
 //
-// The view through the doorways of a path is a cone from the eye, kept as
-// its edges: rays from the eye, each with the plane of the face to the next.
-// A doorway cuts the view down to the part that passes through it. While
-// the camera has room for them, the doorway's own planes are pushed on top
-// of those of the view it cut, so that the paths of an ordinary world are
-// culled as they always were; where it has not, the camera holds the planes
-// of the faces that bound what is left in place of the planes of the view
-// it cut: however deep the path, it never runs out of planes to narrow the
-// view by. Each face is a plane of the camera's frustum or of a doorway of
-// the path, so the camera culls no more than it would through every plane
-// of every doorway of the path. A doorway through which nothing of the view
-// passes leads nowhere.
+// The view through the doorways of a path is a cone from the eye: the
+// camera's side planes cut by the planes through the eye and the edges of
+// each doorway of the path. A doorway through which nothing of that view
+// passes leads nowhere. While the camera has room for them, each doorway's
+// planes are pushed on top of those of the doorways before it on the path,
+// as they always were: an ordinary world is culled through every plane of
+// every doorway of each path. The view itself is worked out only where it
+// must be. A doorway lets some of the view through, far beyond what
+// rounding could take away, where a ray lies clear inside its planes and
+// those of the view before it: the ray found for the view before it, the
+// one to the doorway's middle or to the middle of its part in that view,
+// or, for the first doorway of a path, the camera's direction. Any other
+// doorway has the view through the path worked out, as a cone kept by its
+// edges (rays from the eye, each with the plane of the face to the next),
+// from the last view kept, and the views through the doorways before it
+// are kept on the way for the doorways beyond. A doorway that finds no
+// room for its planes has the camera hold the planes of that view's faces
+// in place of those of the path's doorways: however deep the path, it
+// never runs out of planes to narrow the view by. Each face is a plane of
+// the camera's frustum or of a doorway of the path, so the camera culls no
+// more than it would through every plane of every doorway of the path.
 //
-// Where every doorway is in view, the paths through them grow in number
-// exponentially with their depth. Once a draw has entered MAX_PATH_DRAWS
-// regions along paths, each region it reaches that it has not yet drawn so
-// is drawn once more with every region reachable beyond it through open
-// doorways in the camera's view, all through the planes the camera held
-// when the draw began, and is skipped afterwards: what the draw shows
-// through that region can only grow, and its work stays bounded by the
-// world's size.
+// A draw's work is bounded by the size of the world it draws. Each region
+// is drawn along at most MAX_PATHS_INTO_A_REGION paths, and once a draw has
+// done MAX_PATH_WORK along paths (a unit for each region entered, each of
+// its doorways and each vertex of a doorway looked through), along none.
+// A region reached beyond that is drawn once more with every region
+// reachable beyond it through open doorways in the camera's view, through
+// the planes the camera held when the draw began, each region once, and
+// all of them are skipped afterwards: what the draw shows through them can
+// only grow. So each region's contents are drawn at most
+// MAX_PATHS_INTO_A_REGION + 1 times, and the regions entered and doorways
+// tried are at most the budget and a small multiple of the world's size.
+// A doorway into a region that the draw would not enter (one on the path,
+// one the depth bound keeps out, one drawn with all beyond it) is not
+// looked through.
 //
 // A draw is its thread's own: separate worlds may be drawn on separate
 // threads at once, each through its own camera and renderer. One world is
@@ -48,15 +63,21 @@ class Renderer;
 class PortalDraw
 {
 public:
-    // The most regions one draw enters along paths of doorways before it
-    // draws each region it reaches at most once more.
-    static constexpr int MAX_PATH_DRAWS = 1 << 14;
+    // The most paths along which one draw enters a region; one reached
+    // along more (seen through many doorways of one room, or beyond rooms
+    // whose paths multiply) is drawn with all beyond it through the
+    // draw's first planes instead.
+    static constexpr int MAX_PATHS_INTO_A_REGION = 16;
+    // The most work one draw does along paths of doorways, in units of
+    // regions entered, their doorways and the vertices of the doorways
+    // looked through.
+    static constexpr int MAX_PATH_WORK = 1 << 16;
 
     // Draws the region, on the path of the draw through the camera under
     // way on this thread, or as the first region of a new draw.
     static void DrawRegion (ConvexRegion& rkRegion, Renderer& rkRenderer, Camera& rkCamera);
     // Draws the region behind a doorway, the world polygon, through the view
-    // narrowed to the doorway.
+    // narrowed to the doorway, when the camera sees the doorway.
     static void DrawThrough (int iQuantity, const Vector3* akDoorway, ConvexRegion& rkBehind,
         Renderer& rkRenderer, Camera& rkCamera);
 
@@ -84,24 +105,53 @@ private:
     static void Begin (ConvexRegion& rkRegion, Renderer& rkRenderer, Camera& rkCamera,
         int iQuantity, const Vector3* akDoorway);
 
+    // False for a region on the path, one that the depth bound keeps out
+    // and one this draw has swept: entering it would draw nothing.
+    bool MayEnter (const ConvexRegion& rkRegion) const;
     void Enter (ConvexRegion& rkRegion, Renderer& rkRenderer);
     void Through (int iQuantity, const Vector3* akDoorway, ConvexRegion& rkBehind,
         Renderer& rkRenderer);
-    // Once the paths are spent: draws the region and every region reachable
-    // beyond it that this draw has not swept yet, each once.
+    // Counts the region's entry along a path and the work it takes; false
+    // where the region is to be swept instead.
+    bool CountPath (ConvexRegion& rkRegion);
+    // Draws the region and every region reachable beyond it that this draw
+    // has not swept yet, each once.
     void Sweep (ConvexRegion& rkRegion, Renderer& rkRenderer);
     // Marks the region for the sweep; false where this draw has marked it
     // already.
     bool MarkForSweep (ConvexRegion& rkRegion);
 
-    // The view of the path under way, computed from the camera's side
-    // planes at the first doorway; false where they bound no cone that a
-    // doorway could cut (a degenerate frame or frustum): the draw then
-    // does not narrow the view.
-    bool ViewIsKept ();
-    // Cuts the view of the path under way down to the doorway's planes into
-    // m_kCut; false where nothing of it is left.
-    bool CutToDoorway (int iQuantity, const Vector3* akDoorway);
+    // The cone of the camera's side planes, worked out at the first doorway
+    // that needs it; false where they bound no cone that a doorway could
+    // cut (a degenerate frame or frustum): the draw then does not narrow
+    // the view beyond the planes the camera has room for.
+    bool ConeIsKept ();
+    // Whether the ray is clear inside each of the camera's planes from the
+    // first given on.
+    bool IsClearInsidePlanes (const double* adRay, int iFirstPlane, int iQuantity) const;
+    // Visits every plane of the view of the path through the narrowing
+    // (none: the first view) until the visit returns false, and tells
+    // whether none did: the planes it and the narrowings before it back to
+    // the last view kept pushed, and that view's faces (the camera's side
+    // planes where none is kept).
+    template <class Visit>
+    bool EveryViewPlane (const Narrowing* pkNarrowing, Visit oVisit) const;
+    bool IsClearInsideView (const double* adRay, const Narrowing* pkNarrowing) const;
+    // The unit ray to the middle of the doorway's part in the view of the
+    // path through the narrowing, the doorway cut by the view's planes;
+    // false where none of it is left, or it takes more points than the
+    // room kept for them.
+    bool RayToPartInView (int iQuantity, const Vector3* akDoorway,
+        const Narrowing* pkNarrowing, double* adRay) const;
+    // The view of the path through the doorway into m_kCut: the view
+    // through the outer narrowing, kept first (KeepViewThrough), cut by the
+    // doorway's planes; false where nothing of it is left.
+    bool CutPathTo (Narrowing* pkOuter, int iQuantity, const Vector3* akDoorway);
+    // Keeps the view of the path through the narrowing, and those through
+    // the narrowings before it, where they are not kept yet: the last view
+    // kept cut by the planes each narrowing since pushed.
+    void KeepViewThrough (Narrowing* pkNarrowing);
+    void CutBy (const Plane& rkPlane);
     // Pushes the planes of the view's faces from the edge on that the
     // camera does not hold, as many as it takes.
     void PushFaces (size_t uiFirstEdge);
@@ -109,17 +159,26 @@ private:
 
     SmartPointer<Camera> m_spkCamera;
     PortalDraw* m_pkOuter;
-    std::uint64_t m_uiStamp;
+    // This draw's mark of the regions it has swept, and that of the
+    // outermost draw under way on the thread, by which each region's paths
+    // are counted: draws through other cameras nested in this one count
+    // into the same bound.
+    std::uint64_t m_uiStamp, m_uiPathStamp;
     int m_iDepth;
-    int m_iPathDraws;
+    // The work done along paths; once it is past MAX_PATH_WORK every
+    // region reached is swept. And whether a sweep is under way.
+    std::uint64_t m_uiPathWork;
     bool m_bSweeping;
     bool m_bSweepRunning;
-    enum { VIEW_UNKNOWN, VIEW_KEPT, VIEW_NOT_KEPT } m_eView;
+    enum { CONE_UNKNOWN, CONE_KEPT, CONE_NOT_KEPT } m_eCone;
     // The camera's planes when the draw began, and those of the view of
     // the path under way.
     int m_iFirstPlanes;
     int m_iViewPlanesBegin, m_iViewPlanesEnd;
-    // The views of the path, outermost first, and where the last begins.
+    // The narrowing of the last doorway of the path under way.
+    Narrowing* m_pkNarrowing;
+    // The views kept along the path, the side cone first, and where the
+    // last begins.
     std::vector<Edge> m_kEdges;
     size_t m_uiView;
     std::vector<Edge> m_kCut, m_kScratch;
@@ -135,6 +194,9 @@ private:
         bool m_bBeyondMarked;
     };
     std::vector<ToSweep> m_kToSweep;
+    // The planes the camera held above those it held when the draw began,
+    // while a sweep is under way.
+    std::vector<Plane> m_kHeldPlanes;
 
     static thread_local PortalDraw* ms_pkCurrent;
 };

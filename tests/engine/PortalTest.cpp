@@ -233,13 +233,13 @@ SmartPointer<Object> MakeSampleRooms ()
 
 // Keeps the meshes handed over, in order, without allocating while they
 // fit the room reserved, and counts them. A draw that hands over more than
-// the most allowed ends there (TooManyMeshes), so that one that would go on
+// the most allowed ends there (TooMuchWork), so that one that would go on
 // for ages fails at once; one that reaches the mesh numbered m_iRefuseAt
 // (from 1) ends there too (Refused), as a renderer whose memory runs out.
 class MeshCounter : public RecordingRenderer
 {
 public:
-    struct TooManyMeshes {};
+    struct TooMuchWork {};
     struct Refused {};
 
     explicit MeshCounter (int iMostMeshes = 1 << 20)
@@ -253,20 +253,20 @@ public:
         if ((int)m_kMeshes.size() + 1 == m_iRefuseAt)
             throw Refused();
         if ((int)m_kMeshes.size() == m_iMostMeshes)
-            throw TooManyMeshes();
+            throw TooMuchWork();
         m_kMeshes.push_back(pkMesh);
     }
 
-    // Draws the scene afresh; false where the draw handed over too many
-    // meshes.
+    // Draws the scene afresh; false where the draw did too much work.
     bool DrawAfresh (Spatial* pkScene)
     {
         m_kMeshes.clear();
+        Restart();
         try
         {
             DrawScene(pkScene);
         }
-        catch (const TooManyMeshes&)
+        catch (const TooMuchWork&)
         {
             return false;
         }
@@ -276,6 +276,9 @@ public:
     int m_iMostMeshes;
     int m_iRefuseAt;
     std::vector<const void*> m_kMeshes;
+
+protected:
+    virtual void Restart () {}
 };
 
 // Every region in the tree below the node (itself included).
@@ -290,32 +293,197 @@ void CollectRegions (Spatial* pkSpatial, std::vector<ConvexRegion*>& rkRegions)
     }
 }
 
-// A grid of rooms (PortalWorlds) with doorways of random sides, and the
-// rooms that a ray from an eye in it reaches through them, found by walking
-// the ray from room to room. Some grids are wide open, others have narrower
-// doorways and some missing.
-class RandomGrid
+// Counts the work of a draw of a portal world whose regions hold meshes:
+// the rooms entered (the first mesh a region holds is handed over each
+// time its contents are drawn), the doorways tried (a region entered tries
+// each of its own) and the meshes handed over. A draw whose work outgrows
+// what a draw of the world may do ends there (TooMuchWork): the rooms it
+// enters and the doorways it tries are at most the draw's budget and a
+// small multiple of the world's size, and each region's contents are drawn
+// at most once more than along the most paths into a region.
+class WorkCounter : public MeshCounter
 {
 public:
-    RandomGrid (int iColumns, int iRows, std::mt19937& rkRandom)
-        : m_iColumns(iColumns), m_iRows(iRows)
+    explicit WorkCounter (Spatial* pkWorld)
+        : m_llRoomsInWorld(0), m_llDoorwaysInWorld(0), m_llRooms(0), m_llDoorways(0)
     {
-        const float afNarrowest[3] = { 8.5f, 4.0f, 0.5f };
+        std::vector<ConvexRegion*> kRegions;
+        CollectRegions(pkWorld, kRegions);
+        for (ConvexRegion* pkRegion : kRegions)
+        {
+            m_llRoomsInWorld++;
+            m_llDoorwaysInWorld += pkRegion->GetPortalQuantity();
+            bool bFirst = true;
+            for (int i = 0; i < pkRegion->GetQuantity(); i++)
+            {
+                if (TriMesh* pkMesh = DynamicCast<TriMesh>(pkRegion->GetChildAt(i)))
+                {
+                    m_kDoorwaysTried[pkMesh] = bFirst ? pkRegion->GetPortalQuantity() : -1;
+                    bFirst = false;
+                }
+            }
+        }
+        const long long llSize = m_llRoomsInWorld + m_llDoorwaysInWorld
+            + (long long)m_kDoorwaysTried.size();
+        m_llMostPathWork = PortalDraw::MAX_PATH_WORK + 4 * llSize;
+        m_iMostMeshes = (PortalDraw::MAX_PATHS_INTO_A_REGION + 1)
+            * (int)m_kDoorwaysTried.size();
+    }
+
+    virtual void DrawTriMesh (TriMesh* pkMesh) override
+    {
+        MeshCounter::DrawTriMesh(pkMesh);
+        const int iDoorways = m_kDoorwaysTried.at(pkMesh);
+        if (iDoorways >= 0)
+        {
+            m_llRooms++;
+            m_llDoorways += iDoorways;
+        }
+        if (m_llRooms + m_llDoorways > m_llMostPathWork)
+            throw TooMuchWork();
+    }
+
+    // The work done and the most allowed.
+    std::string Work () const
+    {
+        return std::to_string(m_llRooms) + " rooms entered and " + std::to_string(m_llDoorways)
+            + " doorways tried (at most " + std::to_string(m_llMostPathWork) + " in all), "
+            + std::to_string(m_kMeshes.size()) + " meshes (at most "
+            + std::to_string(m_iMostMeshes) + ")";
+    }
+
+    long long m_llRoomsInWorld, m_llDoorwaysInWorld;
+    long long m_llRooms, m_llDoorways;
+
+protected:
+    virtual void Restart () override
+    {
+        m_llRooms = 0;
+        m_llDoorways = 0;
+    }
+
+private:
+    // For each mesh, the doorways its region tries when its first mesh is
+    // drawn, or -1.
+    std::map<const void*, int> m_kDoorwaysTried;
+    long long m_llMostPathWork;
+};
+
+// A doorway of a random block as Reach sees it: the polygon's vertices in
+// the plane of its wall, about the middle of the wall, across it and along
+// the wall's other direction.
+struct WallDoorway
+{
+    Vector3 m_kCenter, m_kAcross, m_kAlong;
+    std::vector<std::pair<double, double>> m_kVertices;
+
+    // Where the point of the wall's plane lies: inside the polygon at least
+    // the margin from each edge.
+    bool HoldsClear (const Vector3& rkPoint, double dMargin) const
+    {
+        const Vector3 kOffset = rkPoint - m_kCenter;
+        const double dA = kOffset.Dot(m_kAcross), dB = kOffset.Dot(m_kAlong);
+        const size_t uiQuantity = m_kVertices.size();
+        for (size_t i = 0; i < uiQuantity; i++)
+        {
+            const std::pair<double, double>& rkP = m_kVertices[i];
+            const std::pair<double, double>& rkQ = m_kVertices[(i + 1) % uiQuantity];
+            const double dEdgeA = rkQ.first - rkP.first, dEdgeB = rkQ.second - rkP.second;
+            // The vertices turn clockwise: the inside is on the edge's right.
+            const double dRight = (dEdgeB * (dA - rkP.first) - dEdgeA * (dB - rkP.second))
+                / std::sqrt(dEdgeA * dEdgeA + dEdgeB * dEdgeB);
+            if (!(dRight >= dMargin))
+                return false;
+        }
+        return true;
+    }
+};
+
+// A block of rooms (PortalWorlds) of one or more layers with doorways of
+// random sizes and of 3 to 80 vertices, and the rooms that a ray from an
+// eye in it reaches through them, found by walking the ray from room to
+// room. Some blocks are wide open, others have narrower doorways, some
+// missing.
+class RandomBlock
+{
+public:
+    RandomBlock (int iColumns, int iRows, int iLayers, std::mt19937& rkRandom)
+        : m_aiSize{ iColumns, iRows, iLayers }
+    {
+        const float afNarrowest[3] = { 4.2f, 2.0f, 0.25f };
         const unsigned int auiOneMissingIn[3] = { 1000000u, 10u, 3u };
+        const int aiMostVertices[3] = { 4, 12, 80 };
         const float fNarrowest = afNarrowest[rkRandom() % 3];
         const unsigned int uiOneMissingIn = auiOneMissingIn[rkRandom() % 3];
-        std::uniform_real_distribution<float> kSide(fNarrowest, 9.8f);
-        m_spkRooms = MakeRoomGridWithDoorways(iColumns, iRows, [&] (int iRoom, int iNeighbour) {
-            float fSide = rkRandom() % uiOneMissingIn == 0 ? 0.0f : kSide(rkRandom);
-            m_kSides[{ iRoom, iNeighbour }] = fSide;
-            return fSide;
-        });
+        const int iMostVertices = aiMostVertices[rkRandom() % 3];
+        std::uniform_real_distribution<float> kRadius(fNarrowest, 4.9f), kTurn(0.0f, 1.6f);
+        m_spkRooms = MakeRoomBlock(iColumns, iRows, iLayers,
+            [&] (int iRoom, int iNeighbour, const GridWall& rkWall) -> Portal* {
+                if (rkRandom() % uiOneMissingIn == 0)
+                    return nullptr;
+                const int iVertices = 3 + (int)(rkRandom() % (unsigned int)(iMostVertices - 2));
+                const float fRadius = kRadius(rkRandom);
+                Portal* pkDoorway = MakeRoundDoorway(rkWall.m_kCenter, rkWall.m_kInto,
+                    rkWall.m_kAcross, nullptr, fRadius, iVertices, kTurn(rkRandom));
+                WallDoorway kDoorway = { rkWall.m_kCenter, rkWall.m_kAcross,
+                    rkWall.m_kInto.Cross(rkWall.m_kAcross), {} };
+                for (int i = 0; i < iVertices; i++)
+                {
+                    const Vector3 kOffset = pkDoorway->GetModelVertices()[i] - rkWall.m_kCenter;
+                    kDoorway.m_kVertices.emplace_back(kOffset.Dot(kDoorway.m_kAcross),
+                        kOffset.Dot(kDoorway.m_kAlong));
+                }
+                m_kDoorways[{ iRoom, iNeighbour }] = kDoorway;
+                return pkDoorway;
+            });
         m_spkRooms->UpdateSpatial(0.0f, true);
         for (int i = 0; i < m_spkRooms->GetQuantity(); i++)
         {
             Node* pkRoom = DynamicCast<Node>(m_spkRooms->GetChildAt(i));
             m_kRoomOfMesh[pkRoom->GetChildAt(1)] = i;
         }
+    }
+
+    ConvexRegion* RoomAt (const Vector3& rkPoint) const
+    {
+        return ::RoomAt(m_spkRooms, m_aiSize[0], m_aiSize[1], m_aiSize[2], rkPoint);
+    }
+
+    // An eye anywhere in a room, or in the plane of a doorway: inside it,
+    // on an edge or at a vertex; or just beside a doorway on either side.
+    Vector3 PickEye (std::mt19937& rkRandom) const
+    {
+        auto oUniform = [&] (float fLow, float fHigh) {
+            return std::uniform_real_distribution<float>(fLow, fHigh)(rkRandom);
+        };
+        const unsigned int uiKind = rkRandom() % 8;
+        if (uiKind < 3 || m_kDoorways.empty())
+        {
+            Vector3 kEye;
+            for (int i = 0; i < 3; i++)
+            {
+                const float fRoom = 10.0f * (float)(rkRandom() % (unsigned int)m_aiSize[i]);
+                kEye[i] = fRoom + oUniform(0.5f, 9.5f);
+            }
+            return kEye;
+        }
+        auto oAny = m_kDoorways.begin();
+        std::advance(oAny, (long)(rkRandom() % m_kDoorways.size()));
+        const WallDoorway& rkDoorway = oAny->second;
+        const size_t uiQuantity = rkDoorway.m_kVertices.size();
+        const size_t uiFirst = rkRandom() % uiQuantity;
+        // A point of an edge, of the vertex that begins it, or of the
+        // polygon drawn in towards its middle.
+        const std::pair<double, double>& rkP = rkDoorway.m_kVertices[uiFirst];
+        const std::pair<double, double>& rkQ = rkDoorway.m_kVertices[(uiFirst + 1) % uiQuantity];
+        const double dT = uiKind == 6 ? 0.0 : oUniform(0.0f, 1.0f);
+        const double dScale = uiKind == 5 || uiKind == 6 ? 1.0 : oUniform(0.0f, 0.95f);
+        const float fA = (float)(dScale * ((1.0 - dT) * rkP.first + dT * rkQ.first));
+        const float fB = (float)(dScale * ((1.0 - dT) * rkP.second + dT * rkQ.second));
+        Vector3 kEye = rkDoorway.m_kCenter + fA * rkDoorway.m_kAcross + fB * rkDoorway.m_kAlong;
+        if (uiKind == 7)
+            kEye += (rkRandom() % 2 ? 1e-3f : -1e-3f) * rkDoorway.m_kAlong.Cross(rkDoorway.m_kAcross);
+        return kEye;
     }
 
     // Adds the rooms that the ray from the camera's eye reaches through
@@ -327,47 +495,201 @@ public:
         const double dMargin = 0.01;
         const Vector3& rkEye = rkCamera.GetLocation();
         const double dDepthPerUnit = rkRay.Dot(rkCamera.GetDirection());
-        int aiCell[2] = { (int)std::floor(rkEye.X() / 10.0f), (int)std::floor(rkEye.Y() / 10.0f) };
+        int aiCell[3];
+        for (int i = 0; i < 3; i++)
+            aiCell[i] = (int)std::floor(rkEye[i] / 10.0f);
         double dEnter = 0.0;
         for (int iDepth = 1; iDepth <= ConvexRegion::MAX_DRAW_DEPTH; iDepth++)
         {
-            // Where the ray leaves the room: across x, across y or through
-            // the floor or ceiling.
+            // Where the ray leaves the room, and across which axis.
             double adLeave[3];
             for (int i = 0; i < 3; i++)
             {
-                const double dLow = i < 2 ? 10.0 * aiCell[i] : 0.0;
+                const double dLow = 10.0 * aiCell[i];
                 adLeave[i] = rkRay[i] > 0.0f ? (dLow + 10.0 - rkEye[i]) / rkRay[i]
                     : rkRay[i] < 0.0f ? (dLow - rkEye[i]) / rkRay[i]
                     : std::numeric_limits<double>::max();
             }
             const int iAxis = (int)(std::min_element(adLeave, adLeave + 3) - adLeave);
             const double dLeave = adLeave[iAxis];
-            const int iRoom = aiCell[0] + aiCell[1] * m_iColumns;
+            const int iRoom = Index(aiCell);
             if (dEnter * dDepthPerUnit < rkCamera.FrustumFar() - dMargin
                 && dLeave * dDepthPerUnit > rkCamera.FrustumNear() + dMargin)
             {
                 rkReached.insert(iRoom);
             }
-            if (iAxis == 2)
-                return;
             aiCell[iAxis] += rkRay[iAxis] > 0.0f ? 1 : -1;
-            if (aiCell[0] < 0 || aiCell[0] >= m_iColumns || aiCell[1] < 0 || aiCell[1] >= m_iRows)
+            if (aiCell[iAxis] < 0 || aiCell[iAxis] >= m_aiSize[iAxis])
                 return;
-            const double dHalfSide = 0.5 * m_kSides.at({ iRoom, aiCell[0] + aiCell[1] * m_iColumns });
-            const double dAlong = rkEye[1 - iAxis] + dLeave * rkRay[1 - iAxis]
-                - (10.0 * aiCell[1 - iAxis] + 5.0);
-            const double dUp = rkEye[2] + dLeave * rkRay[2] - 5.0;
-            if (std::fabs(dAlong) > dHalfSide - dMargin || std::fabs(dUp) > dHalfSide - dMargin)
+            const auto oDoorway = m_kDoorways.find({ iRoom, Index(aiCell) });
+            if (oDoorway == m_kDoorways.end())
+                return;
+            const Vector3 kCrossing = rkEye + (float)dLeave * rkRay;
+            if (!oDoorway->second.HoldsClear(kCrossing, dMargin))
                 return;
             dEnter = dLeave;
         }
     }
 
-    int m_iColumns, m_iRows;
+    int m_aiSize[3];
     SmartPointer<Node> m_spkRooms;
-    std::map<std::pair<int, int>, float> m_kSides;
+    std::map<std::pair<int, int>, WallDoorway> m_kDoorways;
     std::map<const void*, int> m_kRoomOfMesh;
+
+private:
+    int Index (const int aiCell[3]) const
+    {
+        return aiCell[0] + m_aiSize[0] * (aiCell[1] + m_aiSize[1] * aiCell[2]);
+    }
+};
+
+// A camera at the eye looking any way in a block of more than one layer,
+// and across a block of one (up or down a little at most), through a
+// random frustum.
+Camera* MakeRandomCamera (const Vector3& rkEye, bool bAnyWay, std::mt19937& rkRandom)
+{
+    auto oUniform = [&] (float fLow, float fHigh) {
+        return std::uniform_real_distribution<float>(fLow, fHigh)(rkRandom);
+    };
+    const float fYaw = oUniform(0.0f, MathConstants<float>::TWO_PI);
+    const float fRise = bAnyWay ? oUniform(-3.0f, 3.0f)
+        : rkRandom() % 2 ? 0.0f : oUniform(-0.1f, 0.1f);
+    const float fFar = oUniform(50.0f, 1000.0f);
+    const float fLeft = oUniform(-1.5f, -0.3f), fRight = oUniform(0.3f, 1.5f);
+    const float fTop = oUniform(0.3f, 1.5f), fBottom = oUniform(-1.5f, -0.3f);
+    return MakeUprightCamera(rkEye, Vector3(std::cos(fYaw), std::sin(fYaw), fRise), fFar,
+        fLeft, fRight, fTop, fBottom);
+}
+
+// A view from the eye as the plane at distance 1 along the camera's
+// direction cuts it: a convex outline in coordinates along the camera's left
+// and up vectors.
+typedef std::vector<std::pair<double, double>> Outline;
+
+// The outline's part on the positive side of the plane through the eye,
+// moved by dShift along the plane's normal (in the measure of the outline's
+// plane: a ray of it that far inside lies at least dShift / 2.4 inside in
+// angle, where its frustum spreads at most 1.5 each way from the direction).
+Outline Clip (const Outline& rkOutline, const Camera& rkCamera, const Plane& rkPlane,
+    double dShift)
+{
+    const Vector3 kNormal = rkPlane.GetNormal();
+    auto oAlong = [&kNormal] (const Vector3& rkAxis) {
+        return (double)kNormal.X() * rkAxis.X() + (double)kNormal.Y() * rkAxis.Y()
+            + (double)kNormal.Z() * rkAxis.Z();
+    };
+    const double dAlong = oAlong(rkCamera.GetDirection()) + dShift;
+    const double dLeft = oAlong(rkCamera.GetLeft()), dUp = oAlong(rkCamera.GetUp());
+    auto oInside = [&] (const std::pair<double, double>& rkPoint) {
+        return dAlong + dLeft * rkPoint.first + dUp * rkPoint.second;
+    };
+    Outline kClipped;
+    for (size_t i = 0; i < rkOutline.size(); i++)
+    {
+        const std::pair<double, double>& rkP = rkOutline[i];
+        const std::pair<double, double>& rkQ = rkOutline[(i + 1) % rkOutline.size()];
+        const double dP = oInside(rkP), dQ = oInside(rkQ);
+        if (dP >= 0.0)
+            kClipped.push_back(rkP);
+        if ((dP >= 0.0) != (dQ >= 0.0))
+        {
+            const double dT = dP / (dP - dQ);
+            kClipped.emplace_back(rkP.first + dT * (rkQ.first - rkP.first),
+                rkP.second + dT * (rkQ.second - rkP.second));
+        }
+    }
+    return kClipped;
+}
+
+// The draw of an ordinary world through its doorways, worked out by
+// clipping outlines of the view. Each open doorway in view through which
+// some of the view of the path passes pushes the planes through the eye
+// and its edges on top of those before, and the region behind is drawn
+// through them, before the contents of the region that leads to it; a
+// doorway through which none of the view passes leads nowhere, and a region
+// on the path or beyond the depth bound is left out. The view is followed
+// narrowed and widened by a margin far beyond rounding: a doorway that the
+// narrowed view passes lets some of the view through, one that the widened
+// view does not pass lets none, and one between is too close to call.
+class DrawThroughTheView
+{
+public:
+    explicit DrawThroughTheView (ConvexRegion* pkStart, Camera& rkCamera)
+        : m_bFits(true), m_bCalled(true), m_iLeadingNowhere(0), m_rkCamera(rkCamera)
+    {
+        Outline kNarrowed = { { -100.0, -100.0 }, { 100.0, -100.0 }, { 100.0, 100.0 },
+            { -100.0, 100.0 } };
+        Outline kWidened = kNarrowed;
+        for (int i = Camera::LEFT_PLANE; i <= Camera::TOP_PLANE; i++)
+        {
+            kNarrowed = Clip(kNarrowed, m_rkCamera, m_rkCamera.GetCullPlane(i), -MARGIN);
+            kWidened = Clip(kWidened, m_rkCamera, m_rkCamera.GetCullPlane(i), MARGIN);
+        }
+        Draw(pkStart, kNarrowed, kWidened);
+    }
+
+    // Whether each path's doorways leave the camera room for their planes,
+    // whether no doorway was too close to call, the doorways in view that
+    // led nowhere and the meshes handed over, in order.
+    bool m_bFits, m_bCalled;
+    int m_iLeadingNowhere;
+    std::vector<const void*> m_kMeshes;
+
+private:
+    static constexpr double MARGIN = 1e-6;
+
+    void Draw (ConvexRegion* pkRegion, const Outline& rkNarrowed, const Outline& rkWidened)
+    {
+        m_kPath.push_back(pkRegion);
+        for (int i = 0; i < pkRegion->GetPortalQuantity(); i++)
+        {
+            const Portal* pkDoorway = pkRegion->GetPortal(i);
+            ConvexRegion* pkBehind = pkDoorway->GetAdjacentRegion();
+            if (!pkDoorway->Open() || !pkBehind
+                || std::find(m_kPath.begin(), m_kPath.end(), pkBehind) != m_kPath.end()
+                || (int)m_kPath.size() >= ConvexRegion::MAX_DRAW_DEPTH
+                || m_rkCamera.ArePointsCulled(pkDoorway->GetVertexQuantity(),
+                    pkDoorway->GetWorldVertices(), true))
+            {
+                continue;
+            }
+            const std::vector<Plane> kPlanes = DoorPlanes(pkDoorway, m_rkCamera.GetLocation());
+            if ((int)kPlanes.size() > Camera::MAX_PLANES - m_rkCamera.GetCullPlaneQuantity())
+            {
+                m_bFits = false;
+                continue;
+            }
+            Outline kNarrowed = rkNarrowed, kWidened = rkWidened;
+            for (const Plane& rkPlane : kPlanes)
+            {
+                kNarrowed = Clip(kNarrowed, m_rkCamera, rkPlane, -MARGIN);
+                kWidened = Clip(kWidened, m_rkCamera, rkPlane, MARGIN);
+            }
+            if (kNarrowed.empty())
+            {
+                m_iLeadingNowhere += kWidened.empty() ? 1 : 0;
+                m_bCalled = m_bCalled && kWidened.empty();
+                continue;
+            }
+            for (const Plane& rkPlane : kPlanes)
+                m_rkCamera.PushCullPlane(rkPlane);
+            Draw(pkBehind, kNarrowed, kWidened);
+            for (size_t j = 0; j < kPlanes.size(); j++)
+                m_rkCamera.PopCullPlane();
+        }
+        for (int i = 0; i < pkRegion->GetQuantity(); i++)
+        {
+            const unsigned int uiMask = m_rkCamera.ActivePlaneMask();
+            Spatial* pkChild = pkRegion->GetChildAt(i);
+            if (pkChild && !m_rkCamera.IsCulled(pkChild->WorldBound()))
+                m_kMeshes.push_back(pkChild);
+            m_rkCamera.ActivePlaneMask() = uiMask;
+        }
+        m_kPath.pop_back();
+    }
+
+    Camera& m_rkCamera;
+    std::vector<ConvexRegion*> m_kPath;
 };
 
 }
@@ -518,48 +840,43 @@ TEST(ConvexRegion, DrawingThroughDoorsStopsAtTheDepthLimit)
 
 TEST(ConvexRegion, EveryRoomThatARayReachesThroughDoorwaysIsDrawnWithBoundedWork)
 {
-    // Grids of several sizes with doorways of random sides, seen from random
-    // places in random directions through random frustums. Every room that
-    // a ray from the eye reaches through doorways, within the frustum and
-    // the depth bound, is drawn; the draw enters no more regions than its
-    // paths may, and then each room once more.
+    // Blocks of rooms of several sizes, of one layer and of several, with
+    // doorways of random sizes and vertices, seen from random places (in
+    // rooms, in the planes of doorways: inside them, on their edges and
+    // vertices, and just beside them) in random directions through random
+    // frustums. Every room that a ray from the eye reaches through
+    // doorways, within the frustum and the depth bound, is drawn, and the
+    // draw's work is bounded by the block's size.
     struct Size
     {
-        int iColumns, iRows;
+        int iColumns, iRows, iLayers;
     };
-    for (const Size& rkSize : { Size{ 3, 3 }, Size{ 12, 5 }, Size{ 20, 20 }, Size{ 40, 40 } })
+    for (const Size& rkSize : { Size{ 3, 3, 1 }, Size{ 12, 5, 1 }, Size{ 20, 20, 1 },
+        Size{ 40, 40, 1 }, Size{ 3, 3, 3 }, Size{ 6, 5, 4 }, Size{ 10, 10, 10 } })
     {
-        for (unsigned int uiSeed = 1; uiSeed <= 8; uiSeed++)
+        for (unsigned int uiSeed = 1; uiSeed <= 12; uiSeed++)
         {
             const std::string kTrace = std::to_string(rkSize.iColumns) + " x "
-                + std::to_string(rkSize.iRows) + ", seed " + std::to_string(uiSeed);
+                + std::to_string(rkSize.iRows) + " x " + std::to_string(rkSize.iLayers)
+                + ", seed " + std::to_string(uiSeed);
             SCOPED_TRACE(kTrace);
             std::mt19937 kRandom(uiSeed);
-            RandomGrid kGrid(rkSize.iColumns, rkSize.iRows, kRandom);
-            auto oUniform = [&] (float fLow, float fHigh) {
-                return std::uniform_real_distribution<float>(fLow, fHigh)(kRandom);
-            };
-            const Vector3 kEye(10.0f * (float)(kRandom() % (unsigned int)rkSize.iColumns)
-                + oUniform(0.5f, 9.5f), 10.0f * (float)(kRandom() % (unsigned int)rkSize.iRows)
-                + oUniform(0.5f, 9.5f), oUniform(3.0f, 7.0f));
-            const float fYaw = oUniform(0.0f, MathConstants<float>::TWO_PI);
-            SmartPointer<Camera> spkCamera = MakeUprightCamera(kEye, Vector3(std::cos(fYaw),
-                std::sin(fYaw), kRandom() % 2 ? 0.0f : oUniform(-0.1f, 0.1f)),
-                oUniform(50.0f, 1000.0f),
-                oUniform(-1.5f, -0.3f), oUniform(0.3f, 1.5f), oUniform(0.3f, 1.5f),
-                oUniform(-1.5f, -0.3f));
+            RandomBlock kBlock(rkSize.iColumns, rkSize.iRows, rkSize.iLayers, kRandom);
+            const Vector3 kEye = kBlock.PickEye(kRandom);
+            SmartPointer<Camera> spkCamera = MakeRandomCamera(kEye, rkSize.iLayers > 1, kRandom);
 
-            const int iRooms = rkSize.iColumns * rkSize.iRows;
-            MeshCounter kRenderer(PortalDraw::MAX_PATH_DRAWS + iRooms);
+            WorkCounter kRenderer(kBlock.m_spkRooms);
             kRenderer.SetCamera(spkCamera);
-            ASSERT_TRUE(kRenderer.DrawAfresh(RoomAt(kGrid.m_spkRooms, rkSize.iColumns,
-                rkSize.iRows, kEye))) << "more rooms drawn than the paths and the rooms";
+            ASSERT_TRUE(kRenderer.DrawAfresh(kBlock.RoomAt(kEye))) << kRenderer.Work();
             std::set<int> kDrawn;
             for (const void* pvMesh : kRenderer.m_kMeshes)
-                kDrawn.insert(kGrid.m_kRoomOfMesh.at(pvMesh));
+                kDrawn.insert(kBlock.m_kRoomOfMesh.at(pvMesh));
 
             float fNear, fFar, fLeft, fRight, fTop, fBottom;
             spkCamera->GetFrustum(fNear, fFar, fLeft, fRight, fTop, fBottom);
+            auto oUniform = [&] (float fLow, float fHigh) {
+                return std::uniform_real_distribution<float>(fLow, fHigh)(kRandom);
+            };
             std::set<int> kReached;
             for (int iRay = 0; iRay < 2000; iRay++)
             {
@@ -568,7 +885,7 @@ TEST(ConvexRegion, EveryRoomThatARayReachesThroughDoorwaysIsDrawnWithBoundedWork
                 Vector3 kRay = fNear * spkCamera->GetDirection() + fU * spkCamera->GetLeft()
                     + fV * spkCamera->GetUp();
                 kRay.Normalize();
-                kGrid.Reach(*spkCamera, kRay, kReached);
+                kBlock.Reach(*spkCamera, kRay, kReached);
             }
             for (int iRoom : kReached)
                 EXPECT_EQ(1u, kDrawn.count(iRoom)) << "room " << iRoom << " not drawn";
@@ -576,48 +893,155 @@ TEST(ConvexRegion, EveryRoomThatARayReachesThroughDoorwaysIsDrawnWithBoundedWork
     }
 }
 
-TEST(ConvexRegion, WorldsWhereEveryDoorwayIsInViewDrawWithWorkBoundedByTheirSize)
+TEST(ConvexRegion, OrdinaryWorldsAreDrawnThroughEveryDoorwayOfThePathThatSomeOfTheViewPasses)
 {
-    // Rooms seen across a grid through doorways almost as wide as their
-    // walls are drawn along their paths alone.
-    const int iSide = 60;
-    SmartPointer<Node> spkGrid = MakeRoomGridWithDoorways(iSide, iSide,
-        [] (int, int) { return 9.0f; });
-    spkGrid->UpdateSpatial(0.0f, true);
-    const Vector3 kCorner(1.0f, 1.0f, 5.0f);
-    MeshCounter kRenderer(PortalDraw::MAX_PATH_DRAWS + iSide * iSide);
-    kRenderer.SetCamera(MakeUprightCamera(kCorner, Vector3(1.0f, 1.0f, 0.0f), 1000.0f));
-    ASSERT_TRUE(kRenderer.DrawAfresh(RoomAt(spkGrid, iSide, iSide, kCorner)));
-    EXPECT_LE(kRenderer.m_kMeshes.size(), (size_t)PortalDraw::MAX_PATH_DRAWS);
-
-    // Where every doorway leads on in view, paths multiply with depth: once
-    // they are spent, each region is drawn at most once more, and every one
-    // is drawn. A corridor of three rooms off the first region shows the
-    // regions beyond a region drawn before its contents then as before.
-    SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(990, 15, 1);
-    std::vector<ConvexRegion*> kRegions;
-    CollectRegions(spkNested, kRegions);
-    std::vector<SmartPointer<ConvexRegion>> kCorridor;
-    for (int i = 0; i < 3; i++)
+    // Where each path's doorways leave the camera room for their planes,
+    // the draw hands over the meshes that a draw through the planes of
+    // every doorway of the path does, in the same order, a doorway through
+    // which none of the view of the path passes leading nowhere: blocks of
+    // one layer and of several with doorways of random sizes and vertices,
+    // seen from random places; those whose paths need more planes than the
+    // camera holds are left out, and so are the few with a doorway too
+    // close to call.
+    int iOrdinary = 0, iNotCalled = 0, iLeadingNowhere = 0;
+    for (unsigned int uiSeed = 1; uiSeed <= 300; uiSeed++)
     {
-        kCorridor.push_back(new ConvexRegion);
-        kCorridor.back()->SetChildAt(3, MakeMeshAround(Vector3(0.0f, 0.0f, 5.0f)));
-        kCorridor.back()->UpdateSpatial(0.0f, true);
-        ConvexRegion* pkFrom = i == 0 ? spkNested : kCorridor[(size_t)i - 1];
-        pkFrom->AddPortal(MakeDoorway(Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_X,
-            kCorridor.back(), 1000.0f));
-        kRegions.push_back(kCorridor.back());
+        SCOPED_TRACE("seed " + std::to_string(uiSeed));
+        std::mt19937 kRandom(uiSeed);
+        const bool bLayers = uiSeed % 2 == 0;
+        const int iColumns = 2 + (int)(kRandom() % (bLayers ? 8u : 20u));
+        const int iRows = 2 + (int)(kRandom() % (unsigned int)iColumns);
+        const int iLayers = bLayers ? 2 + (int)(kRandom() % 6u) : 1;
+        RandomBlock kBlock(iColumns, iRows, iLayers, kRandom);
+        const Vector3 kEye = kBlock.PickEye(kRandom);
+        std::mt19937 kOtherRandom = kRandom;
+        SmartPointer<Camera> spkCamera = MakeRandomCamera(kEye, bLayers, kRandom);
+        SmartPointer<Camera> spkOther = MakeRandomCamera(kEye, bLayers, kOtherRandom);
+
+        const DrawThroughTheView kExpected(kBlock.RoomAt(kEye), *spkOther);
+        if (!kExpected.m_bFits)
+            continue;
+        if (!kExpected.m_bCalled)
+        {
+            iNotCalled++;
+            continue;
+        }
+        iOrdinary++;
+        iLeadingNowhere += kExpected.m_iLeadingNowhere;
+        MeshCounter kRenderer(1 << 16);
+        kRenderer.SetCamera(spkCamera);
+        // Only the frustum planes active, as a walk may leave the mask: the
+        // bits a doorway sets for its planes must be cleared again.
+        const unsigned int uiMask = (1u << Camera::FRUSTUM_PLANES) - 1u;
+        spkCamera->ActivePlaneMask() = uiMask;
+        kBlock.RoomAt(kEye)->Draw(kRenderer);
+        EXPECT_TRUE(kExpected.m_kMeshes == kRenderer.m_kMeshes);
+        EXPECT_EQ(Camera::FRUSTUM_PLANES, spkCamera->GetCullPlaneQuantity());
+        EXPECT_EQ(uiMask, spkCamera->ActivePlaneMask());
     }
+    EXPECT_GE(iOrdinary, 120);
+    EXPECT_LE(iNotCalled, iOrdinary / 5);
+    EXPECT_GE(iLeadingNowhere, 30);
+}
+
+TEST(ConvexRegion, ADrawsWorkIsBoundedByTheSizeOfTheWorldItDraws)
+{
+    // Worlds whose draws through their doorways would take ever more work:
+    // paths that multiply with their depth (a diamond of stages of two
+    // rooms before a hall of many meshes; an open grid of rooms, of one
+    // layer or many, seen across; regions nested deep, every doorway in
+    // view) and doorways by the thousand between a few rooms. Each draw
+    // enters rooms and tries doorways no more than the draw's budget and a
+    // small multiple of the world's size allow, hands over a bounded number
+    // of meshes (at most 40,000 for the diamond's 1,125), and draws every
+    // room in view.
+    struct World
+    {
+        const char* acLabel;
+        SmartPointer<Node> spkWorld;
+        Vector3 kEye, kDirection;
+        bool bAllInView;
+    };
+    auto oOpenBlock = [] (int iSide, int iLayers, int iVertices) {
+        SmartPointer<Node> spkBlock = MakeRoomBlock(iSide, iSide, iLayers,
+            [iVertices] (int, int, const GridWall& rkWall) {
+                return MakeRoundDoorway(rkWall.m_kCenter, rkWall.m_kInto, rkWall.m_kAcross,
+                    nullptr, 4.8f, iVertices, 0.1f);
+            });
+        spkBlock->UpdateSpatial(0.0f, true);
+        return spkBlock;
+    };
+    SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(990, 15, 1);
+    SmartPointer<Node> spkNestedHolder = new Node(1, 1);
+    spkNestedHolder->AddChild(spkNested);
+    const World akWorlds[] = {
+        { "a diamond of 62 stages before a hall of 1,000 meshes", MakeDiamond(62, 1000),
+          Vector3::ZERO, Vector3::UNIT_Z, true },
+        { "two rooms with 8,000 doorways each way", MakeRoomsInARow(2, 8000), Vector3::ZERO,
+          Vector3::UNIT_Z, true },
+        { "three rooms in a row with 1,000 doorways each way", MakeRoomsInARow(3, 1000),
+          Vector3::ZERO, Vector3::UNIT_Z, true },
+        { "regions nested 990 levels deep", spkNestedHolder, Vector3::ZERO, Vector3::UNIT_Z,
+          true },
+        { "60 x 60 rooms with wide square doorways", oOpenBlock(60, 1, 4),
+          Vector3(1.0f, 1.0f, 5.0f), Vector3(1.0f, 1.0f, 0.0f), false },
+        { "12 x 12 x 12 rooms with wide doorways of 40 vertices", oOpenBlock(12, 12, 40),
+          Vector3(1.0f, 1.0f, 1.0f), Vector3(1.0f, 1.0f, 1.0f), false },
+    };
+    for (const World& rkWorld : akWorlds)
+    {
+        SCOPED_TRACE(rkWorld.acLabel);
+        WorkCounter kRenderer(rkWorld.spkWorld);
+        kRenderer.SetCamera(MakeUprightCamera(rkWorld.kEye, rkWorld.kDirection, 1000.0f));
+        ConvexRegion* pkStart = DynamicCast<ConvexRegion>(rkWorld.spkWorld->GetChildAt(0));
+        const bool bBounded = kRenderer.DrawAfresh(pkStart);
+        EXPECT_TRUE(bBounded) << kRenderer.Work();
+        EXPECT_LE(kRenderer.m_kMeshes.size(), 40000u);
+        if (bBounded && rkWorld.bAllInView)
+        {
+            std::vector<ConvexRegion*> kRegions;
+            CollectRegions(rkWorld.spkWorld, kRegions);
+            std::set<const void*> kDrawn(kRenderer.m_kMeshes.begin(), kRenderer.m_kMeshes.end());
+            for (ConvexRegion* pkRegion : kRegions)
+                EXPECT_EQ(1u, kDrawn.count(pkRegion->GetChildAt(3)));
+        }
+    }
+}
+
+TEST(ConvexRegion, ARegionEnteredAlongTooManyPathsIsDrawnOnceMoreWithAllBeyondItThenSkipped)
+{
+    // A room with 40 doorways into a hall, which leads on through a
+    // corridor of three rooms, every doorway straight ahead. The hall and
+    // the corridor are drawn along as many paths as a draw takes into a
+    // region; then once more, the rooms seen beyond a room before it as
+    // along the paths; and the hall's other doorways lead nowhere.
+    SmartPointer<Node> spkRooms = MakeRoomsInARow(5, 1);
+    ConvexRegion* apkRoom[5];
+    for (int i = 0; i < 5; i++)
+        apkRoom[i] = DynamicCast<ConvexRegion>(spkRooms->GetChildAt(i));
+    // Only the ways on.
+    for (int i = 1; i < 5; i++)
+        apkRoom[i]->GetPortal(0)->Open() = false;
+    for (int i = 1; i < 40; i++)
+        apkRoom[0]->AddPortal(MakeDoorway(Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_X,
+            apkRoom[1], 1000.0f));
+    MeshCounter kRenderer;
     kRenderer.SetCamera(MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f));
-    ASSERT_TRUE(kRenderer.DrawAfresh(spkNested));
-    EXPECT_LE(kRenderer.m_kMeshes.size(), PortalDraw::MAX_PATH_DRAWS + kRegions.size());
-    std::map<const void*, size_t> kLastDrawn;
-    for (size_t i = 0; i < kRenderer.m_kMeshes.size(); i++)
-        kLastDrawn[kRenderer.m_kMeshes[i]] = i;
-    for (ConvexRegion* pkRegion : kRegions)
-        EXPECT_EQ(1u, kLastDrawn.count(pkRegion->GetChildAt(3)));
-    EXPECT_LT(kLastDrawn[kCorridor[2]->GetChildAt(3)], kLastDrawn[kCorridor[1]->GetChildAt(3)]);
-    EXPECT_LT(kLastDrawn[kCorridor[1]->GetChildAt(3)], kLastDrawn[kCorridor[0]->GetChildAt(3)]);
+    kRenderer.DrawAfresh(apkRoom[0]);
+
+    const void* apvMesh[5];
+    for (int i = 0; i < 5; i++)
+        apvMesh[i] = apkRoom[i]->GetChildAt(3);
+    const size_t uiDraws = PortalDraw::MAX_PATHS_INTO_A_REGION + 1;
+    for (int i = 1; i < 5; i++)
+    {
+        EXPECT_EQ(uiDraws, (size_t)std::count(kRenderer.m_kMeshes.begin(),
+            kRenderer.m_kMeshes.end(), apvMesh[i])) << i;
+    }
+    ASSERT_EQ(4 * uiDraws + 1, kRenderer.m_kMeshes.size());
+    EXPECT_TRUE(std::equal(kRenderer.m_kMeshes.end() - 5, kRenderer.m_kMeshes.end(),
+        std::vector<const void*>{ apvMesh[4], apvMesh[3], apvMesh[2], apvMesh[1],
+            apvMesh[0] }.begin()));
 }
 
 TEST(ConvexRegion, DrawsOfSeparateWorldsOnSeparateThreadsKeepTheirDepthBoundsApart)
@@ -677,8 +1101,10 @@ TEST(ConvexRegion, DrawsOfSeparateWorldsOnSeparateThreadsKeepTheirDepthBoundsApa
 TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
 {
     // A renderer refusing a mesh, or an allocation failing, ends draws of an
-    // open grid (narrowed through its doorways) and of nested regions (their
-    // paths spent, each region drawn once more) at points all along the way.
+    // open grid (narrowed through its doorways), of a diamond of rooms and
+    // of nested regions (regions reached along too many paths, or once the
+    // budget is spent, drawn once more with all beyond them) at points all
+    // along the way.
     // No region is left marked, the camera holds the planes and mask it held,
     // and the next draw hands over what an undisturbed one does.
     struct World
@@ -690,11 +1116,14 @@ TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
     };
     SmartPointer<Node> spkGrid = MakeRoomGridWithDoorways(6, 6, [] (int, int) { return 9.0f; });
     spkGrid->UpdateSpatial(0.0f, true);
-    SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(300, 15, 2);
+    SmartPointer<Node> spkDiamond = MakeDiamond(8, 20);
+    SmartPointer<ConvexRegion> spkNested = MakeNestedRegions(990, 15, 2);
     const World akWorlds[] = {
-        { "an open grid", RoomAt(spkGrid, 6, 6, Vector3(1.0f, 1.0f, 5.0f)),
+        { "an open grid", RoomAt(spkGrid, 6, 6, 1, Vector3(1.0f, 1.0f, 5.0f)),
           MakeUprightCamera(Vector3(1.0f, 1.0f, 5.0f), Vector3(1.0f, 1.0f, 0.0f), 1000.0f),
           (Node*)spkGrid },
+        { "a diamond", spkDiamond->GetChildAt(0),
+          MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f), (Node*)spkDiamond },
         { "nested regions", (ConvexRegion*)spkNested,
           MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f), (ConvexRegion*)spkNested },
     };
@@ -718,16 +1147,8 @@ TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
             EXPECT_TRUE(kUndisturbed == kRenderer.m_kMeshes) << rkHow;
         };
 
-        // Every mesh of a small draw; in a long one ten spread over its
-        // paths, the first of the regions drawn once more and the last.
         const int iMeshes = (int)kUndisturbed.size();
-        const int iStep = iMeshes <= 1000 ? 1 : iMeshes / 10;
-        std::set<int> kRefusals;
-        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += iStep)
-            kRefusals.insert(iRefuseAt);
-        if (iMeshes > PortalDraw::MAX_PATH_DRAWS)
-            kRefusals.insert({ PortalDraw::MAX_PATH_DRAWS + 1, iMeshes });
-        for (int iRefuseAt : kRefusals)
+        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt++)
         {
             kRenderer.m_iRefuseAt = iRefuseAt;
             EXPECT_THROW(kRenderer.DrawAfresh(rkWorld.spkStart), MeshCounter::Refused);

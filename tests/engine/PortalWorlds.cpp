@@ -1,5 +1,6 @@
 #include "PortalWorlds.h"
 #include "SceneFixtures.h"
+#include "ZylMath.h"
 #include <cmath>
 #include <random>
 #include <vector>
@@ -21,52 +22,101 @@ Portal* MakeDoorway (const Vector3& rkCenter, const Vector3& rkInto, const Vecto
     return pkPortal;
 }
 
-Node* MakeRoomGridWithDoorways (int iColumns, int iRows,
-    const std::function<float (int, int)>& oDoorwaySide)
+Portal* MakeRoundDoorway (const Vector3& rkCenter, const Vector3& rkInto,
+    const Vector3& rkAcross, ConvexRegion* pkTo, float fRadius, int iVertices, float fTurn)
 {
-    Node* pkRooms = new Node(iColumns * iRows, 1);
-    for (int j = 0; j < iRows; j++)
+    // Turning from rkAcross away from rkInto x rkAcross, as the square does.
+    const Vector3 kV = rkInto.Cross(rkAcross);
+    std::vector<Vector3> kVertices;
+    for (int i = 0; i < iVertices; i++)
     {
-        for (int i = 0; i < iColumns; i++)
+        const float fAngle = fTurn - MathConstants<float>::TWO_PI * (float)i / (float)iVertices;
+        kVertices.push_back(rkCenter + fRadius * (std::cos(fAngle) * rkAcross
+            + std::sin(fAngle) * kV));
+    }
+    Portal* pkPortal = new Portal;
+    pkPortal->SetVertices(iVertices, kVertices.data());
+    pkPortal->SetAdjacentRegion(pkTo);
+    pkPortal->Open() = true;
+    return pkPortal;
+}
+
+Node* MakeRoomBlock (int iColumns, int iRows, int iLayers,
+    const std::function<Portal* (int, int, const GridWall&)>& oDoorway)
+{
+    Node* pkRooms = new Node(iColumns * iRows * iLayers, 1);
+    for (int k = 0; k < iLayers; k++)
+    {
+        for (int j = 0; j < iRows; j++)
         {
-            // Its bound is the box of its corners, the room.
-            const Vector3 kCorner(10.0f * i, 10.0f * j, 0.0f);
-            ConvexRegion* pkRoom = new ConvexRegion;
-            pkRoom->SetChildAt(1, MakeTriangleMesh(kCorner, kCorner + Vector3(10.0f, 10.0f,
-                10.0f), kCorner + Vector3(5.0f, 5.0f, 5.0f)));
-            pkRooms->AddChild(pkRoom);
+            for (int i = 0; i < iColumns; i++)
+            {
+                // Its bound is the box of its corners, the room.
+                const Vector3 kCorner(10.0f * i, 10.0f * j, 10.0f * k);
+                ConvexRegion* pkRoom = new ConvexRegion;
+                pkRoom->SetChildAt(1, MakeTriangleMesh(kCorner, kCorner + Vector3(10.0f, 10.0f,
+                    10.0f), kCorner + Vector3(5.0f, 5.0f, 5.0f)));
+                pkRooms->AddChild(pkRoom);
+            }
         }
     }
-    // Each wall between neighbours (i, j) and (i + 1, j) or (i, j + 1) has
-    // its doorways, one for each way allowed.
-    auto oJoin = [&] (int iRoom, int iNeighbour, const Vector3& rkWall, const Vector3& rkInto,
-        const Vector3& rkAcross)
+    // Each wall between neighbours has its doorways, one for each way
+    // allowed: the room's into the neighbour first.
+    auto oJoin = [&] (int iRoom, int iNeighbour, const GridWall& rkWall)
     {
         ConvexRegion* pkRoom = DynamicCast<ConvexRegion>(pkRooms->GetChildAt(iRoom));
         ConvexRegion* pkNeighbour = DynamicCast<ConvexRegion>(pkRooms->GetChildAt(iNeighbour));
-        if (float fSide = oDoorwaySide(iRoom, iNeighbour))
-            pkRoom->AddPortal(MakeDoorway(rkWall, rkInto, rkAcross, pkNeighbour, fSide));
-        if (float fSide = oDoorwaySide(iNeighbour, iRoom))
-            pkNeighbour->AddPortal(MakeDoorway(rkWall, -rkInto, rkAcross, pkRoom, fSide));
-    };
-    for (int j = 0; j < iRows; j++)
-    {
-        for (int i = 0; i < iColumns; i++)
+        if (Portal* pkDoorway = oDoorway(iRoom, iNeighbour, rkWall))
         {
-            int iRoom = i + j * iColumns;
-            if (i + 1 < iColumns)
+            pkRoom->AddPortal(pkDoorway);
+            pkDoorway->SetAdjacentRegion(pkNeighbour);
+        }
+        const GridWall kBack = { rkWall.m_kCenter, -rkWall.m_kInto, rkWall.m_kAcross };
+        if (Portal* pkDoorway = oDoorway(iNeighbour, iRoom, kBack))
+        {
+            pkNeighbour->AddPortal(pkDoorway);
+            pkDoorway->SetAdjacentRegion(pkRoom);
+        }
+    };
+    const int iLayer = iColumns * iRows;
+    for (int k = 0; k < iLayers; k++)
+    {
+        for (int j = 0; j < iRows; j++)
+        {
+            for (int i = 0; i < iColumns; i++)
             {
-                oJoin(iRoom, iRoom + 1, Vector3(10.0f * i + 10.0f, 10.0f * j + 5.0f, 5.0f),
-                    Vector3::UNIT_X, Vector3::UNIT_Z);
-            }
-            if (j + 1 < iRows)
-            {
-                oJoin(iRoom, iRoom + iColumns, Vector3(10.0f * i + 5.0f, 10.0f * j + 10.0f,
-                    5.0f), Vector3::UNIT_Y, Vector3::UNIT_Z);
+                const int iRoom = i + j * iColumns + k * iLayer;
+                const Vector3 kMiddle(10.0f * i + 5.0f, 10.0f * j + 5.0f, 10.0f * k + 5.0f);
+                if (i + 1 < iColumns)
+                {
+                    oJoin(iRoom, iRoom + 1, { kMiddle + Vector3(5.0f, 0.0f, 0.0f),
+                        Vector3::UNIT_X, Vector3::UNIT_Z });
+                }
+                if (j + 1 < iRows)
+                {
+                    oJoin(iRoom, iRoom + iColumns, { kMiddle + Vector3(0.0f, 5.0f, 0.0f),
+                        Vector3::UNIT_Y, Vector3::UNIT_Z });
+                }
+                if (k + 1 < iLayers)
+                {
+                    oJoin(iRoom, iRoom + iLayer, { kMiddle + Vector3(0.0f, 0.0f, 5.0f),
+                        Vector3::UNIT_Z, Vector3::UNIT_X });
+                }
             }
         }
     }
     return pkRooms;
+}
+
+Node* MakeRoomGridWithDoorways (int iColumns, int iRows,
+    const std::function<float (int, int)>& oDoorwaySide)
+{
+    return MakeRoomBlock(iColumns, iRows, 1,
+        [&] (int iRoom, int iNeighbour, const GridWall& rkWall) -> Portal* {
+            const float fSide = oDoorwaySide(iRoom, iNeighbour);
+            return fSide != 0.0f ? MakeDoorway(rkWall.m_kCenter, rkWall.m_kInto,
+                rkWall.m_kAcross, nullptr, fSide) : nullptr;
+        });
 }
 
 Node* MakeRoomGrid (int iColumns, int iRows, const std::function<bool (int, int)>& oHasDoorway)
@@ -96,12 +146,15 @@ Node* MakeDoorwaysIntoOneHall (int iRooms)
     return pkNode;
 }
 
-ConvexRegion* RoomAt (Node* pkGrid, int iColumns, int iRows, const Vector3& rkPoint)
+ConvexRegion* RoomAt (Node* pkBlock, int iColumns, int iRows, int iLayers,
+    const Vector3& rkPoint)
 {
-    const int i = (int)std::floor(rkPoint.X() / 10.0f), j = (int)std::floor(rkPoint.Y() / 10.0f);
-    if (i < 0 || i >= iColumns || j < 0 || j >= iRows)
+    const int i = (int)std::floor(rkPoint.X() / 10.0f), j = (int)std::floor(rkPoint.Y() / 10.0f),
+        k = (int)std::floor(rkPoint.Z() / 10.0f);
+    if (i < 0 || i >= iColumns || j < 0 || j >= iRows || k < 0 || k >= iLayers)
         return nullptr;
-    return DynamicCast<ConvexRegion>(pkGrid->GetChildAt(i + j * iColumns));
+    return DynamicCast<ConvexRegion>(pkBlock->GetChildAt(i + j * iColumns
+        + k * iColumns * iRows));
 }
 
 Camera* MakeUprightCamera (const Vector3& rkEye, const Vector3& rkDirection, float fFar,
@@ -118,6 +171,27 @@ Camera* MakeUprightCamera (const Vector3& rkEye, const Vector3& rkDirection, flo
     return pkCamera;
 }
 
+namespace
+{
+
+// The square that covers the whole view of an eye at the origin looking
+// along +z, at most 90 degrees each way.
+Portal* MakeDoorwayAhead (ConvexRegion* pkTo)
+{
+    return MakeDoorway(Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_X, pkTo, 1000.0f);
+}
+
+// Its meshes are in slots 3 on: a region keeps slots 0 and 2 empty.
+ConvexRegion* MakeRoomInView (int iMeshes = 1)
+{
+    ConvexRegion* pkRoom = new ConvexRegion;
+    for (int i = 0; i < iMeshes; i++)
+        pkRoom->SetChildAt(3 + i, MakeMeshAround(Vector3(0.0f, 0.0f, 5.0f)));
+    return pkRoom;
+}
+
+}
+
 ConvexRegion* MakeNestedRegions (int iDepth, int iEvery, unsigned int uiSeed)
 {
     std::vector<ConvexRegion*> kRegions;
@@ -128,9 +202,8 @@ ConvexRegion* MakeNestedRegions (int iDepth, int iEvery, unsigned int uiSeed)
         Node* pkNode;
         if (iLevel % iEvery == 0)
         {
-            kRegions.push_back(new ConvexRegion);
+            kRegions.push_back(MakeRoomInView());
             pkNode = kRegions.back();
-            pkNode->SetChildAt(3, MakeMeshAround(Vector3(0.0f, 0.0f, 5.0f)));
         }
         else
         {
@@ -147,8 +220,7 @@ ConvexRegion* MakeNestedRegions (int iDepth, int iEvery, unsigned int uiSeed)
     const int iRegions = (int)kRegions.size();
     auto oDoorway = [&] (int iRegion, int iTo)
     {
-        kRegions[(size_t)iRegion]->AddPortal(MakeDoorway(Vector3(0.0f, 0.0f, 1.0f),
-            Vector3::UNIT_Z, Vector3::UNIT_X, kRegions[(size_t)iTo], 1000.0f));
+        kRegions[(size_t)iRegion]->AddPortal(MakeDoorwayAhead(kRegions[(size_t)iTo]));
     };
     for (int iRegion = 0; iRegion < iRegions; iRegion++)
     {
@@ -164,4 +236,48 @@ ConvexRegion* MakeNestedRegions (int iDepth, int iEvery, unsigned int uiSeed)
     if (pkFirst)
         pkFirst->UpdateSpatial(0.0f, true);
     return pkFirst;
+}
+
+Node* MakeRoomsInARow (int iRooms, int iDoorways)
+{
+    Node* pkRooms = new Node(iRooms, 1);
+    for (int i = 0; i < iRooms; i++)
+        pkRooms->AddChild(MakeRoomInView());
+    for (int i = 0; i + 1 < iRooms; i++)
+    {
+        ConvexRegion* pkRoom = DynamicCast<ConvexRegion>(pkRooms->GetChildAt(i));
+        ConvexRegion* pkNext = DynamicCast<ConvexRegion>(pkRooms->GetChildAt(i + 1));
+        for (int j = 0; j < iDoorways; j++)
+        {
+            pkRoom->AddPortal(MakeDoorwayAhead(pkNext));
+            pkNext->AddPortal(MakeDoorwayAhead(pkRoom));
+        }
+    }
+    pkRooms->UpdateSpatial(0.0f, true);
+    return pkRooms;
+}
+
+Node* MakeDiamond (int iStages, int iHallMeshes)
+{
+    Node* pkRooms = new Node(2 * iStages + 2, 1);
+    std::vector<ConvexRegion*> kStage = { MakeRoomInView() };
+    pkRooms->AddChild(kStage[0]);
+    for (int iStage = 0; iStage <= iStages; iStage++)
+    {
+        std::vector<ConvexRegion*> kNext;
+        if (iStage < iStages)
+            kNext = { MakeRoomInView(), MakeRoomInView() };
+        else
+            kNext = { MakeRoomInView(iHallMeshes) };
+        for (ConvexRegion* pkRoom : kStage)
+        {
+            for (ConvexRegion* pkNext : kNext)
+                pkRoom->AddPortal(MakeDoorwayAhead(pkNext));
+        }
+        for (ConvexRegion* pkNext : kNext)
+            pkRooms->AddChild(pkNext);
+        kStage = kNext;
+    }
+    pkRooms->UpdateSpatial(0.0f, true);
+    return pkRooms;
 }

@@ -15,12 +15,33 @@
 Zyl::Portal* MakeDoorway (const Zyl::Vector3& rkCenter, const Zyl::Vector3& rkInto,
     const Zyl::Vector3& rkAcross, Zyl::ConvexRegion* pkTo, float fSide = 2.0f);
 
-// Rooms on a grid, the children of one node, room (i, j) being child
-// i + j * iColumns: a region spanning [10i, 10i + 10] x [10j, 10j + 10] x
-// [0, 10] with a mesh whose bound holds the whole room (so it is drawn
-// wherever any of the room is in view), and in the middle of each wall a
-// square doorway from the room into the neighbour of side oDoorwaySide
-// (room, neighbour), none where that is 0.
+// The same with iVertices vertices on the circle of the given radius about
+// the centre, the first at the angle fTurn from rkAcross.
+Zyl::Portal* MakeRoundDoorway (const Zyl::Vector3& rkCenter, const Zyl::Vector3& rkInto,
+    const Zyl::Vector3& rkAcross, Zyl::ConvexRegion* pkTo, float fRadius, int iVertices,
+    float fTurn);
+
+// The wall between two neighbouring rooms of a grid, as a doorway through
+// it is made: its middle, the way from the room into the neighbour and a
+// unit vector across.
+struct GridWall
+{
+    Zyl::Vector3 m_kCenter, m_kInto, m_kAcross;
+};
+
+// Rooms on a grid of columns, rows and layers, the children of one node,
+// room (i, j, k) being child i + j * iColumns + k * iColumns * iRows: a
+// region spanning [10i, 10i + 10] x [10j, 10j + 10] x [10k, 10k + 10] with
+// a mesh whose bound holds the whole room (so it is drawn wherever any of
+// the room is in view), and on each wall between neighbours the doorway
+// that oDoorway (room, neighbour, wall) makes for the room, set to lead
+// into the neighbour; none where that is null.
+Zyl::Node* MakeRoomBlock (int iColumns, int iRows, int iLayers,
+    const std::function<Zyl::Portal* (int, int, const GridWall&)>& oDoorway);
+
+// The block of one layer with a square doorway in the middle of each wall
+// from the room into the neighbour of side oDoorwaySide (room, neighbour),
+// none where that is 0.
 Zyl::Node* MakeRoomGridWithDoorways (int iColumns, int iRows,
     const std::function<float (int, int)>& oDoorwaySide);
 
@@ -32,8 +53,8 @@ Zyl::Node* MakeRoomGrid (int iColumns, int iRows,
 // The grid with a doorway each way between any two neighbours.
 Zyl::Node* MakeRoomGrid (int iColumns, int iRows);
 
-// The room of the grid that holds the point, or null outside the grid.
-Zyl::ConvexRegion* RoomAt (Zyl::Node* pkGrid, int iColumns, int iRows,
+// The room of the block that holds the point, or null outside the block.
+Zyl::ConvexRegion* RoomAt (Zyl::Node* pkBlock, int iColumns, int iRows, int iLayers,
     const Zyl::Vector3& rkPoint);
 
 // Rooms each with a doorway into one hall, the node's last child.
@@ -49,9 +70,22 @@ Zyl::Camera* MakeUprightCamera (const Zyl::Vector3& rkEye, const Zyl::Vector3& r
 // A chain of iDepth nodes with a region every iEvery levels from the first:
 // each region holds a mesh in view and the rest of the chain, and has open
 // doorways into a region above it (but the first), one below it (but the
-// last) and itself, the first two chosen at random from the seed. All doorways are the same square, straight ahead of an eye at the
-// origin looking along +z, and cover its whole view when it sees 90
+// last) and itself, the first two chosen at random from the seed. All the
+// doorways of these worlds are the same square, straight ahead of an eye
+// at the origin looking along +z, and cover its whole view when it sees 90
 // degrees each way: every doorway is in view of every region.
 Zyl::ConvexRegion* MakeNestedRegions (int iDepth, int iEvery, unsigned int uiSeed);
+
+// Rooms in a row, the children of one node, the first first, each with a
+// mesh in view, iDoorways doorways into the next room and as many back
+// into the room before.
+Zyl::Node* MakeRoomsInARow (int iRooms, int iDoorways);
+
+// A diamond: the first room leads into both rooms of a stage, each room of
+// a stage into both rooms of the next, and the rooms of the last of
+// iStages stages into a hall. The hall holds iHallMeshes meshes in view,
+// every room before it one. The children of one node, the first room
+// first.
+Zyl::Node* MakeDiamond (int iStages, int iHallMeshes);
 
 #endif
