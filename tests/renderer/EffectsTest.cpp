@@ -1,3 +1,4 @@
+#include "EffectScenes.h"
 #include "GLFixture.h"
 #include "ZylAlphaState.h"
 #include "ZylBumpMap.h"
@@ -35,17 +36,8 @@ protected:
         GLFixture::SetUp();
         m_spkRenderer->SetBackgroundColor(ColorRGB::BLACK);
         m_spkRenderer->EraseAll();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, WIDTH, 0.0, HEIGHT, -100.0, 100.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-
-        Camera* pkCamera = new Camera;
-        pkCamera->SetFrustum(1.0f, 1000.0f, -1.0f, 1.0f, 1.0f, -1.0f);
-        pkCamera->SetFrame(Vector3(33.0f, 25.0f, 100.0f), -Vector3::UNIT_X, Vector3::UNIT_Y,
-            -Vector3::UNIT_Z);
-        m_spkRenderer->SetCamera(pkCamera);
+        LoadViewFromAbove(WIDTH, HEIGHT);
+        m_spkRenderer->SetCamera(MakeCameraAbove(WIDTH, HEIGHT));
     }
 
     void TearDown () override
@@ -53,58 +45,6 @@ protected:
         if (m_spkRenderer)
             m_spkRenderer->SetCamera(nullptr);
         GLFixture::TearDown();
-    }
-
-    // A quad (two triangles, counter-clockwise seen from its front) with
-    // normals +z and texture coordinates over the whole texture, a colour
-    // per vertex when one is given, and the same coordinates for a bump map
-    // when asked (a mesh with bump coordinates always has colours, black
-    // unless given).
-    static TriMesh* MakeQuad (const Vector3& rkA, const Vector3& rkB, const Vector3& rkC,
-        const Vector3& rkD, const ColorRGB* pkColor = nullptr, bool bBump = false)
-    {
-        ColorRGB* akColor = pkColor
-            ? new ColorRGB[4] { *pkColor, *pkColor, *pkColor, *pkColor } : nullptr;
-        return new TriMesh(4, new Vector3[4] { rkA, rkB, rkC, rkD },
-            new Vector3[4] { Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_Z,
-                Vector3::UNIT_Z }, akColor, MakeCorners(), 2, new int[6] { 0, 1, 2, 0, 2, 3 },
-            nullptr, nullptr, nullptr, bBump ? MakeCorners() : nullptr);
-    }
-
-    static Vector2* MakeCorners ()
-    {
-        return new Vector2[4] { Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(1.0f, 1.0f),
-            Vector2(0.0f, 1.0f) };
-    }
-
-    // An axis-aligned quad facing +z at height z.
-    static TriMesh* MakeFlatQuad (float fX0, float fY0, float fX1, float fY1, float fZ,
-        const ColorRGB* pkColor = nullptr, bool bBump = false)
-    {
-        return MakeQuad(Vector3(fX0, fY0, fZ), Vector3(fX1, fY0, fZ), Vector3(fX1, fY1, fZ),
-            Vector3(fX0, fY1, fZ), pkColor, bBump);
-    }
-
-    // Depth tested and written, as a scene would set it, then the passes
-    // that give a tree its bounds and states.
-    static void Prepare (Spatial* pkRoot)
-    {
-        ZBufferState* pkDepth = new ZBufferState;
-        pkDepth->Enabled() = true;
-        pkDepth->Writable() = true;
-        pkDepth->Compare() = ZBufferState::CompareFunction::LEQUAL;
-        pkRoot->AttachRenderState(pkDepth);
-        pkRoot->UpdateSpatial(0.0f, true);
-        pkRoot->UpdateStates(nullptr);
-    }
-
-    static Texture* MakeTexture (int iWidth, int iHeight, std::vector<unsigned char> kRGB)
-    {
-        unsigned char* aucPixels = new unsigned char[kRGB.size()];
-        std::copy(kRGB.begin(), kRGB.end(), aucPixels);
-        Texture* pkTexture = new Texture;
-        pkTexture->Image() = new Image(Image::RGB888, iWidth, iHeight, aucPixels);
-        return pkTexture;
     }
 
     void LimitTo (std::function<void(OpenGLRenderer::CapabilityLimits&)> oLimit)
