@@ -63,6 +63,7 @@ protected:
         EXPECT_FALSE(m_spkRenderer->ReverseCulling());
         EXPECT_FALSE(m_spkRenderer->DrawingReflection());
         EXPECT_EQ(nullptr, m_spkRenderer->CurBumpMap());
+        EXPECT_EQ(0, m_spkRenderer->EffectNesting());
     }
 
     static void ExpectStencil (GLenum eFunction, GLint iReference, GLenum ePass)
@@ -472,5 +473,96 @@ TEST_F(Effects, AProjectorCastsItsTextureFromTheHighestFreeUnit)
         m_spkRenderer->SelectTextureUnit(0);
         for (int iUnit : rkCase.kReserved)
             m_spkRenderer->ReleaseTextureUnit(iUnit);
+    }
+}
+
+namespace
+{
+
+// The meshes one draw of the scene hands the renderer, counted up to one
+// past the limit, where the draw is stopped.
+int CountMeshesDrawn (ZylTest::TestGLRenderer& rkRenderer, Spatial* pkScene, int iLimit)
+{
+    rkRenderer.m_iMeshesDrawn = 0;
+    rkRenderer.m_iMeshLimit = iLimit;
+    try
+    {
+        rkRenderer.DrawScene(pkScene);
+    }
+    catch (const ZylTest::TestGLRenderer::MeshLimitReached&)
+    {
+    }
+    rkRenderer.m_iMeshLimit = INT_MAX;
+    return rkRenderer.m_iMeshesDrawn;
+}
+
+}
+
+TEST_F(Effects, EffectsNestedAsScenesNestThemDrawEveryPass)
+{
+    // Chains of one kind, each level with a quad of its own (and a plane
+    // for a mirror or a shadow): every effect draws its objects in all its
+    // passes, but a bump map inside a bump map's first pass and a mirror
+    // inside a mirror's reflection, which draw theirs once; four projectors
+    // take the four units.
+    struct Case
+    {
+        NestedEffects::Kind eKind;
+        int aiMeshes[4];
+    };
+    const Case akCases[] = {
+        { NestedEffects::BUMP_MAP, { 2, 5, 9, 14 } },
+        { NestedEffects::GLOSS_MAP, { 2, 6, 14, 30 } },
+        { NestedEffects::PLANAR_REFLECTION, { 5, 12, 21, 32 } },
+        { NestedEffects::PLANAR_SHADOW, { 3, 9, 21, 45 } },
+        { NestedEffects::TEXTURE_PROJECTOR, { 1, 2, 3, 4 } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        for (int iDepth = 1; iDepth <= 4; iDepth++)
+        {
+            SCOPED_TRACE(std::string(NestedEffects::GetName(rkCase.eKind)) + ", "
+                + std::to_string(iDepth) + " deep");
+            NestedEffects kScene({ rkCase.eKind }, iDepth, WIDTH, HEIGHT);
+            EXPECT_EQ(rkCase.aiMeshes[iDepth - 1],
+                CountMeshesDrawn(*m_spkRenderer, kScene.GetRoot(), INT_MAX));
+            ExpectFlagsAtRest();
+        }
+    }
+}
+
+TEST_F(Effects, HoweverEffectsNestADrawHandsOverEachMeshABoundedNumberOfTimes)
+{
+    // An effect that draws in passes draws its objects twice, and a
+    // mirror's plane three times; beyond MAX_EFFECT_NESTING of them one
+    // inside the other, an effect draws its objects once.
+    const int iPerMesh = 3 << (OpenGLRenderer::MAX_EFFECT_NESTING - 1);
+    const std::vector<std::vector<NestedEffects::Kind>> kChains = {
+        { NestedEffects::BUMP_MAP }, { NestedEffects::GLOSS_MAP },
+        { NestedEffects::PLANAR_REFLECTION }, { NestedEffects::PLANAR_SHADOW },
+        { NestedEffects::TEXTURE_PROJECTOR },
+        { NestedEffects::GLOSS_MAP, NestedEffects::PLANAR_SHADOW },
+        { NestedEffects::PLANAR_REFLECTION, NestedEffects::BUMP_MAP },
+        { NestedEffects::PLANAR_SHADOW, NestedEffects::PLANAR_REFLECTION,
+          NestedEffects::GLOSS_MAP, NestedEffects::TEXTURE_PROJECTOR,
+          NestedEffects::BUMP_MAP },
+    };
+    const int aiDepths[] = { 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 32, 64 };
+    for (const std::vector<NestedEffects::Kind>& rkChain : kChains)
+    {
+        for (int iDepth : aiDepths)
+        {
+            std::string kLabel;
+            for (NestedEffects::Kind eKind : rkChain)
+                kLabel += std::string(NestedEffects::GetName(eKind)) + ", ";
+            SCOPED_TRACE(kLabel + std::to_string(iDepth) + " deep");
+            NestedEffects kScene(rkChain, iDepth, WIDTH, HEIGHT);
+            int iBound = iPerMesh * kScene.GetMeshQuantity();
+            ASSERT_LE(CountMeshesDrawn(*m_spkRenderer, kScene.GetRoot(), iBound), iBound);
+            ExpectFlagsAtRest();
+            EXPECT_EQ(0u, m_spkRenderer->TextureUnitMask());
+            EXPECT_EQ(1, GetInteger(GL_MODELVIEW_STACK_DEPTH));
+            EXPECT_EQ(0, GetInteger(GL_ATTRIB_STACK_DEPTH));
+        }
     }
 }
