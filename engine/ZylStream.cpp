@@ -13,8 +13,7 @@ namespace Zyl
 
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
-      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
-      m_lUpdateSteps(0)
+      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr)
 {
 }
 
@@ -54,7 +53,6 @@ void Stream::ClearChecks ()
     m_kParents.clear();
     m_kWrittenLinks.clear();
     m_acRecordFault = nullptr;
-    m_lUpdateSteps = 0;
     m_iLinking = -1;
     m_bSaving = false;
     m_bPortalLinks = false;
@@ -279,15 +277,6 @@ void Stream::SetRecordError (const char* acFault)
         SetError(acFault);
     else if (!m_acRecordFault)
         m_acRecordFault = acFault;
-}
-
-bool Stream::CountUpdateSteps (long long lSteps)
-{
-    // The sum never passes the bound, so the difference cannot overflow.
-    if (lSteps > MAX_UPDATE_STEPS - m_lUpdateSteps)
-        return false;
-    m_lUpdateSteps += lSteps;
-    return true;
 }
 
 void Stream::SetLinkError (const char* acFault)
@@ -760,6 +749,8 @@ void Stream::CheckLinks ()
         CheckHeldChains();
     if (!HasError())
         CheckLinkRuns();
+    if (!HasError())
+        CheckUpdateSteps();
 }
 
 void Stream::LinkControllers ()
@@ -886,6 +877,22 @@ void Stream::CheckControllerLists ()
             SetError("controller missing from the list of its object");
             return;
         }
+    }
+}
+
+void Stream::CheckUpdateSteps ()
+{
+    // The sum never passes the bound, so the difference cannot overflow.
+    long long lSteps = 0;
+    for (const Controller* pkController : m_kControllers)
+    {
+        long long lOwn = pkController->GetUpdateSteps();
+        if (lOwn > MAX_UPDATE_STEPS - lSteps)
+        {
+            SetError("controller updates longer than a stream may give");
+            return;
+        }
+        lSteps += lOwn;
     }
 }
 
