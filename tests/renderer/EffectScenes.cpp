@@ -54,6 +54,29 @@ Texture* MakeTexture (int iWidth, int iHeight, const std::vector<unsigned char>&
     return pkTexture;
 }
 
+Texture* MakeNormalMap ()
+{
+    Texture* pkNormals = MakeTexture(1, 1, { 128, 128, 255 });
+    pkNormals->Apply() = Texture::AM_COMBINE;
+    pkNormals->CombineFuncRGB() = Texture::ACF_DOT3_RGB;
+    pkNormals->CombineSrcRGB(0) = Texture::ACS_TEXTURE;
+    pkNormals->CombineSrcRGB(1) = Texture::ACS_PRIMARY_COLOR;
+    for (int i = 0; i < Texture::COMBINE_TERMS; i++)
+        pkNormals->CombineOpAlpha(i) = Texture::ACO_SRC_ALPHA;
+    return pkNormals;
+}
+
+LightState* MakeLightFromAbove ()
+{
+    DirectionalLight* pkLight = new DirectionalLight;
+    pkLight->Direction() = -Vector3::UNIT_Z;
+    pkLight->Diffuse() = ColorRGB::WHITE;
+    pkLight->Specular() = ColorRGB::WHITE;
+    LightState* pkLighting = new LightState;
+    pkLighting->AttachLight(pkLight);
+    return pkLighting;
+}
+
 void Prepare (Spatial* pkRoot)
 {
     ZBufferState* pkDepth = new ZBufferState;
@@ -117,13 +140,7 @@ NestedEffects::NestedEffects (const std::vector<Kind>& rkKinds, int iDepth, int 
     m_spkRoot = new Node(1, 1);
     if (pkInner)
         m_spkRoot->AddChild(pkInner);
-    DirectionalLight* pkLight = new DirectionalLight;
-    pkLight->Direction() = -Vector3::UNIT_Z;
-    pkLight->Diffuse() = ColorRGB::WHITE;
-    pkLight->Specular() = ColorRGB::WHITE;
-    LightState* pkLighting = new LightState;
-    pkLighting->AttachLight(pkLight);
-    m_spkRoot->AttachRenderState(pkLighting);
+    m_spkRoot->AttachRenderState(MakeLightFromAbove());
     Prepare(m_spkRoot);
 }
 
@@ -134,13 +151,7 @@ Spatial* NestedEffects::MakeEffect (Kind eKind, Node* pkObjects, float fPlaneZ)
     {
     case BUMP_MAP:
     {
-        Texture* pkNormals = MakeTexture(1, 1, { 128, 128, 255 });
-        pkNormals->Apply() = Texture::AM_COMBINE;
-        pkNormals->CombineFuncRGB() = Texture::ACF_DOT3_RGB;
-        pkNormals->CombineSrcRGB(0) = Texture::ACS_TEXTURE;
-        pkNormals->CombineSrcRGB(1) = Texture::ACS_PRIMARY_COLOR;
-        for (int i = 0; i < Texture::COMBINE_TERMS; i++)
-            pkNormals->CombineOpAlpha(i) = Texture::ACO_SRC_ALPHA;
+        Texture* pkNormals = MakeNormalMap();
         TextureState* pkTextures = new TextureState;
         pkTextures->SetTexture(0, pkNormals);
         AlphaState* pkAlpha = new AlphaState;

@@ -5,6 +5,7 @@
 // world unit per pixel, z towards the viewer, through a camera that culls
 // nothing in the window.
 #include "ZylCamera.h"
+#include "ZylLightState.h"
 #include "ZylNode.h"
 #include "ZylTexture.h"
 #include "ZylTriMesh.h"
@@ -25,6 +26,14 @@ Zyl::TriMesh* MakeFlatQuad (float fX0, float fY0, float fX1, float fY1, float fZ
 
 // A texture of RGB888 pixels, bottom row first.
 Zyl::Texture* MakeTexture (int iWidth, int iHeight, const std::vector<unsigned char>& rkRGB);
+
+// A bump map's texture: one normal straight along +z, combined by dot3
+// with the light vectors in the vertex colours.
+Zyl::Texture* MakeNormalMap ();
+
+// A white light straight down towards the quads, whose diffuse and
+// specular terms are then whole.
+Zyl::LightState* MakeLightFromAbove ();
 
 // Depth tested and written, as a scene would set it, then the passes that
 // give a tree its bounds and states.

@@ -5,7 +5,6 @@
 #include "ZylCamera.h"
 #include "ZylDirectionalLight.h"
 #include "ZylGlossMap.h"
-#include "ZylImage.h"
 #include "ZylLightState.h"
 #include "ZylMaterialState.h"
 #include "ZylPlanarReflection.h"
@@ -14,7 +13,6 @@
 #include "ZylTextureProjector.h"
 #include "ZylTextureState.h"
 #include "ZylTriMesh.h"
-#include "ZylZBufferState.h"
 #include <array>
 #include <functional>
 #include <vector>
@@ -324,13 +322,7 @@ TEST_F(Effects, ABumpMapLightsItsObjectsByTheNormalMapOrDrawsThemPlainly)
         Node* pkObjects = new Node(1, 1);
         pkObjects->AddChild(spkSquare);
 
-        Texture* pkNormals = MakeTexture(1, 1, { 128, 128, 255 });
-        pkNormals->Apply() = Texture::AM_COMBINE;
-        pkNormals->CombineFuncRGB() = Texture::ACF_DOT3_RGB;
-        pkNormals->CombineSrcRGB(0) = Texture::ACS_TEXTURE;
-        pkNormals->CombineSrcRGB(1) = Texture::ACS_PRIMARY_COLOR;
-        for (int i = 0; i < Texture::COMBINE_TERMS; i++)
-            pkNormals->CombineOpAlpha(i) = Texture::ACO_SRC_ALPHA;
+        Texture* pkNormals = MakeNormalMap();
         TextureState* pkBumpTextures = new TextureState;
         pkBumpTextures->SetTexture(0, pkNormals);
 
@@ -379,13 +371,7 @@ TEST_F(Effects, AGlossMapAddsItsTexturedDiffuseLightOverTheSpecularAndLeavesItsU
         SmartPointer<GlossMap> spkGloss = new GlossMap;
         Node* pkObjects = new Node(1, 1);
         pkObjects->AddChild(MakeFlatQuad(10.0f, 10.0f, 50.0f, 40.0f, 0.0f));
-        DirectionalLight* pkLight = new DirectionalLight;
-        pkLight->Direction() = -Vector3::UNIT_Z;
-        pkLight->Diffuse() = ColorRGB::WHITE;
-        pkLight->Specular() = ColorRGB::WHITE;
-        LightState* pkLighting = new LightState;
-        pkLighting->AttachLight(pkLight);
-        pkObjects->AttachRenderState(pkLighting);
+        pkObjects->AttachRenderState(MakeLightFromAbove());
         MaterialState* pkMaterial = new MaterialState;
         pkMaterial->Diffuse() = ColorRGB(0.0f, 0.0f, 0.5f);
         pkMaterial->Specular() = ColorRGB(0.5f, 0.0f, 0.0f);
