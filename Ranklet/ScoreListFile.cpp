@@ -1,5 +1,6 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "StickyFolder.h"
 #include "ZylPath.h"
 
@@ -53,6 +54,34 @@ void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkLis
     const char* acRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : nullptr;
     if (acRefusal)
         Refuse("save", rkPath, acRefusal);
+}
+
+// The checks of the list itself and its folder (ScoreListFile::
+// CheckSavable); false where there is no list yet.
+bool CheckListLetsReplace (const std::string& rkPath)
+{
+    struct stat kNamed;
+    // A missing list is made new; what else keeps it from being read is
+    // for the save to report.
+    if (lstat(rkPath.c_str(), &kNamed) != 0)
+    {
+        CheckFolderLetsReplace(rkPath, nullptr);
+        return false;
+    }
+    if (S_ISLNK(kNamed.st_mode))
+        Refuse("save", rkPath, gs_acLinkRefused);
+    // The rename that replaces a list needs only the folder's permission,
+    // and root may write anything: the mode is what tells the owner's wish.
+    if ((kNamed.st_mode & 0222) == 0)
+    {
+        char acMode[8];
+        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
+        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
+    }
+    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+        Refuse("save", rkPath, std::strerror(errno));
+    CheckFolderLetsReplace(rkPath, &kNamed);
+    return true;
 }
 
 // Whether the name is in its folder's listing, or, where the folder cannot
@@ -135,39 +164,29 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
 
 void ScoreListFile::CheckSavable (const std::string& rkPath)
 {
-    struct stat kNamed;
-    // A missing list is made new; what else keeps it from being read is
-    // for the save to report.
-    if (lstat(rkPath.c_str(), &kNamed) != 0)
-    {
-        CheckFolderLetsReplace(rkPath, nullptr);
+    bool bListed = CheckListLetsReplace(rkPath);
+    std::string kWhyNot = FileLock::WhyNotTakeable(rkPath);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, "its lock file " + rkPath + ".lock cannot be taken: " + kWhyNot);
+    if (!bListed)
         return;
-    }
-    if (S_ISLNK(kNamed.st_mode))
-        Refuse("save", rkPath, gs_acLinkRefused);
-    // The rename that replaces a list needs only the folder's permission,
-    // and root may write anything: the mode is what tells the owner's wish.
-    if ((kNamed.st_mode & 0222) == 0)
-    {
-        char acMode[8];
-        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
-        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
-    }
-    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
-        Refuse("save", rkPath, std::strerror(errno));
-    CheckFolderLetsReplace(rkPath, &kNamed);
+    // The file system itself tells whether it keeps the access that the
+    // save gives: an ACL of so many entries, an ACL at all.
+    kWhyNot = AtomicFile::WhyAccessCannotBeKept(rkPath);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, kWhyNot);
 }
 
 void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
 {
-    CheckSavable(rkPath);
+    CheckListLetsReplace(rkPath);
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 
 std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
     const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
-    AtomicFile::Lock kLock(rkPath);
+    FileLock kLock(rkPath);
     if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
         return std::nullopt;
     ScoreList kList = Load(rkPath);

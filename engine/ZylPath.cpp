@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,43 @@ bool Path::ReadNativeRegularFile (const std::string& rkPath, std::size_t uiMaxBy
     rkBytes.clear();
     errno = iError;
     return false;
+}
+
+bool Path::PlaceNew (const std::string& rkWritten, const std::string& rkPath, bool& rbMoved)
+{
+    rbMoved = false;
+    if (::link(rkWritten.c_str(), rkPath.c_str()) == 0)
+        return true;
+    if (!IsMissingFeature(errno))
+        return false;
+    rbMoved = ::renameat2(AT_FDCWD, rkWritten.c_str(), AT_FDCWD, rkPath.c_str(),
+        RENAME_NOREPLACE) == 0;
+    if (rbMoved || (errno != EINVAL && !IsMissingFeature(errno)))
+        return rbMoved;
+    struct stat kNamed;
+    if (::lstat(rkPath.c_str(), &kNamed) == 0)
+    {
+        errno = EEXIST;
+        return false;
+    }
+    rbMoved = errno == ENOENT && std::rename(rkWritten.c_str(), rkPath.c_str()) == 0;
+    return rbMoved;
+}
+
+bool Path::Flush (int iFile)
+{
+    int iResult;
+    do
+    {
+        iResult = ::fsync(iFile);
+    }
+    while (iResult != 0 && errno == EINTR);
+    return iResult == 0;
+}
+
+bool Path::IsMissingFeature (int iError)
+{
+    return iError == EPERM || iError == ENOSYS || iError == EOPNOTSUPP;
 }
 
 }

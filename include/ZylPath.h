@@ -49,6 +49,25 @@ public:
     // file's own name is read or refused as eLink says.
     static bool ReadNativeRegularFile (const std::string& rkPath,
         std::size_t uiMaxBytes, std::string& rkBytes, LinkRule eLink = FOLLOW_LINK);
+
+    // Gives a written and flushed file (native paths both) the name where
+    // nothing has it: by a hard link, or where the file system has none
+    // (FAT, exFAT) by a rename that refuses to replace; where it has
+    // neither, a rename after a look that finds nothing under the name
+    // (another program that takes the name in the same instant may then
+    // lose its file). False (and errno EEXIST when something has the name)
+    // when it cannot be given; rbMoved tells whether the written file's own
+    // name is gone.
+    static bool PlaceNew (const std::string& rkWritten, const std::string& rkPath,
+        bool& rbMoved);
+    // Flushes an open file to the disk (fsync, again when a signal cut it
+    // short).
+    static bool Flush (int iFile);
+    // What a file system answers for a feature that it lacks: hard links,
+    // owners, modes or extended attributes such as ACLs. FAT and exFAT
+    // drives refuse with EPERM, FUSE file systems without the call with
+    // ENOSYS, others with EOPNOTSUPP (which is ENOTSUP).
+    static bool IsMissingFeature (int iError);
 };
 
 }

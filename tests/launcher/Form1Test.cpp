@@ -1,8 +1,8 @@
 #include "Form1.h"
 #include "LevelConfig.h"
-#include "../game/AccountProcess.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "AccountProcess.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -4,8 +4,8 @@
 // that such a moment comes exactly when a test asks for it, on any file
 // system; every other open is the kernel's.
 #include "ScoreListFile.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <atomic>
 #include <cerrno>

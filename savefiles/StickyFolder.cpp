@@ -1,6 +1,6 @@
 #include "StickyFolder.h"
+#include "FileCalls.h"
 
-#include <filesystem>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,10 +25,8 @@ bool MayActAsAnyOwner ()
 
 const char* StickyFolder::WhyNotReplace (const std::string& rkPath, const struct stat& rkFile)
 {
-    std::filesystem::path kPath(rkPath);
-    std::string kFolder = kPath.has_parent_path() ? kPath.parent_path().string() : ".";
     struct stat kFolderStatus;
-    if (stat(kFolder.c_str(), &kFolderStatus) == 0 && (kFolderStatus.st_mode & S_ISVTX) != 0
+    if (stat(FileCalls::FolderOf(rkPath).c_str(), &kFolderStatus) == 0 && (kFolderStatus.st_mode & S_ISVTX) != 0
         && rkFile.st_uid != geteuid() && kFolderStatus.st_uid != geteuid()
         && !MayActAsAnyOwner())
     {
