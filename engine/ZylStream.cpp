@@ -13,7 +13,8 @@ namespace Zyl
 
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
-      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr)
+      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
+      m_lUpdateSteps(0)
 {
 }
 
@@ -53,6 +54,7 @@ void Stream::ClearChecks ()
     m_kParents.clear();
     m_kWrittenLinks.clear();
     m_acRecordFault = nullptr;
+    m_lUpdateSteps = 0;
     m_iLinking = -1;
     m_bSaving = false;
     m_bPortalLinks = false;
@@ -277,6 +279,15 @@ void Stream::SetRecordError (const char* acFault)
         SetError(acFault);
     else if (!m_acRecordFault)
         m_acRecordFault = acFault;
+}
+
+bool Stream::CountUpdateSteps (long long lSteps)
+{
+    // The sum never passes the bound, so the difference cannot overflow.
+    if (lSteps > MAX_UPDATE_STEPS - m_lUpdateSteps)
+        return false;
+    m_lUpdateSteps += lSteps;
+    return true;
 }
 
 void Stream::SetLinkError (const char* acFault)
@@ -882,17 +893,13 @@ void Stream::CheckControllerLists ()
 
 void Stream::CheckUpdateSteps ()
 {
-    // The sum never passes the bound, so the difference cannot overflow.
-    long long lSteps = 0;
     for (const Controller* pkController : m_kControllers)
     {
-        long long lOwn = pkController->GetUpdateSteps();
-        if (lOwn > MAX_UPDATE_STEPS - lSteps)
+        if (!CountUpdateSteps(pkController->GetUpdateSteps()))
         {
             SetError("controller updates longer than a stream may give");
             return;
         }
-        lSteps += lOwn;
     }
 }
 

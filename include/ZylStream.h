@@ -263,6 +263,9 @@ private:
     void CheckControllerLists ();
     // The controllers' updates take MAX_UPDATE_STEPS steps at most.
     void CheckUpdateSteps ();
+    // Counts steps that an update takes (see MAX_UPDATE_STEPS): false once
+    // those counted together pass the bound.
+    bool CountUpdateSteps (long long lSteps);
     void LinkHeldObjects ();
     // No cycle and no run through children and effect nodes' links longer
     // than a scene a stream may build is deep.
@@ -446,6 +449,8 @@ private:
     std::vector<WrittenLink> m_kWrittenLinks;
     // The first fault of a saved record's values, or null.
     const char* m_acRecordFault;
+    // The update steps counted so far.
+    long long m_lUpdateSteps;
     std::string m_kError;
 };
 
