@@ -144,9 +144,15 @@ NestedEffects::NestedEffects (const std::vector<Kind>& rkKinds, int iDepth, int 
     Prepare(m_spkRoot);
 }
 
-Spatial* NestedEffects::MakeEffect (Kind eKind, Node* pkObjects, float fPlaneZ)
+TriMesh* NestedEffects::MakePlane (float fZ)
 {
     const ColorRGB kWhite = ColorRGB::WHITE;
+    m_iMeshes++;
+    return MakeFlatQuad(0.0f, 0.0f, (float)m_iWidth, (float)m_iHeight, fZ, &kWhite);
+}
+
+Spatial* NestedEffects::MakeEffect (Kind eKind, Node* pkObjects, float fPlaneZ)
+{
     switch (eKind)
     {
     case BUMP_MAP:
@@ -187,9 +193,7 @@ Spatial* NestedEffects::MakeEffect (Kind eKind, Node* pkObjects, float fPlaneZ)
     {
         PlanarReflection* pkReflection = new PlanarReflection;
         pkReflection->SetObject(pkObjects);
-        pkReflection->SetPlane(MakeFlatQuad(0.0f, 0.0f, (float)m_iWidth, (float)m_iHeight,
-            fPlaneZ, &kWhite));
-        m_iMeshes++;
+        pkReflection->SetPlane(MakePlane(fPlaneZ));
         pkReflection->Normal() = Vector3::UNIT_Z;
         pkReflection->PointOnPlane() = Vector3(0.0f, 0.0f, fPlaneZ);
         pkReflection->Reflectance() = 0.3f;
@@ -201,9 +205,7 @@ Spatial* NestedEffects::MakeEffect (Kind eKind, Node* pkObjects, float fPlaneZ)
         pkLight->Direction() = Vector3(1.0f, 0.0f, -1.0f);
         PlanarShadow* pkShadow = new PlanarShadow;
         pkShadow->SetCaster(pkObjects);
-        pkShadow->SetPlane(MakeFlatQuad(0.0f, 0.0f, (float)m_iWidth, (float)m_iHeight, fPlaneZ,
-            &kWhite));
-        m_iMeshes++;
+        pkShadow->SetPlane(MakePlane(fPlaneZ));
         pkShadow->SetLight(pkLight);
         pkShadow->Normal() = Vector3::UNIT_Z;
         pkShadow->PointOnPlane() = Vector3(0.0f, 0.0f, fPlaneZ);

@@ -74,6 +74,9 @@ public:
 
 private:
     Zyl::Spatial* MakeEffect (Kind eKind, Zyl::Node* pkObjects, float fPlaneZ);
+    // A white plane over the whole window at height z, counted among the
+    // scene's meshes.
+    Zyl::TriMesh* MakePlane (float fZ);
 
     Zyl::SmartPointer<Zyl::Node> m_spkRoot;
     int m_iMeshes;
