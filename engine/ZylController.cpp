@@ -102,6 +102,11 @@ bool Controller::StreamRegister (Stream& rkStream) const
     return true;
 }
 
+long long Controller::GetUpdateSteps () const
+{
+    return 0;
+}
+
 const char* Controller::GetObjectFault () const
 {
     return nullptr;

@@ -4,6 +4,7 @@
 #include "ZylNode.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
+#include "ZylTriMesh.h"
 #include "ZylWeakLinks.h"
 #include <cstdio>
 #include <string>
@@ -28,6 +29,15 @@ SkinController::~SkinController ()
 Geometry* SkinController::GetGeometry () const
 {
     return DynamicCast<Geometry>(m_pkObject);
+}
+
+long long SkinController::GetUpdateSteps () const
+{
+    Geometry* pkGeometry = GetGeometry();
+    if (!pkGeometry)
+        return 0;
+    TriMesh* pkMesh = DynamicCast<TriMesh>(pkGeometry);
+    return (long long)pkGeometry->VertexQuantity() + (pkMesh ? pkMesh->TriangleQuantity() : 0);
 }
 
 void SkinController::RemoveBones ()

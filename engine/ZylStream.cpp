@@ -760,6 +760,8 @@ void Stream::CheckLinks ()
         CheckHeldChains();
     if (!HasError())
         CheckLinkRuns();
+    if (!HasError())
+        CheckUpdateSteps();
 }
 
 void Stream::LinkControllers ()
@@ -884,6 +886,18 @@ void Stream::CheckControllerLists ()
         if (pkController->GetObject() && !kListed.count(pkController))
         {
             SetError("controller missing from the list of its object");
+            return;
+        }
+    }
+}
+
+void Stream::CheckUpdateSteps ()
+{
+    for (const Controller* pkController : m_kControllers)
+    {
+        if (!CountUpdateSteps(pkController->GetUpdateSteps()))
+        {
+            SetError("controller updates longer than a stream may give");
             return;
         }
     }

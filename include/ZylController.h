@@ -46,6 +46,11 @@ public:
 
     float MapTime (float fAppTime) const;
 
+    // The steps one update takes on account of values that no bytes of the
+    // controller's own record pay for, which a stream bounds (see
+    // Stream::MAX_UPDATE_STEPS); 0 where the record pays for all the work.
+    virtual long long GetUpdateSteps () const;
+
     Object* GetObject () const { return m_pkObject; }
     // The controlled object is dying: the controller, which may outlive it,
     // is left as controlling no object leaves it, so that it keeps nothing

@@ -47,14 +47,17 @@ public:
     UpdateOrder& Order () { return m_eOrder; }
     UpdateOrder Order () const { return m_eOrder; }
 
+    // The steps an update takes at most: iterations x (1 + joints x (1 +
+    // joints + goals)), none of them paid for by the record's bytes.
+    virtual long long GetUpdateSteps () const override;
+
 protected:
     bool IsComplete () const;
-    // The steps one update takes at most with that many joints and goals.
-    long long GetUpdateSteps (int iJoints, int iGoals) const;
-    // A record error for a count of iterations that is negative, or that
-    // takes the update steps of the stream's records beyond
-    // Stream::MAX_UPDATE_STEPS.
-    void CheckIterations (Stream& rkStream, int iJoints, int iGoals) const;
+    // A record error for a count of iterations that is negative.
+    void CheckIterations (Stream& rkStream) const;
+    // What makes the record refused: a controlled object that is a render
+    // state, whose controllers run once for each spatial that holds it.
+    virtual const char* GetObjectFault () const override;
     // Tries the allowed steps of joint k; after each one taken the joints
     // from k to the end follow.
     void StepJoint (int k, float& rfError);

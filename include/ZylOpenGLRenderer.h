@@ -79,6 +79,13 @@ public:
     virtual void DrawParticles (Particles* pkParticles) override;
     virtual void DrawImageBuffer (const unsigned char* aucBuffer) override;
 
+    // Effects that draw their objects in several passes nest this deep at
+    // most: one inside as many others under way draws its objects once,
+    // plainly, so that however deep a scene nests effects a draw hands over
+    // each mesh a bounded number of times. Four lets an object wear every
+    // kind at once.
+    static constexpr int MAX_EFFECT_NESTING = 4;
+
     // The multi-pass effects, one source file each (ZylOpenGL<Effect>.cpp).
     // Every flag an effect sets is back at rest when it returns; without the
     // capabilities an effect needs, it draws its objects plainly.
@@ -168,6 +175,9 @@ public:
     // The world matrix of the geometry last drawn, in GL's column-major form.
     const Matrix4& WorldMatrix () const { return m_afWorldMatrix; }
 
+    // The effects drawing their passes, one inside the other.
+    int EffectNesting () const { return m_iEffectNesting; }
+
 protected:
     // No GL call; the world matrix stays unset until the first draw.
     OpenGLRenderer (int iWidth, int iHeight);
@@ -201,6 +211,7 @@ protected:
 
     CapabilityLimits m_kLimits;
     std::string m_kProgramError;
+    int m_iEffectNesting;
 
 private:
     void LookUpProgramEntryPoints (const DeviceInfo& rkInfo, bool bOffered);
@@ -230,6 +241,23 @@ private:
     static void SetProgramName (Shader* pkShader, GLuint uiName);
     void LoadConstantList (ShaderConstants* pkConstants, Geometry* pkGeometry,
         void (OpenGLRenderer::*oSetRegisters) (int, const float*, int));
+
+    // An effect's passes under way, counted in m_iEffectNesting while the
+    // object lives, however the passes end.
+    class EffectPasses
+    {
+    public:
+        explicit EffectPasses (int& riNesting) : m_riNesting(riNesting) { m_riNesting++; }
+        ~EffectPasses () { m_riNesting--; }
+        EffectPasses (const EffectPasses&) = delete;
+        EffectPasses& operator= (const EffectPasses&) = delete;
+
+    private:
+        int& m_riNesting;
+    };
+    // Whether an effect may draw its passes: fewer than MAX_EFFECT_NESTING
+    // effects' passes are under way.
+    bool CanNestPasses () const { return m_iEffectNesting < MAX_EFFECT_NESTING; }
 
     // What the stencil effects share: the world plane (a, b, c, d) of a
     // plane mesh with the plane's normal and point in the mesh's model space,

@@ -57,6 +57,11 @@ public:
     // The controlled object as a Geometry, or null.
     Geometry* GetGeometry () const;
 
+    // One step for each vertex and each triangle of the geometry, which
+    // every update rewrites: the geometry's bytes pay for them once, and
+    // any number of skin controllers may share it.
+    virtual long long GetUpdateSteps () const override;
+
 protected:
     void RemoveBones ();
     // Adds every influence of bone b to the vertices.

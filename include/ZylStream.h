@@ -66,10 +66,18 @@ public:
     // through them.
     static constexpr int MAX_LINK_RUN = 4000;
     // The most steps that one update of everything a stream holds may take
-    // on account of values that no bytes of the stream pay for (an inverse
-    // kinematics controller's iterations): a frame's worth of work many
-    // times over, so that no scene meant to be updated reaches it, and yet
-    // an update that a hostile stream asks for ends within a second or two.
+    // on account of values that no bytes of the controllers' records pay
+    // for (Controller::GetUpdateSteps: an inverse kinematics controller's
+    // iterations, the vertices and triangles of a geometry that skin
+    // controllers share): a frame's worth of work many times over, so that
+    // no scene meant to be updated reaches it, and yet an update that a
+    // hostile stream asks for ends within a second or two. Only a spatial
+    // runs controllers, its own and those of its render states (once for
+    // each spatial that holds the state), and no controller that a stream
+    // loads controls a render state: an update runs each at most once. The
+    // rest of a controller's work its record pays for (a morph controller's
+    // targets, a particle or point controller's arrays, a keyframe
+    // controller's keys).
     static constexpr long long MAX_UPDATE_STEPS = 1 << 22;
 
     Stream ();
@@ -159,10 +167,6 @@ public:
     // fails at once; a save once every record is written, before any fault
     // of the links, as the load of its bytes would.
     void SetRecordError (const char* acFault);
-    // Counts steps that an update of the record's object takes (see
-    // MAX_UPDATE_STEPS): false once those of the stream's records together
-    // pass the bound.
-    bool CountUpdateSteps (long long lSteps);
     // A fault of a record's links, which its link step refuses: a load
     // fails at once, a save once every record is written, where the load
     // of its bytes would.
@@ -257,6 +261,11 @@ private:
     // Every listed controller controls the object whose list holds it, and
     // every controller of an object is in that object's list.
     void CheckControllerLists ();
+    // The controllers' updates take MAX_UPDATE_STEPS steps at most.
+    void CheckUpdateSteps ();
+    // Counts steps that an update takes (see MAX_UPDATE_STEPS): false once
+    // those counted together pass the bound.
+    bool CountUpdateSteps (long long lSteps);
     void LinkHeldObjects ();
     // No cycle and no run through children and effect nodes' links longer
     // than a scene a stream may build is deep.
@@ -440,7 +449,7 @@ private:
     std::vector<WrittenLink> m_kWrittenLinks;
     // The first fault of a saved record's values, or null.
     const char* m_acRecordFault;
-    // The update steps the records counted so far.
+    // The update steps counted so far.
     long long m_lUpdateSteps;
     std::string m_kError;
 };

@@ -11,14 +11,15 @@ void OpenGLRenderer::DrawBumpMap (BumpMap* pkBumpMap)
         return;
     Node* pkObjects = pkBumpMap->GetObjects();
     AlphaState* pkAlpha = pkBumpMap->GetAlphaState();
-    // Without dot3 combining on two units, inside another bump map's pass,
-    // or with nothing to blend the passes by, the objects are drawn as
-    // they are.
-    if (!m_bCanBumpMap || m_pkCurBumpMap || !pkAlpha)
+    // Without dot3 combining on two units, inside another bump map's pass
+    // or inside as many effects' passes as may nest, or with nothing to
+    // blend the passes by, the objects are drawn as they are.
+    if (!m_bCanBumpMap || m_pkCurBumpMap || !pkAlpha || !CanNestPasses())
     {
         DrawScene(pkObjects);
         return;
     }
+    EffectPasses kPasses(m_iEffectNesting);
 
     // The dot3 pass: light vectors in the vertex colours combined with the
     // bump texture, unlit.

@@ -11,13 +11,14 @@ void OpenGLRenderer::DrawGlossMap (GlossMap* pkGlossMap)
         return;
     Node* pkObjects = pkGlossMap->GetObjects();
     AlphaState* pkAlpha = pkGlossMap->GetAlphaState();
-    // With nothing to blend the passes by, the objects are drawn as they
-    // are.
-    if (!pkAlpha)
+    // With nothing to blend the passes by, or inside as many effects'
+    // passes as may nest, the objects are drawn as they are.
+    if (!pkAlpha || !CanNestPasses())
     {
         DrawScene(pkObjects);
         return;
     }
+    EffectPasses kPasses(m_iEffectNesting);
 
     // The specular light alone.
     LightingPassType eSavedPass = m_eLightingPass;

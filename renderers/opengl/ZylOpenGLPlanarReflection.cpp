@@ -30,22 +30,24 @@ void OpenGLRenderer::DrawPlanarReflection (PlanarReflection* pkReflection)
         return;
     Spatial* pkObject = pkReflection->GetObject();
     TriMesh* pkPlane = pkReflection->GetPlane();
-    // Without stencil and a blend colour there is no mirror: the plane and
-    // the object are drawn as they are.
-    if (!m_bHasStencilBlendColor || !pkPlane)
-    {
-        DrawScene(pkPlane);
-        DrawScene(pkObject);
-        return;
-    }
     // No mirror inside a mirror's reflection.
-    if (m_bDrawingReflection)
+    if (m_bHasStencilBlendColor && pkPlane && m_bDrawingReflection)
     {
         DrawScene(pkObject);
         SetMeshStates(pkPlane);
         DrawTriMesh(pkPlane);
         return;
     }
+    // Without stencil and a blend colour there is no mirror, nor inside as
+    // many effects' passes as may nest: the plane and the object are drawn
+    // as they are.
+    if (!m_bHasStencilBlendColor || !pkPlane || !CanNestPasses())
+    {
+        DrawScene(pkPlane);
+        DrawScene(pkObject);
+        return;
+    }
+    EffectPasses kPasses(m_iEffectNesting);
 
     GLint iStencil = pkReflection->StencilValue();
 

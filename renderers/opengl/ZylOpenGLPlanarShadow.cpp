@@ -59,14 +59,16 @@ void OpenGLRenderer::DrawPlanarShadow (PlanarShadow* pkShadow)
     Spatial* pkCaster = pkShadow->GetCaster();
     TriMesh* pkPlane = pkShadow->GetPlane();
     Light* pkLight = pkShadow->GetLight();
-    // Without stencil (or without a receiver or a light) there is no
-    // shadow: the receiver and the caster are drawn as they are.
-    if (!m_bHasStencil || !pkPlane || !pkLight || !pkCaster)
+    // Without stencil (or without a receiver or a light), or inside as many
+    // effects' passes as may nest, there is no shadow: the receiver and the
+    // caster are drawn as they are.
+    if (!m_bHasStencil || !pkPlane || !pkLight || !pkCaster || !CanNestPasses())
     {
         DrawScene(pkPlane);
         DrawScene(pkCaster);
         return;
     }
+    EffectPasses kPasses(m_iEffectNesting);
     GLint iStencil = pkShadow->StencilValue();
 
     glEnable(GL_DEPTH_TEST);

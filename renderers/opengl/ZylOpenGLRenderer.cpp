@@ -72,7 +72,7 @@ OpenGLRenderer::OpenGLRenderer (int iWidth, int iHeight)
       m_pfnActiveTextureARB(nullptr), m_pfnClientActiveTextureARB(nullptr),
       m_pfnBlendColorEXT(nullptr), m_pfnGenProgramsARB(nullptr), m_pfnBindProgramARB(nullptr),
       m_pfnDeleteProgramsARB(nullptr), m_pfnProgramStringARB(nullptr),
-      m_pfnProgramLocalParameter4fvARB(nullptr)
+      m_pfnProgramLocalParameter4fvARB(nullptr), m_iEffectNesting(0)
 {
 }
 

@@ -2,6 +2,7 @@
 #include "ZylPickRecord.h"
 #include "ZylSpatial.h"
 #include "ZylTextTree.h"
+#include <unordered_set>
 
 using namespace Zyl;
 
@@ -58,8 +59,11 @@ std::vector<Object*> RunEveryPass (const std::vector<Object*>& rkTop, Renderer& 
     const char* acName)
 {
     std::vector<Object*> kFound;
+    std::unordered_set<Object*> kPassed;
     for (Object* pkObject : rkTop)
     {
+        if (!kPassed.insert(pkObject).second)
+            continue;
         for (const Pass& rkPass : GetEveryPass())
             rkPass.m_oRun(pkObject, rkRenderer, acName, kFound);
     }

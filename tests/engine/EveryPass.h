@@ -46,8 +46,10 @@ struct Pass
 // a draw through the renderer.
 const std::vector<Pass>& GetEveryPass ();
 
-// Every pass over each object in turn. What the searches found, find's
-// answers first.
+// Every pass over each object of the list in turn, once: a list may name an
+// object many times (a stream's top-level list may, four bytes an entry),
+// and a program passes over what it loaded, not over each entry. What the
+// searches found, find's answers first.
 std::vector<Zyl::Object*> RunEveryPass (const std::vector<Zyl::Object*>& rkTop,
     Zyl::Renderer& rkRenderer, const char* acName);
 

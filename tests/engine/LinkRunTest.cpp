@@ -172,3 +172,19 @@ TEST(LinkRun, PortalWorldsOfAnySizeLoadAndEveryPassOverThemFinishesOnASmallStack
     for (const LinkedScene& rkWorld : GetRoomWorlds())
         ExpectEveryPassFinishes(rkWorld, MakeRoomWorldCamera);
 }
+
+TEST(LinkRun, EveryPassRunsOnceOverEachObjectHoweverOftenTheTopLevelListNamesIt)
+{
+    // A stream's top-level list may name an object again and again, four
+    // bytes each time; a program passes over what it loaded, not over each
+    // entry.
+    SmartPointer<Node> spkFirst = new Node(1, 1);
+    SmartPointer<Node> spkSecond = new Node(1, 1);
+    spkFirst->SetName("named");
+    spkSecond->SetName("named");
+    RecordingRenderer kRenderer;
+    kRenderer.SetCamera(MakeFarAndWideCamera());
+    std::vector<Object*> kFound = RunEveryPass({ spkFirst, spkSecond, spkFirst, spkFirst,
+        spkSecond }, kRenderer, "named");
+    EXPECT_EQ(std::vector<Object*>({ spkFirst, spkFirst, spkSecond, spkSecond }), kFound);
+}

@@ -35,6 +35,7 @@
 #include "ZylSwitchNode.h"
 #include "ZylTexture.h"
 #include "ZylTextureState.h"
+#include "ZylTriMesh.h"
 #include "ZylVertexShader.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -112,6 +113,18 @@ SmartPointer<Object> NodeMovedByInverseKinematics (std::initializer_list<IKShape
         spkNode->AttachController(pkController);
     }
     return SmartPointer<Object>(spkNode);
+}
+
+// A mesh of that many vertices and as many triangles, each update of its
+// skin controllers rewriting every vertex and every triangle's normal.
+SmartPointer<TriMesh> MeshSkinnedTimes (int iVertices, int iSkins)
+{
+    SmartPointer<TriMesh> spkMesh = new TriMesh(iVertices, new Vector3[(size_t)iVertices](),
+        new Vector3[(size_t)iVertices](), nullptr, nullptr, iVertices,
+        new int[3 * (size_t)iVertices]());
+    for (int i = 0; i < iSkins; i++)
+        spkMesh->AttachController(new SkinController);
+    return spkMesh;
 }
 
 // Saves the objects: a save either writes bytes that load and save again
@@ -735,7 +748,7 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
         }, "negative inverse kinematics iterations" },
         { "inverse kinematics controller of 2^31 - 1 iterations", [] {
             return NodeMovedByInverseKinematics({ { 1, 1, INT_MAX } });
-        }, "inverse kinematics updates longer than a stream may give" },
+        }, "controller updates longer than a stream may give" },
         { "inverse kinematics controller whose update takes the most steps a stream may give",
           [] {
             // A joint and a goal take 1 + 1 x (1 + 1 + 1) steps a pass.
@@ -744,11 +757,39 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
         { "inverse kinematics controllers whose updates take one step more together", [] {
             return NodeMovedByInverseKinematics({ { 1, 1, (int)Stream::MAX_UPDATE_STEPS / 4 },
                 { 0, 0, 1 } });
-        }, "inverse kinematics updates longer than a stream may give" },
+        }, "controller updates longer than a stream may give" },
         { "inverse kinematics chain whose every pass takes more steps than a stream may give",
           [] {
             return NodeMovedByInverseKinematics({ { 2048, 0, 1 } });
-        }, "inverse kinematics updates longer than a stream may give" },
+        }, "controller updates longer than a stream may give" },
+        { "skin controllers of one mesh whose updates take the most steps a stream may give",
+          [] {
+            // 2^15 vertices and 2^15 triangles a skin.
+            return SmartPointer<Object>(MeshSkinnedTimes(1 << 15, 64));
+        }, nullptr },
+        { "skin controllers of one mesh whose updates take a skin's steps more together", [] {
+            return SmartPointer<Object>(MeshSkinnedTimes(1 << 15, 65));
+        }, "controller updates longer than a stream may give" },
+        { "skin controller and inverse kinematics together one step more", [] {
+            SmartPointer<TriMesh> spkMesh = MeshSkinnedTimes(1 << 15, 1);
+            IKController* pkController = new IKController;
+            pkController->Iterations() = (int)Stream::MAX_UPDATE_STEPS - (1 << 16) + 1;
+            spkMesh->AttachController(pkController);
+            return SmartPointer<Object>(spkMesh);
+        }, "controller updates longer than a stream may give" },
+        { "inverse kinematics controller over a render state that nodes hold", [] {
+            SmartPointer<Node> spkNode = new Node(2, 1);
+            AlphaState* pkState = new AlphaState;
+            IKController* pkController = new IKController;
+            pkController->Iterations() = 1;
+            pkState->AttachController(pkController);
+            for (int i = 0; i < 2; i++)
+            {
+                spkNode->AddChild(new Node(1, 1));
+                ChildOf<Node>(spkNode, i)->AttachRenderState(pkState);
+            }
+            return SmartPointer<Object>(spkNode);
+        }, "inverse kinematics controller over a render state" },
         { "keyframe controller with a repeat mode outside its table", [] {
             SmartPointer<Node> spkNode = new Node(1, 1);
             KeyframeController* pkController = new KeyframeController;

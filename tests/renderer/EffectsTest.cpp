@@ -1,10 +1,10 @@
+#include "EffectScenes.h"
 #include "GLFixture.h"
 #include "ZylAlphaState.h"
 #include "ZylBumpMap.h"
 #include "ZylCamera.h"
 #include "ZylDirectionalLight.h"
 #include "ZylGlossMap.h"
-#include "ZylImage.h"
 #include "ZylLightState.h"
 #include "ZylMaterialState.h"
 #include "ZylPlanarReflection.h"
@@ -13,7 +13,6 @@
 #include "ZylTextureProjector.h"
 #include "ZylTextureState.h"
 #include "ZylTriMesh.h"
-#include "ZylZBufferState.h"
 #include <array>
 #include <functional>
 #include <vector>
@@ -35,17 +34,8 @@ protected:
         GLFixture::SetUp();
         m_spkRenderer->SetBackgroundColor(ColorRGB::BLACK);
         m_spkRenderer->EraseAll();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, WIDTH, 0.0, HEIGHT, -100.0, 100.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-
-        Camera* pkCamera = new Camera;
-        pkCamera->SetFrustum(1.0f, 1000.0f, -1.0f, 1.0f, 1.0f, -1.0f);
-        pkCamera->SetFrame(Vector3(33.0f, 25.0f, 100.0f), -Vector3::UNIT_X, Vector3::UNIT_Y,
-            -Vector3::UNIT_Z);
-        m_spkRenderer->SetCamera(pkCamera);
+        LoadViewFromAbove(WIDTH, HEIGHT);
+        m_spkRenderer->SetCamera(MakeCameraAbove(WIDTH, HEIGHT));
     }
 
     void TearDown () override
@@ -53,58 +43,6 @@ protected:
         if (m_spkRenderer)
             m_spkRenderer->SetCamera(nullptr);
         GLFixture::TearDown();
-    }
-
-    // A quad (two triangles, counter-clockwise seen from its front) with
-    // normals +z and texture coordinates over the whole texture, a colour
-    // per vertex when one is given, and the same coordinates for a bump map
-    // when asked (a mesh with bump coordinates always has colours, black
-    // unless given).
-    static TriMesh* MakeQuad (const Vector3& rkA, const Vector3& rkB, const Vector3& rkC,
-        const Vector3& rkD, const ColorRGB* pkColor = nullptr, bool bBump = false)
-    {
-        ColorRGB* akColor = pkColor
-            ? new ColorRGB[4] { *pkColor, *pkColor, *pkColor, *pkColor } : nullptr;
-        return new TriMesh(4, new Vector3[4] { rkA, rkB, rkC, rkD },
-            new Vector3[4] { Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_Z,
-                Vector3::UNIT_Z }, akColor, MakeCorners(), 2, new int[6] { 0, 1, 2, 0, 2, 3 },
-            nullptr, nullptr, nullptr, bBump ? MakeCorners() : nullptr);
-    }
-
-    static Vector2* MakeCorners ()
-    {
-        return new Vector2[4] { Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(1.0f, 1.0f),
-            Vector2(0.0f, 1.0f) };
-    }
-
-    // An axis-aligned quad facing +z at height z.
-    static TriMesh* MakeFlatQuad (float fX0, float fY0, float fX1, float fY1, float fZ,
-        const ColorRGB* pkColor = nullptr, bool bBump = false)
-    {
-        return MakeQuad(Vector3(fX0, fY0, fZ), Vector3(fX1, fY0, fZ), Vector3(fX1, fY1, fZ),
-            Vector3(fX0, fY1, fZ), pkColor, bBump);
-    }
-
-    // Depth tested and written, as a scene would set it, then the passes
-    // that give a tree its bounds and states.
-    static void Prepare (Spatial* pkRoot)
-    {
-        ZBufferState* pkDepth = new ZBufferState;
-        pkDepth->Enabled() = true;
-        pkDepth->Writable() = true;
-        pkDepth->Compare() = ZBufferState::CompareFunction::LEQUAL;
-        pkRoot->AttachRenderState(pkDepth);
-        pkRoot->UpdateSpatial(0.0f, true);
-        pkRoot->UpdateStates(nullptr);
-    }
-
-    static Texture* MakeTexture (int iWidth, int iHeight, std::vector<unsigned char> kRGB)
-    {
-        unsigned char* aucPixels = new unsigned char[kRGB.size()];
-        std::copy(kRGB.begin(), kRGB.end(), aucPixels);
-        Texture* pkTexture = new Texture;
-        pkTexture->Image() = new Image(Image::RGB888, iWidth, iHeight, aucPixels);
-        return pkTexture;
     }
 
     void LimitTo (std::function<void(OpenGLRenderer::CapabilityLimits&)> oLimit)
@@ -123,6 +61,7 @@ protected:
         EXPECT_FALSE(m_spkRenderer->ReverseCulling());
         EXPECT_FALSE(m_spkRenderer->DrawingReflection());
         EXPECT_EQ(nullptr, m_spkRenderer->CurBumpMap());
+        EXPECT_EQ(0, m_spkRenderer->EffectNesting());
     }
 
     static void ExpectStencil (GLenum eFunction, GLint iReference, GLenum ePass)
@@ -383,13 +322,7 @@ TEST_F(Effects, ABumpMapLightsItsObjectsByTheNormalMapOrDrawsThemPlainly)
         Node* pkObjects = new Node(1, 1);
         pkObjects->AddChild(spkSquare);
 
-        Texture* pkNormals = MakeTexture(1, 1, { 128, 128, 255 });
-        pkNormals->Apply() = Texture::AM_COMBINE;
-        pkNormals->CombineFuncRGB() = Texture::ACF_DOT3_RGB;
-        pkNormals->CombineSrcRGB(0) = Texture::ACS_TEXTURE;
-        pkNormals->CombineSrcRGB(1) = Texture::ACS_PRIMARY_COLOR;
-        for (int i = 0; i < Texture::COMBINE_TERMS; i++)
-            pkNormals->CombineOpAlpha(i) = Texture::ACO_SRC_ALPHA;
+        Texture* pkNormals = MakeNormalMap();
         TextureState* pkBumpTextures = new TextureState;
         pkBumpTextures->SetTexture(0, pkNormals);
 
@@ -438,13 +371,7 @@ TEST_F(Effects, AGlossMapAddsItsTexturedDiffuseLightOverTheSpecularAndLeavesItsU
         SmartPointer<GlossMap> spkGloss = new GlossMap;
         Node* pkObjects = new Node(1, 1);
         pkObjects->AddChild(MakeFlatQuad(10.0f, 10.0f, 50.0f, 40.0f, 0.0f));
-        DirectionalLight* pkLight = new DirectionalLight;
-        pkLight->Direction() = -Vector3::UNIT_Z;
-        pkLight->Diffuse() = ColorRGB::WHITE;
-        pkLight->Specular() = ColorRGB::WHITE;
-        LightState* pkLighting = new LightState;
-        pkLighting->AttachLight(pkLight);
-        pkObjects->AttachRenderState(pkLighting);
+        pkObjects->AttachRenderState(MakeLightFromAbove());
         MaterialState* pkMaterial = new MaterialState;
         pkMaterial->Diffuse() = ColorRGB(0.0f, 0.0f, 0.5f);
         pkMaterial->Specular() = ColorRGB(0.5f, 0.0f, 0.0f);
@@ -532,5 +459,96 @@ TEST_F(Effects, AProjectorCastsItsTextureFromTheHighestFreeUnit)
         m_spkRenderer->SelectTextureUnit(0);
         for (int iUnit : rkCase.kReserved)
             m_spkRenderer->ReleaseTextureUnit(iUnit);
+    }
+}
+
+namespace
+{
+
+// The meshes one draw of the scene hands the renderer, counted up to one
+// past the limit, where the draw is stopped.
+int CountMeshesDrawn (ZylTest::TestGLRenderer& rkRenderer, Spatial* pkScene, int iLimit)
+{
+    rkRenderer.m_iMeshesDrawn = 0;
+    rkRenderer.m_iMeshLimit = iLimit;
+    try
+    {
+        rkRenderer.DrawScene(pkScene);
+    }
+    catch (const ZylTest::TestGLRenderer::MeshLimitReached&)
+    {
+    }
+    rkRenderer.m_iMeshLimit = INT_MAX;
+    return rkRenderer.m_iMeshesDrawn;
+}
+
+}
+
+TEST_F(Effects, EffectsNestedAsScenesNestThemDrawEveryPass)
+{
+    // Chains of one kind, each level with a quad of its own (and a plane
+    // for a mirror or a shadow): every effect draws its objects in all its
+    // passes, but a bump map inside a bump map's first pass and a mirror
+    // inside a mirror's reflection, which draw theirs once; four projectors
+    // take the four units.
+    struct Case
+    {
+        NestedEffects::Kind eKind;
+        int aiMeshes[4];
+    };
+    const Case akCases[] = {
+        { NestedEffects::BUMP_MAP, { 2, 5, 9, 14 } },
+        { NestedEffects::GLOSS_MAP, { 2, 6, 14, 30 } },
+        { NestedEffects::PLANAR_REFLECTION, { 5, 12, 21, 32 } },
+        { NestedEffects::PLANAR_SHADOW, { 3, 9, 21, 45 } },
+        { NestedEffects::TEXTURE_PROJECTOR, { 1, 2, 3, 4 } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        for (int iDepth = 1; iDepth <= 4; iDepth++)
+        {
+            SCOPED_TRACE(std::string(NestedEffects::GetName(rkCase.eKind)) + ", "
+                + std::to_string(iDepth) + " deep");
+            NestedEffects kScene({ rkCase.eKind }, iDepth, WIDTH, HEIGHT);
+            EXPECT_EQ(rkCase.aiMeshes[iDepth - 1],
+                CountMeshesDrawn(*m_spkRenderer, kScene.GetRoot(), INT_MAX));
+            ExpectFlagsAtRest();
+        }
+    }
+}
+
+TEST_F(Effects, HoweverEffectsNestADrawHandsOverEachMeshABoundedNumberOfTimes)
+{
+    // An effect that draws in passes draws its objects twice, and a
+    // mirror's plane three times; beyond MAX_EFFECT_NESTING of them one
+    // inside the other, an effect draws its objects once.
+    const int iPerMesh = 3 << (OpenGLRenderer::MAX_EFFECT_NESTING - 1);
+    const std::vector<std::vector<NestedEffects::Kind>> kChains = {
+        { NestedEffects::BUMP_MAP }, { NestedEffects::GLOSS_MAP },
+        { NestedEffects::PLANAR_REFLECTION }, { NestedEffects::PLANAR_SHADOW },
+        { NestedEffects::TEXTURE_PROJECTOR },
+        { NestedEffects::GLOSS_MAP, NestedEffects::PLANAR_SHADOW },
+        { NestedEffects::PLANAR_REFLECTION, NestedEffects::BUMP_MAP },
+        { NestedEffects::PLANAR_SHADOW, NestedEffects::PLANAR_REFLECTION,
+          NestedEffects::GLOSS_MAP, NestedEffects::TEXTURE_PROJECTOR,
+          NestedEffects::BUMP_MAP },
+    };
+    const int aiDepths[] = { 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 32, 64 };
+    for (const std::vector<NestedEffects::Kind>& rkChain : kChains)
+    {
+        for (int iDepth : aiDepths)
+        {
+            std::string kLabel;
+            for (NestedEffects::Kind eKind : rkChain)
+                kLabel += std::string(NestedEffects::GetName(eKind)) + ", ";
+            SCOPED_TRACE(kLabel + std::to_string(iDepth) + " deep");
+            NestedEffects kScene(rkChain, iDepth, WIDTH, HEIGHT);
+            int iBound = iPerMesh * kScene.GetMeshQuantity();
+            ASSERT_LE(CountMeshesDrawn(*m_spkRenderer, kScene.GetRoot(), iBound), iBound);
+            ExpectFlagsAtRest();
+            EXPECT_EQ(0u, m_spkRenderer->TextureUnitMask());
+            EXPECT_EQ(1, GetInteger(GL_MODELVIEW_STACK_DEPTH));
+            EXPECT_EQ(0, GetInteger(GL_ATTRIB_STACK_DEPTH));
+        }
     }
 }

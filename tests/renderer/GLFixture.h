@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <array>
+#include <climits>
 
 namespace ZylTest
 {
@@ -28,8 +29,26 @@ public:
         m_rkWindow.SwapBuffers();
     }
 
+    // Ends a draw that has handed over more meshes than the limit.
+    struct MeshLimitReached
+    {
+    };
+
+    // Counts the meshes handed over, and throws MeshLimitReached for one
+    // past the limit, so that a draw whose work runs away fails a test
+    // rather than hanging it.
+    virtual void DrawTriMesh (Zyl::TriMesh* pkMesh) override
+    {
+        if (++m_iMeshesDrawn > m_iMeshLimit)
+            throw MeshLimitReached();
+        OpenGLRenderer::DrawTriMesh(pkMesh);
+    }
+
     using OpenGLRenderer::SelectTextureUnit;
     using OpenGLRenderer::GetTextureName;
+
+    int m_iMeshesDrawn = 0;
+    int m_iMeshLimit = INT_MAX;
 
 private:
     Zyl::GameWindow& m_rkWindow;
