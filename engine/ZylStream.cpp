@@ -34,7 +34,7 @@ void Stream::ClearMaps ()
     ClearChecks();
     m_kLoaded.clear();
     m_kOrdered.clear();
-    m_kSaveIDs.clear();
+    m_kSaveIDs.Clear();
 }
 
 void Stream::ClearChecks ()
@@ -478,7 +478,7 @@ bool Stream::RegisterObject (const Object* pkObject)
     // Link IDs are issued in registration order, so the saved bytes depend
     // only on the objects, never on where they live in memory.
     int iLinkID = (int)m_kOrdered.size() + 1;
-    if (!m_kSaveIDs.emplace(pkObject, iLinkID).second)
+    if (!m_kSaveIDs.Insert(pkObject, iLinkID))
         return false;
     m_kOrdered.push_back(pkObject);
     return true;
@@ -520,8 +520,7 @@ void Stream::RegisterLink (const Object* pkLinked)
 
 int Stream::GetLinkID (const Object* pkObject) const
 {
-    std::map<const Object*, int>::const_iterator kIter = m_kSaveIDs.find(pkObject);
-    return kIter == m_kSaveIDs.end() ? 0 : kIter->second;
+    return m_kSaveIDs.Find(pkObject);
 }
 
 bool Stream::Save (const std::vector<Object*>& rkTopLevel)

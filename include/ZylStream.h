@@ -3,9 +3,9 @@
 
 #include "ZylFactoryMap.h"
 #include "ZylFormatVersion.h"
+#include "ZylLinkIDTable.h"
 #include "ZylLinkRecord.h"
 #include "ZylObject.h"
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -367,7 +367,7 @@ private:
     int m_iBufferNext;
     std::unique_ptr<char[]> m_acBuffer;
 
-    std::map<const Object*, int> m_kSaveIDs;
+    LinkIDTable m_kSaveIDs;
     // The links named and not yet registered, the next one last, and
     // whether the loop that registers them is under way.
     std::vector<const Object*> m_kToRegister;
