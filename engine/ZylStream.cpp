@@ -160,7 +160,8 @@ void Stream::ReadPortalLink (LinkRecord* pkLink)
 {
     int iLinkID = 0;
     Read(iLinkID);
-    pkLink->AddPortalID(iLinkID);
+    pkLink->AddID(iLinkID);
+    pkLink->MarkPortalLink();
     m_bPortalLinks = true;
 }
 
@@ -168,7 +169,8 @@ void Stream::ReadWeakLink (LinkRecord* pkLink)
 {
     int iLinkID = 0;
     Read(iLinkID);
-    pkLink->AddWeakID(iLinkID);
+    pkLink->AddID(iLinkID);
+    pkLink->MarkWeakLink();
 }
 
 void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
@@ -190,27 +192,23 @@ void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
 
 int Stream::WriteLinkID (const Object* pkObject)
 {
-    int iLinkID = GetLinkID(pkObject);
+    // Empty links are written as they come: a node may have millions of
+    // empty slots.
+    int iLinkID = pkObject ? GetLinkID(pkObject) : 0;
     if (pkObject && iLinkID == 0)
         SetError("link to an object that was not registered");
     Write(iLinkID);
     return iLinkID;
 }
 
-LinkRecord* Stream::KeepsLink (int iLinkID)
+int Stream::WriteKeptLink (const Object* pkObject)
 {
     // The record being saved keeps its links, but for empty ones, which the
     // checks pass.
-    return m_bSaving && iLinkID != 0 ? &m_kRecords[(size_t)m_iLinking] : nullptr;
-}
-
-int Stream::WriteKeptLink (const Object* pkObject)
-{
     int iLinkID = WriteLinkID(pkObject);
-    LinkRecord* pkRecord = KeepsLink(iLinkID);
-    if (!pkRecord)
+    if (iLinkID == 0 || !m_bSaving)
         return -1;
-    pkRecord->AddID(iLinkID);
+    m_kRecords[(size_t)m_iLinking].AddID(iLinkID);
     return iLinkID - 1;
 }
 
@@ -221,17 +219,15 @@ void Stream::WriteLink (const Object* pkObject)
 
 void Stream::WritePortalLink (const Object* pkRegion)
 {
-    int iLinkID = WriteLinkID(pkRegion);
-    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
-        pkRecord->AddPortalID(iLinkID);
+    if (WriteKeptLink(pkRegion) >= 0)
+        m_kRecords[(size_t)m_iLinking].MarkPortalLink();
     m_bPortalLinks = true;
 }
 
 void Stream::WriteWeakLink (const Object* pkObject)
 {
-    int iLinkID = WriteLinkID(pkObject);
-    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
-        pkRecord->AddWeakID(iLinkID);
+    if (WriteKeptLink(pkObject) >= 0)
+        m_kRecords[(size_t)m_iLinking].MarkWeakLink();
 }
 
 void Stream::WriteChildLink (const Spatial* pkChild)
@@ -577,15 +573,17 @@ void Stream::WriteRecords ()
     std::iota(m_kRecordByID.begin(), m_kRecordByID.end(), 0);
     PrepareTrees(uiRecords);
     m_bSaving = true;
-    const TypeRecord* pkLastType = nullptr;
+    // A load takes each record's class by its name; the few classes of a
+    // scene found loadable are kept, so that each is looked up once.
+    std::vector<const TypeRecord*> kLoadable;
     for (m_iLinking = 0; m_iLinking < (int)uiRecords; m_iLinking++)
     {
-        // A load takes each record's class by its name.
         const Object* pkObject = m_kOrdered[(size_t)m_iLinking];
-        if (&pkObject->GetTypeRecord() != pkLastType)
+        const TypeRecord* pkType = &pkObject->GetTypeRecord();
+        if (std::find(kLoadable.begin(), kLoadable.end(), pkType) == kLoadable.end()
+            && CheckLoadable(FactoryMap::Find(pkType->GetName())))
         {
-            pkLastType = &pkObject->GetTypeRecord();
-            CheckLoadable(FactoryMap::Find(pkLastType->GetName()));
+            kLoadable.push_back(pkType);
         }
         // The checks read a record's links, never its object.
         m_kRecords.emplace_back(nullptr, m_kLinkIDs);

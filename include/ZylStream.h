@@ -324,11 +324,9 @@ private:
     Object* ResolveRecord (LinkRecord* pkLink, const TypeRecord& rkType, int& riRecord);
     // Writes the link ID of a registered object (0 for null).
     int WriteLinkID (const Object* pkObject);
-    // The record being saved, which keeps the link ID it has written for
-    // the checks; null while no save writes records, and for ID 0.
-    LinkRecord* KeepsLink (int iLinkID);
-    // Writes the link, kept by the record being saved; the linked record,
-    // or -1 for none.
+    // Writes the link, whose ID the record being saved keeps for the checks
+    // (the last of its IDs then); the linked record, or -1 for none or
+    // while no save writes records.
     int WriteKeptLink (const Object* pkObject);
 
     // The trees that the children linked so far form, one entry per record,
