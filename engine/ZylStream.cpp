@@ -13,7 +13,8 @@ namespace Zyl
 
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
-      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr)
+      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
+      m_acLinkFault(nullptr)
 {
 }
 
@@ -51,8 +52,8 @@ void Stream::ClearChecks ()
     m_kParentless.clear();
     m_kTrees.clear();
     m_kParents.clear();
-    m_kWrittenLinks.clear();
     m_acRecordFault = nullptr;
+    m_acLinkFault = nullptr;
     m_iLinking = -1;
     m_bSaving = false;
     m_bPortalLinks = false;
@@ -234,14 +235,14 @@ void Stream::WriteChildLink (const Spatial* pkChild)
 {
     int iChild = WriteKeptLink(pkChild);
     if (iChild >= 0)
-        m_kWrittenLinks.push_back({ WrittenLink::CHILD, m_iLinking, iChild, nullptr });
+        AdoptChild(m_iLinking, iChild);
 }
 
 void Stream::WriteOwnChildLink (const Object* pkChild)
 {
     int iChild = WriteKeptLink(pkChild);
     if (iChild >= 0)
-        m_kWrittenLinks.push_back({ WrittenLink::OWN_CHILD, m_iLinking, iChild, nullptr });
+        CheckOwnChild(m_iLinking, iChild);
 }
 
 void Stream::WriteParentlessLink (const Spatial* pkSpatial, const char* acFault)
@@ -277,10 +278,10 @@ void Stream::SetRecordError (const char* acFault)
 
 void Stream::SetLinkError (const char* acFault)
 {
-    if (m_bSaving)
-        m_kWrittenLinks.push_back({ WrittenLink::FAULT, m_iLinking, -1, acFault });
-    else
+    if (!m_bSaving)
         SetError(acFault);
+    else if (!m_acLinkFault)
+        m_acLinkFault = acFault;
 }
 
 bool Stream::InsertInMap (int iLinkID, LinkRecord* pkLink)
@@ -391,7 +392,7 @@ bool Stream::AdoptChild (int iParent, int iChild)
     // make a child shared or close a cycle.
     if (m_kParents[(size_t)iChild] >= 0)
     {
-        SetError("child that already has a parent");
+        SetLinkError("child that already has a parent");
         return false;
     }
     if (!JoinTrees(iParent, iChild))
@@ -403,7 +404,7 @@ bool Stream::AdoptChild (int iParent, int iChild)
 void Stream::CheckOwnChild (int iRecord, int iLinked)
 {
     if (m_kParents[(size_t)iLinked] != iRecord)
-        SetError("effect object that is not a child of its node");
+        SetLinkError("effect object that is not a child of its node");
 }
 
 bool Stream::JoinTrees (int iParent, int iChild)
@@ -415,13 +416,13 @@ bool Stream::JoinTrees (int iParent, int iChild)
     TreeEntry* pkChildTree = FindTree(iChild).m_pkRepresentative;
     if (pkChildTree == pkParentTree)
     {
-        SetError("child that is its own ancestor");
+        SetLinkError("child that is its own ancestor");
         return false;
     }
     int iHeight = kParent.m_iDepth + pkChildTree->m_iHeight;
     if (iHeight > Node::MAX_STREAM_DEPTH)
     {
-        SetError("scene nested deeper than a stream may build");
+        SetLinkError("scene nested deeper than a stream may build");
         return false;
     }
 
@@ -556,8 +557,8 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
         SetError("records are shorter than their disk sizes");
     if (!HasError() && m_acRecordFault)
         SetError(m_acRecordFault);
-    if (!HasError())
-        CheckWrittenLinks();
+    if (!HasError() && m_acLinkFault)
+        SetError(m_acLinkFault);
     if (!HasError())
         CheckLinks();
     ClearChecks();
@@ -591,27 +592,6 @@ void Stream::WriteRecords ()
     }
     m_bSaving = false;
     m_iLinking = -1;
-}
-
-void Stream::CheckWrittenLinks ()
-{
-    for (const WrittenLink& rkLink : m_kWrittenLinks)
-    {
-        switch (rkLink.m_eKind)
-        {
-        case WrittenLink::CHILD:
-            AdoptChild(rkLink.m_iRecord, rkLink.m_iLinked);
-            break;
-        case WrittenLink::OWN_CHILD:
-            CheckOwnChild(rkLink.m_iRecord, rkLink.m_iLinked);
-            break;
-        case WrittenLink::FAULT:
-            SetError(rkLink.m_acFault);
-            break;
-        }
-        if (HasError())
-            return;
-    }
 }
 
 void Stream::WriteHeader ()

@@ -37,10 +37,12 @@ class Spatial;
 // class's StreamSave checks its values as its load step does, and names the
 // links it writes as its link step resolves them (children, links held by
 // effect nodes, controllers' links, portals' and weak links) with the same
-// faults. Once every record is written the stream reports the first fault
-// of the records' values, or checks the links as a load of those bytes
-// would, in the same order, with the same message. A save refused by these
-// checks has written every record all the same.
+// faults. The checks of a record's link step run as the record is written,
+// as they run in record order at a load; once every record is written the
+// stream reports the first fault of the records' values, or else the first
+// of their links, or else checks the links as a load of those bytes would
+// once every record is linked, in the same order, with the same message. A
+// save refused by these checks has written every record all the same.
 class Stream
 {
 public:
@@ -216,9 +218,6 @@ private:
     // Every registered object's record, each a record of the checks too,
     // with the links it names.
     void WriteRecords ();
-    // The checks of the link step that a save's records named as they were
-    // written, in that order.
-    void CheckWrittenLinks ();
     // The checks once every record's links are known, in the order a load
     // makes them; a load makes the links deferred only once they pass.
     void CheckLinks ();
@@ -308,12 +307,13 @@ private:
     // child or, with the error set, for one refused.
     Spatial* ResolveChild (LinkRecord* pkLink);
     void WriteChildLink (const Spatial* pkChild);
-    // The child's tree hangs below the parent's record: false, with the
-    // error set, for a child that already has a parent or is the parent's
-    // own ancestor, or a tree that would be nested deeper than a stream may
-    // build.
+    // The child's tree hangs below the parent's record: false, with a link
+    // error (SetLinkError), for a child that already has a parent or is the
+    // parent's own ancestor, or a tree that would be nested deeper than a
+    // stream may build.
     bool AdoptChild (int iParent, int iChild);
-    // The error for a record's link to an object that is not its child.
+    // The link error for a record's link to an object that is not its
+    // child.
     void CheckOwnChild (int iRecord, int iLinked);
 
     // The index of the record read under the link ID, or -1.
@@ -353,7 +353,7 @@ private:
     // representative then hang from it directly.
     TreePlace FindTree (int iRecord);
     static TreePlace FindTree (TreeEntry* pkEntry);
-    // Hangs the child's tree below the parent: false, with the error set,
+    // Hangs the child's tree below the parent: false, with a link error,
     // for a child that is the parent's own ancestor or a tree deeper than a
     // stream may build.
     bool JoinTrees (int iParent, int iChild);
@@ -409,25 +409,10 @@ private:
     std::vector<TreeEntry> m_kTrees;
     // The record that took each record's element as a child, or -1.
     std::vector<int> m_kParents;
-    // What a save's records named for the link step's checks, in the order
-    // its link steps would meet them: a child (AdoptChild), an own child
-    // (CheckOwnChild) or a fault.
-    struct WrittenLink
-    {
-        enum Kind
-        {
-            CHILD,
-            OWN_CHILD,
-            FAULT
-        };
-        Kind m_eKind;
-        int m_iRecord;
-        int m_iLinked;
-        const char* m_acFault;
-    };
-    std::vector<WrittenLink> m_kWrittenLinks;
-    // The first fault of a saved record's values, or null.
+    // The first fault of a saved record's values, and the first of its
+    // links, or null.
     const char* m_acRecordFault;
+    const char* m_acLinkFault;
     std::string m_kError;
 };
 
