@@ -914,23 +914,55 @@ void Stream::CheckHeldChains ()
 
 void Stream::CheckLinkRuns ()
 {
+    // Links from parents to their children only run down the trees, which
+    // the children's links have made no deeper than a stream may build.
+    static_assert(Node::MAX_STREAM_DEPTH <= MAX_LINK_RUN,
+        "a tree a stream may build is no longer a run than a stream may build");
+    if (OnlyChildLinks())
+        return;
+
     // Without portals' links every run counts whole, as any pass may follow
-    // it to its end; so does any run no longer than the bound.
-    Components kRings;
-    if (!FindRuns(true, !m_bPortalLinks, kRings) || !m_bPortalLinks)
+    // it to its end.
+    Components kParts;
+    if (!FindRuns(false, true, kParts) || !m_bPortalLinks)
         return;
-    if (std::all_of(kRings.m_kEntries.begin(), kRings.m_kEntries.end(),
-        [] (const RunEntry& rkEntry) { return rkEntry.m_iRun <= MAX_LINK_RUN; }))
-    {
-        return;
-    }
 
     // Through portals' links only the draw goes on, and no further than its
     // depth: a run longer than the bound through them is refused when the
-    // draw can take it that far too.
-    Components kParts;
-    if (FindRuns(false, true, kParts) && WalkThroughPortals(kRings, kParts) > MAX_LINK_RUN)
+    // draw can take it that far too. Between two portals' links a walk takes
+    // one run without them at most, so none is too long where a run for
+    // each portal and one more fit in the bound; nor where no run through
+    // every link is longer than the bound.
+    if ((ConvexRegion::MAX_DRAW_DEPTH + 1) * kParts.m_iLongest <= MAX_LINK_RUN)
+        return;
+    Components kRings;
+    FindRuns(true, false, kRings);
+    if (kRings.m_iLongest <= MAX_LINK_RUN)
+        return;
+    kParts.List();
+    kRings.List();
+    if (WalkThroughPortals(kRings, kParts) > MAX_LINK_RUN)
         SetError("objects linked deeper than a stream may build");
+}
+
+int Stream::FollowedRecord (const LinkRecord& rkRecord, const int* piID) const
+{
+    return *piID == 0 || rkRecord.IsWeakLinkID(piID) ? -1 : FindRecord(*piID);
+}
+
+bool Stream::OnlyChildLinks () const
+{
+    for (size_t r = 0; r < m_kRecords.size(); r++)
+    {
+        const LinkRecord& rkRecord = m_kRecords[r];
+        for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
+        {
+            int iLinked = FollowedRecord(rkRecord, piID);
+            if (iLinked >= 0 && m_kParents[(size_t)iLinked] != (int)r)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents)
@@ -1030,20 +1062,30 @@ bool Stream::CloseComponent (int iFirst, bool bRefuse, std::vector<int>& rkOpen,
         SetError("objects linked deeper than a stream may build");
         return false;
     }
-    // Only the walks through portals' links need the components listed.
-    int iComponent = (int)rkComponents.m_kEnds.size();
+    rkComponents.m_iLongest = std::max(rkComponents.m_iLongest, iRun);
+    int iComponent = rkComponents.m_iCount++;
     for (size_t i = uiStart; i < rkOpen.size(); i++)
     {
         RunEntry& rkEntry = rkEntries[(size_t)rkOpen[i]];
         rkEntry.m_iRun = iRun;
         rkEntry.m_iComponent = iComponent;
-        if (m_bPortalLinks)
-            rkComponents.m_kEnded.push_back(rkOpen[i]);
     }
-    if (m_bPortalLinks)
-        rkComponents.m_kEnds.push_back((int)rkComponents.m_kEnded.size());
     rkOpen.resize(uiStart);
     return true;
+}
+
+void Stream::Components::List ()
+{
+    // Only the walks through portals' links need the components listed:
+    // each component's records in order, by counting.
+    m_kEnds.assign((size_t)m_iCount, 0);
+    for (const RunEntry& rkEntry : m_kEntries)
+        m_kEnds[(size_t)rkEntry.m_iComponent]++;
+    std::partial_sum(m_kEnds.begin(), m_kEnds.end(), m_kEnds.begin());
+    std::vector<int> kNext(m_kEnds);
+    m_kEnded.resize(m_kEntries.size());
+    for (size_t r = m_kEntries.size(); r-- > 0;)
+        m_kEnded[(size_t)--kNext[(size_t)m_kEntries[r].m_iComponent]] = (int)r;
 }
 
 int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkParts) const
@@ -1060,7 +1102,7 @@ int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkP
             const LinkRecord& rkRecord = m_kRecords[(size_t)rkOf.m_kEnded[(size_t)i]];
             for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
             {
-                int iLinked = *piID == 0 || rkRecord.IsWeakLinkID(piID) ? -1 : FindRecord(*piID);
+                int iLinked = FollowedRecord(rkRecord, piID);
                 if (iLinked < 0 || rkOf.m_kEntries[(size_t)iLinked].m_iComponent == (int)c)
                     continue;
                 int iPart = rkParts.m_kEntries[(size_t)iLinked].m_iComponent;

@@ -253,6 +253,12 @@ private:
     // No run of links longer than MAX_LINK_RUN, as the passes can follow
     // it.
     void CheckLinkRuns ();
+    // The record whose object a pass follows the record's link to, or -1 for
+    // none: an empty link, a weak one, or one to an ID no object was read
+    // under.
+    int FollowedRecord (const LinkRecord& rkRecord, const int* piID) const;
+    // Whether every link a pass follows leads from a parent to its child.
+    bool OnlyChildLinks () const;
     // A record in the walks of that check: its place in the walk, the
     // earliest place it reaches, the longest run of what it links to in
     // other components, and its run and component once its component has
@@ -269,15 +275,19 @@ private:
     // The components of records that reach each other through links, each
     // counted with all its records: a component's run is its number of
     // records and the longest run of the components it links to. They are
-    // numbered in the order they end, each after those it reaches; m_kEnded
-    // lists the records component by component, m_kEnds where each
-    // component ends in that list.
+    // numbered in the order they end, each after those it reaches. Once
+    // listed, m_kEnded lists the records component by component, m_kEnds
+    // where each component ends in that list.
     struct Components
     {
         std::vector<RunEntry> m_kEntries;
+        // The number of components and the longest run of any.
+        int m_iCount = 0;
+        int m_iLongest = 0;
         std::vector<int> m_kEnded;
         std::vector<int> m_kEnds;
 
+        void List ();
         int Size (size_t c) const { return m_kEnds[c] - (c > 0 ? m_kEnds[c - 1] : 0); }
         // A record of component c.
         size_t RecordOf (size_t c) const { return (size_t)m_kEnded[(size_t)m_kEnds[c] - 1]; }
