@@ -1,16 +1,18 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "FileLock.h"
+#include "StickyFolder.h"
 #include "ZylPath.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <linux/capability.h>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Zyl
@@ -18,13 +20,6 @@ namespace Zyl
 
 namespace
 {
-
-// What the name itself is, a link not followed.
-std::filesystem::file_type KindOfName (const std::string& rkPath)
-{
-    std::error_code kError;
-    return std::filesystem::symlink_status(rkPath, kError).type();
-}
 
 // A link may lead to another level's list or anywhere else, and a save
 // would put a plain file in its place: a list must be a file of its own.
@@ -38,74 +33,32 @@ const char gs_acLinkRefused[] = "it is a symbolic link, which a save would repla
         + "; it has been left as it is.");
 }
 
-// Whether this program may act as the owner of any file (CAP_FOWNER), as
-// root usually may: that lets it remove another account's file from a
-// sticky folder.
-bool MayActAsAnyOwner ()
+std::filesystem::path FolderOf (const std::string& rkPath)
 {
-    __user_cap_header_struct kHeader { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct akData[_LINUX_CAPABILITY_U32S_3] {};
-    return syscall(SYS_capget, &kHeader, akData) == 0
-        && (akData[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+    std::filesystem::path kPath(rkPath);
+    return kPath.has_parent_path() ? kPath.parent_path() : std::filesystem::path(".");
 }
 
 // A save puts a new file under the name, renamed over the list that has
 // it, and the lock file beside it: the kernel lets this program do that
-// only where it may write and search the folder and, in a sticky folder
-// (mode 1000, as the system's temporary folder is), only where it owns the
-// list or the folder or may act as any file's owner. pkList is the list's
-// status, null when there is none yet.
+// only where it may write and search the folder and, in a sticky folder,
+// replace the list. pkList is the list's status, null when there is none
+// yet.
 void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkList)
 {
-    std::filesystem::path kPath(rkPath);
-    std::string kFolder = kPath.has_parent_path() ? kPath.parent_path().string() : ".";
-    if (faccessat(AT_FDCWD, kFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (faccessat(AT_FDCWD, FolderOf(rkPath).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     {
         Refuse("save", rkPath, std::string("this account may not put files in its folder (")
             + std::strerror(errno) + ")");
     }
-    struct stat kFolderStatus;
-    if (pkList && stat(kFolder.c_str(), &kFolderStatus) == 0
-        && (kFolderStatus.st_mode & S_ISVTX) != 0 && pkList->st_uid != geteuid()
-        && kFolderStatus.st_uid != geteuid() && !MayActAsAnyOwner())
-    {
-        Refuse("save", rkPath, "another account owns it, in a folder where only a file's "
-            "owner may replace it");
-    }
+    const char* acRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : nullptr;
+    if (acRefusal)
+        Refuse("save", rkPath, acRefusal);
 }
 
-}
-
-std::string ScoreListFile::PathFor (const std::string& rkFolder,
-    const std::string& rkLevelName)
-{
-    return (std::filesystem::path(rkFolder) / (rkLevelName + ".dat")).string();
-}
-
-ScoreList ScoreListFile::Load (const std::string& rkPath)
-{
-    if (KindOfName(rkPath) == std::filesystem::file_type::symlink)
-        Refuse("read", rkPath, gs_acLinkRefused);
-    std::string kText;
-    if (!Path::ReadNativeRegularFile(rkPath, MAX_FILE_SIZE, kText))
-    {
-        if (KindOfName(rkPath) == std::filesystem::file_type::not_found)
-            return ScoreList();
-        Refuse("read", rkPath, "it is not a readable file of at most "
-            + std::to_string((int)MAX_FILE_SIZE) + " bytes");
-    }
-    try
-    {
-        return ScoreList::Parse(kText);
-    }
-    catch (const std::runtime_error& rkError)
-    {
-        throw std::runtime_error(rkPath + " is not a valid score list ("
-            + rkError.what() + "); it has been left as it is.");
-    }
-}
-
-void ScoreListFile::CheckSavable (const std::string& rkPath)
+// The checks of the list itself and its folder (ScoreListFile::
+// CheckSavable); false where there is no list yet.
+bool CheckListLetsReplace (const std::string& rkPath)
 {
     struct stat kNamed;
     // A missing list is made new; what else keeps it from being read is
@@ -113,7 +66,7 @@ void ScoreListFile::CheckSavable (const std::string& rkPath)
     if (lstat(rkPath.c_str(), &kNamed) != 0)
     {
         CheckFolderLetsReplace(rkPath, nullptr);
-        return;
+        return false;
     }
     if (S_ISLNK(kNamed.st_mode))
         Refuse("save", rkPath, gs_acLinkRefused);
@@ -128,18 +81,112 @@ void ScoreListFile::CheckSavable (const std::string& rkPath)
     if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
         Refuse("save", rkPath, std::strerror(errno));
     CheckFolderLetsReplace(rkPath, &kNamed);
+    return true;
+}
+
+// Whether the name is in its folder's listing, or, where the folder cannot
+// be listed, whether a look at the name finds it. A FUSE passthrough takes
+// a listing from the folder underneath, where a rename never leaves the
+// name missing, while a look at the name itself may meet the rename as an
+// open does.
+bool IsListed (const std::string& rkPath)
+{
+    std::filesystem::path kPath(rkPath);
+    std::error_code kError;
+    std::filesystem::directory_iterator kEntry(FolderOf(rkPath), kError);
+    for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
+    {
+        if (kEntry->path().filename() == kPath.filename())
+            return true;
+    }
+    struct stat kNamed;
+    return kError && lstat(rkPath.c_str(), &kNamed) == 0;
+}
+
+// How often a read looks again for a list whose name it found missing
+// while the name is listed, and how long it waits before each look.
+constexpr int gs_iMostLooks = 100;
+constexpr std::chrono::milliseconds gs_kLookPause(1);
+
+// The list's text, read from the very file that the name holds, a link
+// refused; false where nothing has the name. Another program's save
+// renames a new list over the name: on a FUSE passthrough that gives each
+// name a node of its own, an open and a look at the name that meet that
+// rename may both find nothing for some milliseconds. Where the folder
+// still lists the name, the read looks again, a bounded number of times;
+// a list that is really missing costs one listing of its folder.
+bool ReadText (const std::string& rkPath, std::string& rkText)
+{
+    for (int iLook = 1; ; iLook++)
+    {
+        if (Path::ReadNativeRegularFile(rkPath, ScoreListFile::MAX_FILE_SIZE, rkText,
+            Path::REFUSE_LINK))
+        {
+            return true;
+        }
+        int iError = errno;
+        if (iError == ELOOP)
+            Refuse("read", rkPath, gs_acLinkRefused);
+        if (iError == ENOENT && !IsListed(rkPath))
+            return false;
+        if (iError != ENOENT || iLook == gs_iMostLooks)
+        {
+            Refuse("read", rkPath, "it is not a readable file of at most "
+                + std::to_string((int)ScoreListFile::MAX_FILE_SIZE) + " bytes");
+        }
+        std::this_thread::sleep_for(gs_kLookPause);
+    }
+}
+
+}
+
+std::string ScoreListFile::PathFor (const std::string& rkFolder,
+    const std::string& rkLevelName)
+{
+    return (std::filesystem::path(rkFolder) / (rkLevelName + ".dat")).string();
+}
+
+ScoreList ScoreListFile::Load (const std::string& rkPath)
+{
+    std::string kText;
+    if (!ReadText(rkPath, kText))
+        return ScoreList();
+    try
+    {
+        return ScoreList::Parse(kText);
+    }
+    catch (const std::runtime_error& rkError)
+    {
+        throw std::runtime_error(rkPath + " is not a valid score list ("
+            + rkError.what() + "); it has been left as it is.");
+    }
+}
+
+void ScoreListFile::CheckSavable (const std::string& rkPath)
+{
+    bool bListed = CheckListLetsReplace(rkPath);
+    std::string kWhyNot = FileLock::WhyNotTakeable(rkPath);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, "its lock file " + rkPath + ".lock cannot be taken: " + kWhyNot);
+    if (!bListed)
+        return;
+    // The file system itself tells whether it keeps the access that the
+    // save gives: an ACL of so many entries, an ACL at all.
+    kWhyNot = AtomicFile::WhyAccessCannotBeKept(rkPath);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, kWhyNot);
 }
 
 void ScoreListFile::Save (const std::string& rkPath, const ScoreList& rkList)
 {
-    CheckSavable(rkPath);
+    CheckListLetsReplace(rkPath);
     AtomicFile::Replace(rkPath, rkList.Compose());
 }
 
 std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
     const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
-    AtomicFile::Lock kLock(rkPath);
+    FileLock kLock(rkPath);
     if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
         return std::nullopt;
     ScoreList kList = Load(rkPath);

@@ -22,7 +22,10 @@ public:
     // is not a regular file of at most MAX_FILE_SIZE bytes (a symbolic link,
     // a named pipe, a device, a folder, a larger file), a file that cannot
     // be read, and a malformed list throw std::runtime_error and are left
-    // as they are.
+    // as they are. The text is that of the very file that the name held
+    // when it was opened, whatever another program puts under the name
+    // meanwhile; a name that seems missing while another program renames
+    // a new list over it is looked at again.
     static ScoreList Load (const std::string& rkPath);
 
     // Throws std::runtime_error when the file may not be made or replaced:
@@ -31,12 +34,18 @@ public:
     // program's account may not write, or one that it may write but the
     // kernel would not let it replace (a folder it may not write; another
     // account's file in a sticky folder). A missing file may be made where
-    // the account may write the folder.
+    // the account may write the folder. Also when the list's lock can
+    // neither be taken nor waited for (its lock file is not a regular file,
+    // or another account's that this account may not lock), and when a
+    // save by this account could not keep exactly who may read and write
+    // the list (AtomicFile::WhyAccessCannotBeKept). Called before a player
+    // is asked for a name; not while this program holds the list's lock.
     static void CheckSavable (const std::string& rkPath);
 
-    // Replaces the file whole, with the mode, and where this program may
-    // the owners, of the one it replaces; throws std::runtime_error when
-    // CheckSavable refuses it or it cannot be written.
+    // Replaces the file whole, with exactly the access of the one it
+    // replaces (FileAccess::ForReplacement); throws std::runtime_error
+    // when CheckSavable's checks of the list and its folder refuse it, or
+    // it cannot be written or given that access.
     static void Save (const std::string& rkPath, const ScoreList& rkList);
 
     // Called while another program holds the list's lock (the file

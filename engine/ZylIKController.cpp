@@ -126,7 +126,7 @@ void IKController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     rkStream.ReadCount(iJoints, (int)sizeof(int));
     rkStream.ReadCount(iGoals, (int)sizeof(int));
     rkStream.Read(m_iIterations);
-    CheckIterations(rkStream);
+    CheckIterations(rkStream, iJoints, iGoals);
     rkStream.ReadEnum(m_eOrder, END_TO_ROOT, ROOT_TO_END);
     if (rkStream.HasError())
         return;
@@ -159,10 +159,24 @@ bool IKController::StreamRegister (Stream& rkStream) const
     return true;
 }
 
-void IKController::CheckIterations (Stream& rkStream) const
+long long IKController::GetUpdateSteps (int iJoints, int iGoals) const
+{
+    // Each pass visits every joint; a joint tries six steps at most, each
+    // over every goal, and one it takes moves the joints after it.
+    if (m_iIterations <= 0)
+        return 0;
+    long long lPerPass = 1 + (long long)iJoints * (1 + (long long)iJoints + iGoals);
+    if (lPerPass > Stream::MAX_UPDATE_STEPS)
+        return Stream::MAX_UPDATE_STEPS + 1;
+    return lPerPass * m_iIterations;
+}
+
+void IKController::CheckIterations (Stream& rkStream, int iJoints, int iGoals) const
 {
     if (m_iIterations < 0)
         rkStream.SetRecordError("negative inverse kinematics iterations");
+    else if (!rkStream.CountUpdateSteps(GetUpdateSteps(iJoints, iGoals)))
+        rkStream.SetRecordError("inverse kinematics updates longer than a stream may give");
 }
 
 void IKController::StreamSave (Stream& rkStream) const
@@ -170,7 +184,7 @@ void IKController::StreamSave (Stream& rkStream) const
     Controller::StreamSave(rkStream);
     rkStream.Write(m_iJointQuantity);
     rkStream.Write(m_iGoalQuantity);
-    CheckIterations(rkStream);
+    CheckIterations(rkStream, m_iJointQuantity, m_iGoalQuantity);
     rkStream.Write(m_iIterations);
     rkStream.WriteEnum(m_eOrder, END_TO_ROOT, ROOT_TO_END);
     for (int k = 0; k < m_iJointQuantity; k++)

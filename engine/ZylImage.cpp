@@ -7,9 +7,15 @@
 #include "ZylPowerOfTwo.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -133,24 +139,101 @@ long long BytesLeft (FILE* pkFile)
     return (long long)lEnd - (long long)lHere;
 }
 
+bool IsRawSize (int iType, int iWidth, int iHeight)
+{
+    return Image::GetBytesPerPixel(iType) > 0 && iWidth > 0 && iHeight > 0
+        && iWidth <= Image::MAX_DIMENSION && iHeight <= Image::MAX_DIMENSION;
+}
+
+// The header of an open raw file, checked as a load takes it: the number of
+// pixel bytes, which the file holds after it, or -1.
+long long ReadCheckedHeader (FILE* pkFile, int& riType, int& riWidth, int& riHeight)
+{
+    if (!ReadRawHeader(pkFile, riType, riWidth, riHeight)
+        || !IsRawSize(riType, riWidth, riHeight))
+    {
+        return -1;
+    }
+    long long lBytes = (long long)riWidth * riHeight * Image::GetBytesPerPixel(riType);
+    return BytesLeft(pkFile) >= lBytes ? lBytes : -1;
+}
+
 // The pixels of an open raw file, or null.
 unsigned char* ReadRawPixels (FILE* pkFile, int& riType, int& riWidth, int& riHeight)
 {
-    if (!ReadRawHeader(pkFile, riType, riWidth, riHeight))
-        return nullptr;
-    int iBytesPerPixel = Image::GetBytesPerPixel(riType);
-    if (iBytesPerPixel == 0 || riWidth <= 0 || riHeight <= 0
-        || riWidth > Image::MAX_DIMENSION || riHeight > Image::MAX_DIMENSION)
-    {
-        return nullptr;
-    }
-    long long lBytes = (long long)riWidth * riHeight * iBytesPerPixel;
-    if (BytesLeft(pkFile) < lBytes)
+    long long lBytes = ReadCheckedHeader(pkFile, riType, riWidth, riHeight);
+    if (lBytes < 0)
         return nullptr;
     std::unique_ptr<unsigned char[]> aucData(new unsigned char[(size_t)lBytes]);
     if (std::fread(aucData.get(), 1, (size_t)lBytes, pkFile) != (size_t)lBytes)
         return nullptr;
     return aucData.release();
+}
+
+// Whether the next bytes of an open file are these; read a piece at a time,
+// so that no copy of a large image is made, in pieces large enough that the
+// calls cost little beside the reading.
+bool ReadsAs (FILE* pkFile, const unsigned char* aucBytes, size_t uiBytes)
+{
+    const size_t uiMaxPiece = 256 * 1024;
+    std::unique_ptr<unsigned char[]> aucPiece(new unsigned char[std::min(uiBytes, uiMaxPiece)]);
+    while (uiBytes > 0)
+    {
+        size_t uiPiece = std::min(uiBytes, uiMaxPiece);
+        if (std::fread(aucPiece.get(), 1, uiPiece, pkFile) != uiPiece
+            || std::memcmp(aucPiece.get(), aucBytes, uiPiece) != 0)
+        {
+            return false;
+        }
+        aucBytes += uiPiece;
+        uiBytes -= uiPiece;
+    }
+    return true;
+}
+
+// 64-bit FNV-1a.
+unsigned long long HashBytes (unsigned long long ulHash, const void* pvBytes, size_t uiBytes)
+{
+    const unsigned char* aucBytes = static_cast<const unsigned char*>(pvBytes);
+    for (size_t i = 0; i < uiBytes; i++)
+        ulHash = (ulHash ^ aucBytes[i]) * 1099511628211ull;
+    return ulHash;
+}
+
+std::string EngineName (unsigned int uiObjectID)
+{
+    return "image" + std::to_string(uiObjectID) + ".tvi";
+}
+
+// So that the new name outlasts a power cut as the file's bytes do; where
+// the folder cannot be flushed, that is left to the system.
+void FlushFolder (const std::filesystem::path& rkFolder)
+{
+    int iFolder = open(rkFolder.empty() ? "." : rkFolder.c_str(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFolder < 0)
+        return;
+    Path::Flush(iFolder);
+    close(iFolder);
+}
+
+// A new file beside the path for its bytes to be written into first, named
+// after it and this process, open for writing; -1 when none can be made.
+int CreateBeside (const std::string& rkPath, std::string& rkWritten)
+{
+    static std::atomic<unsigned int> s_uiMade(0);
+    std::filesystem::path kPath(rkPath);
+    for (;;)
+    {
+        std::string kName = "." + kPath.filename().string() + ".saving-"
+            + std::to_string(getpid()) + "-" + std::to_string(s_uiMade++);
+        rkWritten = (kPath.parent_path() / kName).string();
+        int iFile = open(rkWritten.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // A name an earlier process of the same number left behind.
+        if (iFile >= 0 || errno != EEXIST)
+            return iFile;
+    }
 }
 
 void ReportNotPowerOfTwo (int iWidth, int iHeight)
@@ -235,19 +318,14 @@ bool IsSafeStreamPath (const char* acPath)
 Image::Image (ImageType eType, int iWidth, int iHeight, unsigned char* aucData,
     const char* acName, bool)
     : m_eType(eType), m_iWidth(iWidth), m_iHeight(iHeight), m_iQuantity(iWidth * iHeight),
-      m_aucData(aucData)
+      m_aucData(aucData), m_bEngineNamed(!acName)
 {
-    char acDefault[32];
-    if (!acName)
-    {
-        std::snprintf(acDefault, sizeof(acDefault), "image%u.tvi", m_uiObjectID);
-        acName = acDefault;
-    }
-    SetName(acName);
+    Rename(acName ? acName : EngineName(m_uiObjectID).c_str());
 }
 
 Image::Image ()
-    : m_eType(NONE), m_iWidth(0), m_iHeight(0), m_iQuantity(0), m_aucData(nullptr)
+    : m_eType(NONE), m_iWidth(0), m_iHeight(0), m_iQuantity(0), m_aucData(nullptr),
+      m_bEngineNamed(false)
 {
 }
 
@@ -258,6 +336,14 @@ Image::~Image ()
 }
 
 void Image::SetName (const char* acName)
+{
+    if (acName == GetName())
+        return;
+    m_bEngineNamed = false;
+    Rename(acName);
+}
+
+void Image::Rename (const char* acName)
 {
     if (acName == GetName())
         return;
@@ -286,6 +372,11 @@ bool Image::IsNamed () const
 int Image::GetPixelBytes () const
 {
     return HasPixels() ? BytesPerPixel() * m_iQuantity : 0;
+}
+
+bool Image::FitsRawFile () const
+{
+    return HasPixels() && IsRawSize(m_eType, m_iWidth, m_iHeight);
 }
 
 bool Image::AddToCache (const char* acName, Image* pkImage)
@@ -331,7 +422,16 @@ bool Image::SaveRaw (const char* acPath) const
     FILE* pkFile = Path::Open(acPath, "wb");
     if (!pkFile)
         return false;
+    bool bWritten = WriteRaw(pkFile);
+    bWritten = (std::fclose(pkFile) == 0) && bWritten;
+    // Only a partial regular file is removed, never a device the path names.
+    if (!bWritten && FileExists(acPath))
+        std::remove(Path::ToNative(acPath).c_str());
+    return bWritten;
+}
 
+bool Image::WriteRaw (FILE* pkFile) const
+{
     char acHeader[64];
     int iLength = std::snprintf(acHeader, sizeof(acHeader), "Torva3D Image File#%d#%d#%d#",
         (int)m_eType, m_iWidth, m_iHeight);
@@ -339,11 +439,78 @@ bool Image::SaveRaw (const char* acPath) const
     size_t uiPixelBytes = (size_t)GetPixelBytes();
     if (bWritten && uiPixelBytes > 0)
         bWritten = std::fwrite(m_aucData, 1, uiPixelBytes, pkFile) == uiPixelBytes;
-    bWritten = (std::fclose(pkFile) == 0) && bWritten;
-    // Only a partial regular file is removed, never a device the path names.
-    if (!bWritten && FileExists(acPath))
-        std::remove(Path::ToNative(acPath).c_str());
     return bWritten;
+}
+
+Image::FileMatch Image::MatchFile (const char* acName) const
+{
+    FILE* pkFile = Path::Open(acName, "rb");
+    if (!pkFile)
+        return FILE_NOT_IMAGE;
+    int iType = 0, iWidth = 0, iHeight = 0;
+    long long lBytes = ReadCheckedHeader(pkFile, iType, iWidth, iHeight);
+    FileMatch eMatch = FILE_NOT_IMAGE;
+    if (lBytes >= 0)
+    {
+        bool bOwn = HasPixels() && iType == m_eType && iWidth == m_iWidth
+            && iHeight == m_iHeight && lBytes == GetPixelBytes()
+            && ReadsAs(pkFile, m_aucData, (size_t)lBytes);
+        eMatch = bOwn ? FILE_OWN_PIXELS : FILE_OTHER_PIXELS;
+    }
+    std::fclose(pkFile);
+    return eMatch;
+}
+
+Image::FileMade Image::MakeFile (const char* acName) const
+{
+    // The bytes go to a file of their own and reach the disk before they
+    // take the name, so that no one meets the name on a part of them, even
+    // after a power cut; and the name is taken only where nothing has it,
+    // so that two programs saving at once never write over each other.
+    std::string kPath = Path::ToNative(acName);
+    std::string kWritten;
+    int iFile = CreateBeside(kPath, kWritten);
+    if (iFile < 0)
+        return MADE_FAILED;
+    FILE* pkFile = fdopen(iFile, "wb");
+    if (!pkFile)
+    {
+        close(iFile);
+        unlink(kWritten.c_str());
+        return MADE_FAILED;
+    }
+    bool bWritten = WriteRaw(pkFile) && std::fflush(pkFile) == 0 && Path::Flush(iFile);
+    bWritten = (std::fclose(pkFile) == 0) && bWritten;
+    bool bMoved = false;
+    bool bPlaced = bWritten && Path::PlaceNew(kWritten, kPath, bMoved);
+    int iError = errno;
+    if (!bMoved)
+        unlink(kWritten.c_str());
+    if (bPlaced)
+    {
+        FlushFolder(std::filesystem::path(kPath).parent_path());
+        return MADE_WRITTEN;
+    }
+    return bWritten && iError == EEXIST ? MADE_TAKEN : MADE_FAILED;
+}
+
+bool Image::ReadsFile (const char* acName)
+{
+    return IsSafeStreamPath(acName) && FileExists(acName);
+}
+
+bool Image::CheckFile (Stream& rkStream, FileMatch eMatch) const
+{
+    const char* acFault = nullptr;
+    if (eMatch == FILE_NOT_IMAGE)
+        acFault = "image file that does not load";
+    else if (eMatch == FILE_OTHER_PIXELS)
+        acFault = "image file that holds other pixels";
+    else if (eMatch == FILE_NOT_READ && HasPixels())
+        acFault = "image name that a load does not read";
+    if (acFault)
+        rkStream.SetRecordError(acFault);
+    return !acFault;
 }
 
 void Image::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
@@ -361,18 +528,16 @@ void Image::LoadNamed (Stream& rkStream, LinkRecord* pkLink)
 {
     // The pixels are in the file the name gives. A missing file is logged
     // and leaves this image empty.
-    if (!IsSafeStreamPath(GetName()) || !FileExists(GetName()))
+    if (!ReadsFile(GetName()))
     {
         LogLoadFailure(GetName());
         return;
     }
+    // The file's image stands for the record, whose pixels are thus its
+    // own.
     m_spkStandIn = LoadRaw(GetName(), true);
-    if (!m_spkStandIn)
-    {
-        rkStream.SetError("image file that does not load");
-        return;
-    }
-    pkLink->SetObject(m_spkStandIn);
+    if (CheckFile(rkStream, m_spkStandIn ? FILE_OWN_PIXELS : FILE_NOT_IMAGE))
+        pkLink->SetObject(m_spkStandIn);
 }
 
 void Image::LoadPixels (Stream& rkStream)
@@ -428,7 +593,46 @@ void Image::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 
 bool Image::StreamRegister (Stream& rkStream) const
 {
-    return Object::StreamRegister(rkStream);
+    if (!Object::StreamRegister(rkStream))
+        return false;
+    // The name is settled before the stream sizes the records. An image is
+    // never made const (images are made with new and shared), and the
+    // engine's own name is the engine's to change.
+    if (m_bEngineNamed && FitsRawFile())
+        const_cast<Image*>(this)->TakeFileName();
+    return true;
+}
+
+void Image::TakeFileName ()
+{
+    // Its own file again, else the one of its first name, else one named
+    // after its pixels, which no other pixels claim but by a collision of
+    // the hash or a file put there on purpose.
+    if (MayTakeFileName(GetName()))
+        return;
+    std::string kFirst = EngineName(m_uiObjectID);
+    if (kFirst != GetName() && MayTakeFileName(kFirst.c_str()))
+    {
+        Rename(kFirst.c_str());
+        return;
+    }
+    int aiSizes[3] = { (int)m_eType, m_iWidth, m_iHeight };
+    unsigned long long ulHash = HashBytes(14695981039346656037ull, aiSizes, sizeof(aiSizes));
+    ulHash = HashBytes(ulHash, m_aucData, (size_t)GetPixelBytes());
+    char acHash[20];
+    std::snprintf(acHash, sizeof(acHash), "-%016llx", ulHash);
+    std::string kOwn = "image" + std::to_string(m_uiObjectID) + acHash + ".tvi";
+    if (kOwn != GetName() && MayTakeFileName(kOwn.c_str()))
+        Rename(kOwn.c_str());
+}
+
+bool Image::MayTakeFileName (const char* acName) const
+{
+    FileMade eMade = FileExists(acName) ? MADE_TAKEN : MakeFile(acName);
+    // A file that could not be written is the save's to report.
+    if (eMade != MADE_TAKEN)
+        return true;
+    return FileExists(acName) && MatchFile(acName) == FILE_OWN_PIXELS;
 }
 
 void Image::StreamSave (Stream& rkStream) const
@@ -436,9 +640,7 @@ void Image::StreamSave (Stream& rkStream) const
     Object::StreamSave(rkStream);
     if (IsNamed())
     {
-        // The pixels go to the named file, unless it is already there.
-        if (HasPixels() && !FileExists(GetName()) && !SaveRaw(GetName()))
-            rkStream.SetError("image file that could not be written");
+        SaveNamed(rkStream);
         return;
     }
     rkStream.WriteEnum(m_eType, RGBA4444, NONE);
@@ -449,6 +651,31 @@ void Image::StreamSave (Stream& rkStream) const
     rkStream.Write(HasPixels() ? 1 : 0);
     if (HasPixels())
         rkStream.Write(GetPixelBytes(), m_aucData);
+}
+
+void Image::SaveNamed (Stream& rkStream) const
+{
+    // The pixels go to the file the name gives, where no file has it yet.
+    const char* acName = GetName();
+    bool bWrites = HasPixels() && IsSafeStreamPath(acName) && !FileExists(acName);
+    if (bWrites && FitsRawFile())
+    {
+        // Another program may make the file meanwhile, which is then
+        // checked as any other; anything else with the name (a folder)
+        // leaves no place for it.
+        FileMade eMade = MakeFile(acName);
+        if (eMade == MADE_FAILED || (eMade == MADE_TAKEN && !FileExists(acName)))
+        {
+            rkStream.SetError("image file that could not be written");
+            return;
+        }
+    }
+    FileMatch eMatch = FILE_NOT_READ;
+    if (ReadsFile(acName))
+        eMatch = MatchFile(acName);
+    else if (bWrites)
+        eMatch = FILE_NOT_IMAGE;
+    CheckFile(rkStream, eMatch);
 }
 
 int Image::GetMemorySize () const

@@ -217,8 +217,8 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 {
     Controller::StreamLoad(rkStream, pkLink);
 
-    // A target may hold no vertices, so the target count is bounded by the
-    // bytes left, not by its vertices.
+    // The count is checked against the bytes the targets' vertices take
+    // once the vertex count is known, targets without vertices refused.
     int iTargets = 0, iVertices = 0;
     rkStream.ReadCount(iTargets, 1);
     rkStream.Read(iVertices);
@@ -229,6 +229,7 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     {
         rkStream.SetError("morph targets larger than the stream");
     }
+    CheckTargets(rkStream, iTargets, iVertices);
     if (rkStream.HasError())
         return;
     SetTargetQuantity(iTargets);
@@ -246,6 +247,12 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
 
     bool bWeightsByKey = rkStream.GetVersion() == WEIGHTS_BY_KEY_VERSION;
     LoadWeights(rkStream, bWeightsByKey ? std::max(iKeys - 1, 0) : GetWeightsPerKey());
+}
+
+void MorphController::CheckTargets (Stream& rkStream, int iTargets, int iVertices)
+{
+    if (iTargets > 0 && iVertices == 0)
+        rkStream.SetRecordError("morph targets without vertices");
 }
 
 const char* MorphController::GetObjectFault () const
@@ -273,6 +280,7 @@ bool MorphController::StreamRegister (Stream& rkStream) const
 void MorphController::StreamSave (Stream& rkStream) const
 {
     Controller::StreamSave(rkStream);
+    CheckTargets(rkStream, m_iTargetQuantity, m_iVertexQuantity);
     rkStream.Write(m_iTargetQuantity);
     rkStream.Write(m_iVertexQuantity);
     for (int i = 0; i < m_iTargetQuantity; i++)

@@ -14,7 +14,8 @@ namespace Zyl
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
       m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
-      m_acLinkFault(nullptr)
+      m_acLinkFault(nullptr),
+      m_lUpdateSteps(0)
 {
 }
 
@@ -54,6 +55,7 @@ void Stream::ClearChecks ()
     m_kParents.clear();
     m_acRecordFault = nullptr;
     m_acLinkFault = nullptr;
+    m_lUpdateSteps = 0;
     m_iLinking = -1;
     m_bSaving = false;
     m_bPortalLinks = false;
@@ -274,6 +276,15 @@ void Stream::SetRecordError (const char* acFault)
         SetError(acFault);
     else if (!m_acRecordFault)
         m_acRecordFault = acFault;
+}
+
+bool Stream::CountUpdateSteps (long long lSteps)
+{
+    // The sum never passes the bound, so the difference cannot overflow.
+    if (lSteps > MAX_UPDATE_STEPS - m_lUpdateSteps)
+        return false;
+    m_lUpdateSteps += lSteps;
+    return true;
 }
 
 void Stream::SetLinkError (const char* acFault)

@@ -49,8 +49,12 @@ public:
 
 protected:
     bool IsComplete () const;
-    // A record error for a count of iterations that is negative.
-    void CheckIterations (Stream& rkStream) const;
+    // The steps one update takes at most with that many joints and goals.
+    long long GetUpdateSteps (int iJoints, int iGoals) const;
+    // A record error for a count of iterations that is negative, or that
+    // takes the update steps of the stream's records beyond
+    // Stream::MAX_UPDATE_STEPS.
+    void CheckIterations (Stream& rkStream, int iJoints, int iGoals) const;
     // Tries the allowed steps of joint k; after each one taken the joints
     // from k to the end follow.
     void StepJoint (int k, float& rfError);

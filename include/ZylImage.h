@@ -2,6 +2,7 @@
 #define ZYLIMAGE_H
 
 #include "ZylObject.h"
+#include <cstdio>
 
 namespace Zyl
 {
@@ -13,6 +14,19 @@ namespace Zyl
 //
 // Raw image files (".tvi") hold the ASCII header
 // "Torva3D Image File#<type>#<width>#<height>#" and then the pixel bytes.
+//
+// A stream record of a named image holds only the name: the pixels are in
+// the raw file the name gives, which a save writes where no file has the
+// name yet, whole or not at all, and never over a file that is there. A
+// save is refused when a load of its bytes would not give the image's own
+// pixels back: for a name that a load does not read (one that starts at the
+// root, with '/' or '\', or has a ".." part), for sizes no raw file may
+// have, and for a file under the name that holds other pixels or no image.
+// An image the engine named (made without a name) takes instead, when
+// saved, a name whose file holds its pixels: "image<ID>.tvi", or where that
+// file holds others, a name made from the ID and the pixels; so every
+// stream saved with it, in any run of any program, loads the pixels it had
+// then, whatever IDs other runs gave their images.
 //
 // Pixel layouts: RGB888 is R, G, B and RGBA8888 is R, G, B, A, one byte
 // each; RGBA4444 and RGBA5551 are little-endian 16-bit values with R in the
@@ -37,9 +51,9 @@ public:
     static constexpr int MAX_DIMENSION = 16384;
 
     // Takes ownership of the pixel bytes (type's bytes per pixel x width x
-    // height of them, or null). A null name gives "image<ID>.tvi". The last
-    // argument is kept for callers that pass the loader's flag; it has no
-    // effect.
+    // height of them, or null). A null name gives "image<ID>.tvi", which a
+    // save may change (see above). The last argument is kept for callers
+    // that pass the loader's flag; it has no effect.
     Image (ImageType eType, int iWidth, int iHeight, unsigned char* aucData,
         const char* acName = nullptr, bool bUnused = false);
     // For the stream factory: no type, no pixels, no name.
@@ -47,8 +61,9 @@ public:
     virtual ~Image ();
 
     // Renames the image and moves its cache entry to the new name (an entry
-    // already under the new name stays where it is). Hides Object::SetName,
-    // which knows nothing of the cache.
+    // already under the new name stays where it is); the name is then the
+    // caller's, which a save keeps. Hides Object::SetName, which knows
+    // nothing of the cache.
     void SetName (const char* acName);
 
     // Null for a null path or any failure. A cached image of that path is
@@ -75,13 +90,54 @@ public:
     bool HasPixels () const { return m_aucData && BytesPerPixel() > 0; }
 
 private:
+    // What the file that a named record names gives a load of the record,
+    // against the image's own pixels: nothing (the load does not read the
+    // name, or no file has it, and keeps an empty image), no image, an
+    // image of other pixels, or the image's own.
+    enum FileMatch
+    {
+        FILE_NOT_READ,
+        FILE_NOT_IMAGE,
+        FILE_OTHER_PIXELS,
+        FILE_OWN_PIXELS
+    };
+    // How an attempt to write a file under a name that none had went.
+    enum FileMade
+    {
+        MADE_WRITTEN,
+        MADE_TAKEN,     // something had the name by then; it is left as it is
+        MADE_FAILED
+    };
+
     // The parts of the stream record after the Object part.
     void LoadNamed (Stream& rkStream, LinkRecord* pkLink);
     void LoadPixels (Stream& rkStream);
+    void SaveNamed (Stream& rkStream) const;
     // Whether a record of pixels may have these sizes; a record error if
     // not.
     static bool CheckSizes (Stream& rkStream, ImageType eType, int iWidth, int iHeight,
         int iQuantity, bool bHasData);
+    // Whether what a named record's file gives a load is what the record
+    // stands for: a file that does not load fails the load and the save, a
+    // save also needs its own pixels there, unless it has none and the load
+    // reads nothing. A record error if not.
+    bool CheckFile (Stream& rkStream, FileMatch eMatch) const;
+    // Whether a stream's load reads the file the name gives.
+    static bool ReadsFile (const char* acName);
+    // The regular file under the name, read as a load reads it.
+    FileMatch MatchFile (const char* acName) const;
+    // The raw file of the pixels, under the name where nothing has it yet.
+    FileMade MakeFile (const char* acName) const;
+    // The header and the pixels of a raw file.
+    bool WriteRaw (FILE* pkFile) const;
+    // Gives an image the engine named a name whose file holds its pixels,
+    // writing the file where none has the name; failing that, a name whose
+    // file could not be written, for the save to report.
+    void TakeFileName ();
+    bool MayTakeFileName (const char* acName) const;
+    // SetName without making the name the caller's.
+    void Rename (const char* acName);
+    bool FitsRawFile () const;
     bool IsNamed () const;
     int GetPixelBytes () const;
 
@@ -94,6 +150,8 @@ private:
     // The image a stream load put in place of this one (the image of the
     // file this one names), held until the stream lets go of this one.
     SmartPointer<Image> m_spkStandIn;
+    // Whether the name is one the engine gave, which a save may change.
+    bool m_bEngineNamed;
 };
 
 }

@@ -69,6 +69,9 @@ protected:
     // Geometry, or targets of another length than its vertices (null when
     // none).
     virtual const char* GetObjectFault () const override;
+    // A record error for targets without vertices: every target takes
+    // memory, and a stream pays for targets only with their vertices.
+    static void CheckTargets (Stream& rkStream, int iTargets, int iVertices);
     void RemoveTargets ();
     void RemoveKeys ();
     // Reads every key's weights, iStored per key, of which the first

@@ -67,6 +67,12 @@ public:
     // skin's bones) are followed by registration alone, so no run goes
     // through them.
     static constexpr int MAX_LINK_RUN = 4000;
+    // The most steps that one update of everything a stream holds may take
+    // on account of values that no bytes of the stream pay for (an inverse
+    // kinematics controller's iterations): a frame's worth of work many
+    // times over, so that no scene meant to be updated reaches it, and yet
+    // an update that a hostile stream asks for ends within a second or two.
+    static constexpr long long MAX_UPDATE_STEPS = 1 << 22;
 
     Stream ();
     ~Stream ();
@@ -155,6 +161,10 @@ public:
     // fails at once; a save once every record is written, before any fault
     // of the links, as the load of its bytes would.
     void SetRecordError (const char* acFault);
+    // Counts steps that an update of the record's object takes (see
+    // MAX_UPDATE_STEPS): false once those of the stream's records together
+    // pass the bound.
+    bool CountUpdateSteps (long long lSteps);
     // A fault of a record's links, which its link step refuses: a load
     // fails at once, a save once every record is written, where the load
     // of its bytes would.
@@ -423,6 +433,8 @@ private:
     // links, or null.
     const char* m_acRecordFault;
     const char* m_acLinkFault;
+    // The update steps the records counted so far.
+    long long m_lUpdateSteps;
     std::string m_kError;
 };
 

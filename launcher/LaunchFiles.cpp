@@ -3,17 +3,38 @@
 #include "AudioScheme.h"
 #include "LevelConfigFile.h"
 #include "SoundChoiceFile.h"
+#include "StickyFolder.h"
 #include "ZylPath.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace Zyl
 {
 
+namespace
+{
+
+// The rename that replaces a file fails in a sticky folder where another
+// account owns the file, and the kernel says no more than "Operation not
+// permitted": the player is told why, before anything is written.
+void Replace (const std::string& rkPath, const std::string& rkText)
+{
+    struct stat kFile;
+    const char* acRefusal = lstat(rkPath.c_str(), &kFile) == 0
+        ? StickyFolder::WhyNotReplace(rkPath, kFile) : nullptr;
+    if (acRefusal)
+        throw std::runtime_error("Couldn't write " + rkPath + ": " + acRefusal);
+    AtomicFile::Replace(rkPath, rkText);
+}
+
+}
+
 void LaunchFiles::WriteLevelFile (const std::string& rkProgramFolder,
     int iLevelIndex)
 {
-    AtomicFile::Replace(InFolder(rkProgramFolder, LevelConfigFile::ms_acPath),
+    Replace(InFolder(rkProgramFolder, LevelConfigFile::ms_acPath),
         LevelConfigFile::Compose(iLevelIndex));
 }
 
@@ -21,11 +42,11 @@ void LaunchFiles::WriteSoundFiles (const std::string& rkProgramFolder,
     const std::string& rkSchemeName)
 {
     const AudioScheme& rkScheme = AudioScheme::Find(rkSchemeName);
-    AtomicFile::Replace(InFolder(rkProgramFolder, SoundChoiceFile::ms_acMusicPath),
+    Replace(InFolder(rkProgramFolder, SoundChoiceFile::ms_acMusicPath),
         SoundChoiceFile::Compose(rkScheme.m_acMusicFile));
-    AtomicFile::Replace(InFolder(rkProgramFolder, SoundChoiceFile::ms_acWaterPath),
+    Replace(InFolder(rkProgramFolder, SoundChoiceFile::ms_acWaterPath),
         SoundChoiceFile::Compose(rkScheme.m_acWaterSoundFile));
-    AtomicFile::Replace(InFolder(rkProgramFolder, SoundChoiceFile::ms_acRefillPath),
+    Replace(InFolder(rkProgramFolder, SoundChoiceFile::ms_acRefillPath),
         SoundChoiceFile::Compose(rkScheme.m_acRefillSoundFile));
 }
 

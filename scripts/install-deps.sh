@@ -19,6 +19,8 @@ packages=(
   # The file systems that the score files' tests mount where the machine
   # lets them: a FUSE passthrough, exFAT on a loop device, and ACLs.
   fuse3 bindfs exfat-fuse exfatprogs acl
+  # The ACLs of the files that saves replace.
+  libacl1-dev
 )
 
 missing=()

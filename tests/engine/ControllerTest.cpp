@@ -1,5 +1,5 @@
-#include "../game/Watchdog.h"
 #include "TestObjects.h"
+#include "Watchdog.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <cmath>

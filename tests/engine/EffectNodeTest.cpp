@@ -1,7 +1,7 @@
-#include "../game/Watchdog.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
+#include "Watchdog.h"
 #include "ZylAlphaState.h"
 #include "ZylAmbientLight.h"
 #include "ZylBumpMap.h"

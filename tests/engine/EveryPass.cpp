@@ -13,26 +13,55 @@ Camera* MakeFarAndWideCamera ()
     return pkCamera;
 }
 
+const std::vector<Pass>& GetEveryPass ()
+{
+    static const std::vector<Pass> s_kPasses = {
+        { "find", [] (Object* pkObject, Renderer&, const char* acName,
+            std::vector<Object*>& rkFound) {
+            if (Object* pkFirst = pkObject->FindByName(acName))
+                rkFound.push_back(pkFirst);
+        } },
+        { "collect", [] (Object* pkObject, Renderer&, const char* acName,
+            std::vector<Object*>& rkFound) {
+            pkObject->CollectByName(acName, rkFound);
+        } },
+        { "print", [] (Object* pkObject, Renderer&, const char*, std::vector<Object*>&) {
+            delete pkObject->PrintTree();
+        } },
+        { "update", [] (Object* pkObject, Renderer&, const char*, std::vector<Object*>&) {
+            if (Spatial* pkSpatial = DynamicCast<Spatial>(pkObject))
+                pkSpatial->UpdateSpatial(0.5f, true);
+        } },
+        { "states", [] (Object* pkObject, Renderer&, const char*, std::vector<Object*>&) {
+            if (Spatial* pkSpatial = DynamicCast<Spatial>(pkObject))
+                pkSpatial->UpdateStates(nullptr);
+        } },
+        { "pick", [] (Object* pkObject, Renderer&, const char*, std::vector<Object*>&) {
+            Spatial* pkSpatial = DynamicCast<Spatial>(pkObject);
+            if (!pkSpatial)
+                return;
+            std::vector<PickRecord*> kPicks;
+            pkSpatial->PickRay(Vector3::ZERO, Vector3::UNIT_Z, kPicks);
+            for (PickRecord* pkPick : kPicks)
+                delete pkPick;
+        } },
+        { "draw", [] (Object* pkObject, Renderer& rkRenderer, const char*,
+            std::vector<Object*>&) {
+            if (Spatial* pkSpatial = DynamicCast<Spatial>(pkObject))
+                rkRenderer.DrawScene(pkSpatial);
+        } },
+    };
+    return s_kPasses;
+}
+
 std::vector<Object*> RunEveryPass (const std::vector<Object*>& rkTop, Renderer& rkRenderer,
     const char* acName)
 {
     std::vector<Object*> kFound;
     for (Object* pkObject : rkTop)
     {
-        if (Object* pkFirst = pkObject->FindByName(acName))
-            kFound.push_back(pkFirst);
-        pkObject->CollectByName(acName, kFound);
-        delete pkObject->PrintTree();
-        Spatial* pkSpatial = DynamicCast<Spatial>(pkObject);
-        if (!pkSpatial)
-            continue;
-        pkSpatial->UpdateSpatial(0.5f, true);
-        pkSpatial->UpdateStates(nullptr);
-        std::vector<PickRecord*> kPicks;
-        pkSpatial->PickRay(Vector3::ZERO, Vector3::UNIT_Z, kPicks);
-        for (PickRecord* pkPick : kPicks)
-            delete pkPick;
-        rkRenderer.DrawScene(pkSpatial);
+        for (const Pass& rkPass : GetEveryPass())
+            rkPass.m_oRun(pkObject, rkRenderer, acName, kFound);
     }
     return kFound;
 }

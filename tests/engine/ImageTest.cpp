@@ -6,12 +6,16 @@
 #include "ZylTexture.h"
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -61,6 +65,45 @@ std::string Pixels (const Image* pkImage)
 {
     return std::string((const char*)pkImage->Data(),
         (size_t)(pkImage->BytesPerPixel() * pkImage->Quantity()));
+}
+
+// What an image holds, as a text that a failed comparison shows: what the
+// load of a stream saved with it must give back.
+std::string Holding (const Image* pkImage)
+{
+    if (!pkImage->HasPixels())
+        return "no pixels";
+    return std::to_string((int)pkImage->Type()) + " " + std::to_string(pkImage->Width()) + "x"
+        + std::to_string(pkImage->Height()) + " " + Pixels(pkImage);
+}
+
+// The raw file that holds the image's pixels.
+std::string RawFileOf (const Image* pkImage)
+{
+    return "Torva3D Image File#" + std::to_string((int)pkImage->Type()) + "#"
+        + std::to_string(pkImage->Width()) + "#" + std::to_string(pkImage->Height()) + "#"
+        + Pixels(pkImage);
+}
+
+// Every regular file below a folder, with its bytes.
+std::map<std::string, std::string> FilesBelow (const std::filesystem::path& rkFolder)
+{
+    std::map<std::string, std::string> kFiles;
+    for (const auto& rkEntry : std::filesystem::recursive_directory_iterator(rkFolder))
+    {
+        if (rkEntry.is_regular_file())
+            kFiles[rkEntry.path().string()] = ReadFile(rkEntry.path().c_str());
+    }
+    return kFiles;
+}
+
+// The image that the first object of a stream's bytes loads as; the stream
+// keeps it.
+Image* LoadedImage (Stream& rkStream, const char* acBuffer, int iSize)
+{
+    if (!rkStream.Load(acBuffer, iSize))
+        return nullptr;
+    return DynamicCast<Image>(rkStream.GetObjectAt(0));
 }
 
 bool Loads (const StreamBytes& rkBytes)
@@ -361,9 +404,13 @@ TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
     EXPECT_EQ(kExpected.Bytes(), kBytes);
     EXPECT_EQ("Torva3D Image File#3#2#1#" + Pixels(spkImage), ReadFile("pic.tvi"));
 
-    // An existing file is left as it is.
+    // A file of other pixels is left as it is, and the save refused.
     WriteFile("pic.tvi", "Torva3D Image File#3#1#1#WXYZ");
-    ASSERT_FALSE(SaveToBytes({ spkImage }).empty());
+    {
+        Stream kStream;
+        EXPECT_FALSE(kStream.Save({ spkImage }));
+        EXPECT_EQ("image file that holds other pixels", kStream.GetError());
+    }
     EXPECT_EQ("Torva3D Image File#3#1#1#WXYZ", ReadFile("pic.tvi"));
 
     {
@@ -380,6 +427,276 @@ TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
     ASSERT_NE(nullptr, pkLoaded);
     EXPECT_EQ("WXYZ", Pixels(pkLoaded));
     EXPECT_EQ(pkLoaded, Image::FindCached("pic.tvi"));
+}
+
+TEST_F(ImageFiles, WhatASaveWritesLoadsWithTheImagesOwnPixelsOrTheSaveIsRefused)
+{
+    // The working folder is one below the fixture's, so that names leading
+    // up out of it stay in the fixture's.
+    const std::filesystem::path kWork = m_kFolder / "work";
+    const std::string kOther = "Torva3D Image File#3#1#1#WXYZ";
+    const std::string kNoImage = "Torva3D Image File#3#2#2#WXYZ";
+    const std::string kAbsolute = (m_kFolder / "absolute.tvi").string();
+    std::string kRooted = (m_kFolder / "rooted.tvi").string();
+    for (char& rcChar : kRooted)
+        rcChar = (rcChar == '/') ? '\\' : rcChar;
+
+    auto Named = [] (const char* acName) {
+        return SmartPointer<Image>(new Image(Image::RGBA8888, 2, 1, NewPixels(8), acName));
+    };
+    // A file under the image's name before the save.
+    auto Beside = [] (SmartPointer<Image> spkImage, const std::string& rkBytes) {
+        WriteFile(spkImage->GetName(), rkBytes);
+        return spkImage;
+    };
+    auto FolderNamed = [] (SmartPointer<Image> spkImage) {
+        std::filesystem::create_directory(spkImage->GetName());
+        return spkImage;
+    };
+    auto Loaded = [kOther] () {
+        WriteFile("pic.tvi", kOther);
+        return SmartPointer<Image>(Image::LoadRaw("pic.tvi", true));
+    };
+    const char* const acOtherPixels = "image file that holds other pixels";
+    const char* const acNoImage = "image file that does not load";
+    const char* const acUnread = "image name that a load does not read";
+    struct Case
+    {
+        const char* acLabel;
+        std::function<SmartPointer<Image>()> oMake;
+        bool bAddsFile;
+        const char* acRefusal;      // null where the save must succeed
+    };
+    const Case akCases[] = {
+        { "engine-named, no file", [&] { return Named(nullptr); }, true, nullptr },
+        { "engine-named, its file holds other pixels",
+          [&] { return Beside(Named(nullptr), kOther); }, true, nullptr },
+        { "engine-named, its file holds no image",
+          [&] { return Beside(Named(nullptr), kNoImage); }, true, nullptr },
+        { "engine-named, its file holds its pixels", [&] {
+              SmartPointer<Image> spkImage = Named(nullptr);
+              return Beside(spkImage, RawFileOf(spkImage));
+          }, false, nullptr },
+        { "engine-named, a folder has its name",
+          [&] { return FolderNamed(Named(nullptr)); }, true, nullptr },
+        { "engine-named, wider than a raw file may be", [] {
+              int iWidth = Image::MAX_DIMENSION + 1;
+              return SmartPointer<Image>(new Image(Image::RGB888, iWidth, 1,
+                  NewPixels(3 * iWidth)));
+          }, false, acNoImage },
+        { "user-named, no file", [&] { return Named("pic.tvi"); }, true, nullptr },
+        { "user-named by a Windows path into a folder", [&] {
+              std::filesystem::create_directories("data/levels");
+              return Named(".\\data\\levels\\pic.tvi");
+          }, true, nullptr },
+        { "user-named, its file holds its pixels", [&] {
+              SmartPointer<Image> spkImage = Named("pic.tvi");
+              return Beside(spkImage, RawFileOf(spkImage));
+          }, false, nullptr },
+        { "user-named, its file holds its pixels and more bytes", [&] {
+              SmartPointer<Image> spkImage = Named("pic.tvi");
+              return Beside(spkImage, RawFileOf(spkImage) + "more");
+          }, false, nullptr },
+        { "user-named, its file holds other pixels",
+          [&] { return Beside(Named("pic.tvi"), kOther); }, false, acOtherPixels },
+        { "user-named, its file holds a larger image of the same first pixels", [&] {
+              SmartPointer<Image> spkImage = Named("pic.tvi");
+              return Beside(spkImage, "Torva3D Image File#3#2#2#" + Pixels(spkImage)
+                  + Pixels(spkImage));
+          }, false, acOtherPixels },
+        { "user-named, its file holds no image",
+          [&] { return Beside(Named("pic.tvi"), kNoImage); }, false, acNoImage },
+        { "user-named, a folder has its name",
+          [&] { return FolderNamed(Named("pic.tvi")); }, false,
+          "image file that could not be written" },
+        { "user-named, 0 x 0 with a block of pixels", [] {
+              return SmartPointer<Image>(new Image(Image::RGB888, 0, 0, NewPixels(0),
+                  "empty.tvi"));
+          }, false, acNoImage },
+        { "loaded from its file, unchanged", Loaded, false, nullptr },
+        { "loaded from its file, then changed", [&] {
+              SmartPointer<Image> spkImage = Loaded();
+              spkImage->Data()[0]++;
+              return spkImage;
+          }, false, acOtherPixels },
+        { "absolute name", [&] { return Named(kAbsolute.c_str()); }, false, acUnread },
+        { "absolute name with backslashes", [&] { return Named(kRooted.c_str()); }, false,
+          acUnread },
+        { "name up out of the folder", [&] { return Named("../up.tvi"); }, false, acUnread },
+        { "Windows name up out of the folder", [&] { return Named("..\\up.tvi"); }, false,
+          acUnread },
+        { "name up out of the folder through a folder", [&] {
+              std::filesystem::create_directory("data");
+              return Named("data/../../up.tvi");
+          }, false, acUnread },
+        // A load keeps an image without pixels for a name it does not read
+        // or that names no file, as it is.
+        { "absolute name, no pixels", [&] {
+              return SmartPointer<Image>(new Image(Image::RGB888, 3, 5, nullptr,
+                  kAbsolute.c_str()));
+          }, false, nullptr },
+        { "user-named, no pixels, no file", [] {
+              return SmartPointer<Image>(new Image(Image::RGB888, 3, 5, nullptr, "pic.tvi"));
+          }, false, nullptr },
+        { "user-named, no pixels, its file holds an image", [&] {
+              return Beside(new Image(Image::RGB888, 3, 5, nullptr, "pic.tvi"), kOther);
+          }, false, acOtherPixels },
+        { "user-named, no pixels, its file holds no image", [&] {
+              return Beside(new Image(Image::RGB888, 3, 5, nullptr, "pic.tvi"), kNoImage);
+          }, false, acNoImage },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        std::filesystem::current_path(m_kFolder);
+        for (const auto& rkEntry : std::filesystem::directory_iterator(m_kFolder))
+            std::filesystem::remove_all(rkEntry.path());
+        std::filesystem::create_directory(kWork);
+        std::filesystem::current_path(kWork);
+
+        SmartPointer<Image> spkImage = rkCase.oMake();
+        ASSERT_NE(nullptr, spkImage) << rkCase.acLabel;
+        std::string kHeld = Holding(spkImage);
+        std::map<std::string, std::string> kBefore = FilesBelow(m_kFolder);
+        Stream kSaved;
+        bool bSaved = kSaved.Save({ spkImage });
+
+        // No file that was there is ever changed.
+        std::map<std::string, std::string> kAfter = FilesBelow(m_kFolder);
+        for (const auto& rkFile : kBefore)
+        {
+            EXPECT_TRUE(kAfter.count(rkFile.first) && kAfter.at(rkFile.first) == rkFile.second)
+                << rkCase.acLabel << ": " << rkFile.first;
+        }
+        EXPECT_EQ(kBefore.size() + (rkCase.bAddsFile ? 1 : 0), kAfter.size()) << rkCase.acLabel;
+        if (rkCase.acRefusal)
+        {
+            EXPECT_FALSE(bSaved) << rkCase.acLabel;
+            EXPECT_EQ(rkCase.acRefusal, kSaved.GetError()) << rkCase.acLabel;
+            continue;
+        }
+        EXPECT_TRUE(bSaved) << rkCase.acLabel << ": " << kSaved.GetError();
+
+        // Once the image is gone, its name is no longer cached, and the load
+        // reads its file.
+        spkImage = nullptr;
+        Stream kLoaded;
+        Image* pkLoaded = LoadedImage(kLoaded, kSaved.GetBuffer(), kSaved.BufferSize());
+        EXPECT_EQ(kHeld, pkLoaded ? Holding(pkLoaded) : kLoaded.GetError()) << rkCase.acLabel;
+    }
+}
+
+TEST_F(ImageFiles, StreamsSavedBeforeAnEngineNamedImageChangedLoadThePixelsItHadThen)
+{
+    SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 2, 1, NewPixels(8));
+    auto Paint = [&] (unsigned char ucFirst) {
+        std::unique_ptr<unsigned char[]> aucPixels(NewPixels(8, ucFirst));
+        std::memcpy(spkImage->Data(), aucPixels.get(), 8);
+    };
+    struct Saved { std::vector<char> kBytes; std::string kHeld, kName; };
+    std::vector<Saved> kSaved;
+    for (unsigned char ucFirst : { 1, 2, 1 })
+    {
+        Paint(ucFirst);
+        std::vector<char> kBytes = SaveToBytes({ spkImage });
+        ASSERT_FALSE(kBytes.empty()) << (int)ucFirst;
+        kSaved.push_back({ kBytes, Holding(spkImage), spkImage->GetName() });
+    }
+    // The third save finds its pixels in the first one's file.
+    EXPECT_EQ(kSaved[0].kName, kSaved[2].kName);
+    EXPECT_NE(kSaved[0].kName, kSaved[1].kName);
+
+    // Where every name the image may take holds other pixels, the save is
+    // refused and writes nothing.
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::current_path("elsewhere");
+    Paint(2);
+    for (const Saved& rkSaved : kSaved)
+        WriteFile(rkSaved.kName.c_str(), "Torva3D Image File#3#1#1#WXYZ");
+    std::map<std::string, std::string> kBefore = FilesBelow(".");
+    {
+        Stream kStream;
+        EXPECT_FALSE(kStream.Save({ spkImage }));
+        EXPECT_EQ("image file that holds other pixels", kStream.GetError());
+    }
+    EXPECT_EQ(kBefore, FilesBelow("."));
+    std::filesystem::current_path(m_kFolder);
+
+    spkImage = nullptr;
+    for (const Saved& rkSaved : kSaved)
+    {
+        Stream kStream;
+        Image* pkLoaded = LoadedImage(kStream, rkSaved.kBytes.data(), (int)rkSaved.kBytes.size());
+        ASSERT_NE(nullptr, pkLoaded) << kStream.GetError();
+        EXPECT_EQ(rkSaved.kHeld, Holding(pkLoaded)) << rkSaved.kName;
+    }
+}
+
+// Two runs of a program: processes forked from this one at the same point,
+// so that their objects take the same IDs, as a program's runs do.
+TEST_F(ImageFiles, RunsThatSaveInOneFolderEachLoadTheirOwnPixels)
+{
+    // A run waits until every writer of the go pipe has closed it, then
+    // saves an image the engine names, of pixels of its own, and writes the
+    // stream's bytes to a file.
+    int aiGo[2] = { -1, -1 };
+    auto StartRun = [&aiGo] (unsigned char ucFirst, const std::string& rkStreamFile) {
+        pid_t iRun = fork();
+        if (iRun != 0)
+            return iRun;
+        if (aiGo[1] >= 0)
+            close(aiGo[1]);
+        char cByte;
+        while (read(aiGo[0], &cByte, 1) > 0)
+            ;
+        SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 4, 4, NewPixels(64, ucFirst));
+        Stream kStream;
+        bool bSaved = kStream.Save({ spkImage });
+        if (bSaved)
+            WriteFile(rkStreamFile.c_str(), std::string(kStream.GetBuffer(), kStream.BufferSize()));
+        std::_Exit(bSaved ? 0 : 1);
+    };
+    auto Finished = [] (pid_t iRun) {
+        int iStatus = 0;
+        return waitpid(iRun, &iStatus, 0) == iRun && WIFEXITED(iStatus)
+            && WEXITSTATUS(iStatus) == 0;
+    };
+    // One after the other, then at the same moment, in a fresh folder each
+    // time.
+    for (int iRound = 0; iRound < 21; iRound++)
+    {
+        bool bAtOnce = iRound > 0;
+        std::filesystem::path kRound = m_kFolder / ("round" + std::to_string(iRound));
+        std::filesystem::create_directory(kRound);
+        std::filesystem::current_path(kRound);
+        ASSERT_EQ(0, pipe(aiGo));
+        auto Go = [&aiGo] {
+            close(aiGo[1]);
+            aiGo[1] = -1;
+        };
+        if (!bAtOnce)
+            Go();
+        pid_t iFirst = StartRun(1, "first.stream");
+        ASSERT_GT(iFirst, 0);
+        ASSERT_TRUE(bAtOnce || Finished(iFirst));
+        pid_t iSecond = StartRun(2, "second.stream");
+        ASSERT_GT(iSecond, 0);
+        if (bAtOnce)
+            Go();
+        close(aiGo[0]);
+        ASSERT_TRUE(!bAtOnce || Finished(iFirst)) << iRound;
+        ASSERT_TRUE(Finished(iSecond)) << iRound;
+
+        for (unsigned char ucFirst : { 1, 2 })
+        {
+            std::string kBytes = ReadFile(ucFirst == 1 ? "first.stream" : "second.stream");
+            Stream kStream;
+            Image* pkLoaded = LoadedImage(kStream, kBytes.data(), (int)kBytes.size());
+            ASSERT_NE(nullptr, pkLoaded) << iRound << ": " << kStream.GetError();
+            std::unique_ptr<unsigned char[]> aucPixels(NewPixels(64, ucFirst));
+            EXPECT_EQ(std::string((const char*)aucPixels.get(), 64), Pixels(pkLoaded))
+                << "round " << iRound << ", run " << (int)ucFirst;
+        }
+    }
 }
 
 TEST_F(ImageFiles, StreamNamedImagesShareTheirFileImage)

@@ -262,7 +262,12 @@ TEST(MorphStream, MalformedRecordsFailCleanly)
         { "key count past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
             rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
-            rkBytes.Int(1).Int(0).Byte(0).Int(0x20000000).Float(0.0f);
+            rkBytes.Int(0).Int(0).Byte(0).Int(0x20000000).Float(0.0f);
+        }, false },
+        { "a thousand targets without vertices ahead of 200 points", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2, 1 }, 2);
+            MorphRecord(rkBytes, 2, 0, 1000, 0, {}, 0);
+            PolypointRecord(rkBytes, 1, 0, 200, 200);
         }, false },
         { "weights past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
@@ -312,13 +317,14 @@ TEST(MorphStream, OnlyVersionOneZeroStoresOneWeightFewerThanKeys)
 
 TEST(MorphStream, OldWeightsMayNotOutgrowTheStream)
 {
-    // Targets without vertices cost no bytes, but each key keeps a weight
-    // per target.
-    for (int iTargets : { 2, 20 })
+    // A target of one vertex costs 12 bytes, but each of eight keys keeps a
+    // weight per target, of which the old record stores seven.
+    for (int iTargets : { 2, 200 })
     {
         StreamBytes kBytes;
         kBytes.Header("1.00").Top({ 2 }, 1);
-        MorphRecord(kBytes, 2, 0, iTargets, 0, { 0.0f, 1.0f }, 1);
+        MorphRecord(kBytes, 2, 0, iTargets, 1, { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+            7.0f }, 7);
         EXPECT_EQ(iTargets == 2, LoadsCleanly(kBytes)) << iTargets << " targets";
     }
 }

@@ -38,6 +38,7 @@
 #include "ZylVertexShader.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -87,6 +88,30 @@ void ResetPoints (Geometry& rkGeometry, int iQuantity)
 {
     rkGeometry.ResetData(iQuantity, new Vector3[iQuantity](), nullptr, nullptr, nullptr,
         nullptr, nullptr, nullptr, nullptr);
+}
+
+// A node moved by inverse kinematics controllers, each of that many
+// joints, goals (all empty) and iterations.
+struct IKShape
+{
+    int iJoints;
+    int iGoals;
+    int iIterations;
+};
+
+SmartPointer<Object> NodeMovedByInverseKinematics (std::initializer_list<IKShape> kShapes)
+{
+    SmartPointer<Node> spkNode = new Node(1, 1);
+    for (const IKShape& rkShape : kShapes)
+    {
+        IKController* pkController = new IKController;
+        pkController->SetJoints(rkShape.iJoints,
+            new SmartPointer<IKJoint>[(size_t)rkShape.iJoints]);
+        pkController->SetGoals(rkShape.iGoals, new SmartPointer<IKGoal>[(size_t)rkShape.iGoals]);
+        pkController->Iterations() = rkShape.iIterations;
+        spkNode->AttachController(pkController);
+    }
+    return SmartPointer<Object>(spkNode);
 }
 
 // Saves the objects: a save either writes bytes that load and save again
@@ -575,7 +600,20 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             SmartPointer<Polypoint> spkPoints = MakePoints(2);
             spkPoints->AttachController(pkMorph);
             return SmartPointer<Object>(spkPoints);
+        }, "morph targets without vertices" },
+        { "morph targets of points since reset to fewer", [] {
+            SmartPointer<Polypoint> spkPoints = MakePoints(3);
+            MorphController* pkMorph = new MorphController;
+            spkPoints->AttachController(pkMorph);
+            pkMorph->SetTargetQuantity(1);
+            ResetPoints(*spkPoints, 2);
+            return SmartPointer<Object>(spkPoints);
         }, "morph targets whose size is not the geometry's" },
+        { "morph controller of no object with targets", [] {
+            MorphController* pkMorph = new MorphController;
+            pkMorph->SetTargetQuantity(2);
+            return SmartPointer<Object>(pkMorph);
+        }, "morph targets without vertices" },
         { "morph controller over an image", [] {
             SmartPointer<Image> spkImage = new Image;
             spkImage->AttachController(new MorphController);
@@ -695,6 +733,22 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             spkNode->AttachController(pkController);
             return SmartPointer<Object>(spkNode);
         }, "negative inverse kinematics iterations" },
+        { "inverse kinematics controller of 2^31 - 1 iterations", [] {
+            return NodeMovedByInverseKinematics({ { 1, 1, INT_MAX } });
+        }, "inverse kinematics updates longer than a stream may give" },
+        { "inverse kinematics controller whose update takes the most steps a stream may give",
+          [] {
+            // A joint and a goal take 1 + 1 x (1 + 1 + 1) steps a pass.
+            return NodeMovedByInverseKinematics({ { 1, 1, (int)Stream::MAX_UPDATE_STEPS / 4 } });
+        }, nullptr },
+        { "inverse kinematics controllers whose updates take one step more together", [] {
+            return NodeMovedByInverseKinematics({ { 1, 1, (int)Stream::MAX_UPDATE_STEPS / 4 },
+                { 0, 0, 1 } });
+        }, "inverse kinematics updates longer than a stream may give" },
+        { "inverse kinematics chain whose every pass takes more steps than a stream may give",
+          [] {
+            return NodeMovedByInverseKinematics({ { 2048, 0, 1 } });
+        }, "inverse kinematics updates longer than a stream may give" },
         { "keyframe controller with a repeat mode outside its table", [] {
             SmartPointer<Node> spkNode = new Node(1, 1);
             KeyframeController* pkController = new KeyframeController;

@@ -1,7 +1,7 @@
-#include "../game/Watchdog.h"
 #include "RecordingRenderer.h"
 #include "StreamSamples.h"
 #include "TestObjects.h"
+#include "Watchdog.h"
 #include "ZylCamera.h"
 #include "ZylMath.h"
 #include "ZylRandom.h"

@@ -1,6 +1,8 @@
 #include "TestObjects.h"
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstring>
 
 using namespace Zyl;
@@ -82,19 +84,59 @@ void OnSmallStack (const std::function<void()>& rkFunction)
     OnStack(256 * 1024, rkFunction);
 }
 
-void OnStack (size_t uiBytes, const std::function<void()>& rkFunction)
+namespace
 {
-    pthread_attr_t kAttributes;
-    pthread_attr_init(&kAttributes);
-    pthread_attr_setstacksize(&kAttributes, uiBytes);
+
+// Runs the function on a new thread of those attributes and waits for it.
+void RunOnThread (pthread_attr_t& rkAttributes, const std::function<void()>& rkFunction)
+{
     pthread_t kThread;
     auto Run = [] (void* pvFunction) -> void* {
         (*static_cast<const std::function<void()>*>(pvFunction))();
         return nullptr;
     };
-    ASSERT_EQ(0, pthread_create(&kThread, &kAttributes, Run,
+    ASSERT_EQ(0, pthread_create(&kThread, &rkAttributes, Run,
         const_cast<std::function<void()>*>(&rkFunction)));
     pthread_join(kThread, nullptr);
+}
+
+}
+
+void OnStack (size_t uiBytes, const std::function<void()>& rkFunction)
+{
+    pthread_attr_t kAttributes;
+    pthread_attr_init(&kAttributes);
+    pthread_attr_setstacksize(&kAttributes, uiBytes);
+    RunOnThread(kAttributes, rkFunction);
     pthread_attr_destroy(&kAttributes);
+}
+
+size_t StackUsedOn (size_t uiBytes, const std::function<void()>& rkFunction)
+{
+    // A page below the stack that nothing may touch, so that an overflow
+    // stops the program instead of writing where nothing is measured.
+    const size_t uiPage = (size_t)sysconf(_SC_PAGESIZE);
+    void* pvMapped = mmap(nullptr, uiPage + uiBytes, PROT_READ | PROT_WRITE,
+        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(MAP_FAILED, pvMapped);
+    if (pvMapped == MAP_FAILED)
+        return 0;
+    mprotect(pvMapped, uiPage, PROT_NONE);
+    unsigned char* pucStack = static_cast<unsigned char*>(pvMapped) + uiPage;
+    const unsigned char ucPaint = 0xA5;
+    std::memset(pucStack, ucPaint, uiBytes);
+
+    pthread_attr_t kAttributes;
+    pthread_attr_init(&kAttributes);
+    pthread_attr_setstack(&kAttributes, pucStack, uiBytes);
+    RunOnThread(kAttributes, rkFunction);
+    pthread_attr_destroy(&kAttributes);
+
+    // The stack grows down from its end, where the thread's own data lies.
+    size_t uiUntouched = 0;
+    while (uiUntouched < uiBytes && pucStack[uiUntouched] == ucPaint)
+        uiUntouched++;
+    munmap(pvMapped, uiPage + uiBytes);
+    return uiBytes - uiUntouched;
 }
 

@@ -61,6 +61,11 @@ std::vector<char> SaveToBytes (const std::vector<Zyl::Object*>& rkObjects);
 // Runs the function on a thread with a stack of that many bytes.
 void OnStack (size_t uiBytes, const std::function<void()>& rkFunction);
 
+// Runs the function on a thread with a stack of that many bytes, and gives
+// how many of them it used: the bytes from the stack's end (where the
+// thread keeps its own data) down to the deepest one written.
+size_t StackUsedOn (size_t uiBytes, const std::function<void()>& rkFunction);
+
 // Runs the function on a thread with a stack far smaller than the
 // program's, so that a call nested once per link of a chain shows at a
 // modest length.

@@ -5,6 +5,7 @@
 #include "ZylFuzzSupport.h"
 #include "ZylStream.h"
 #include <pthread.h>
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -23,12 +24,17 @@ inline std::vector<Zyl::Object*> TopLevel (const Zyl::Stream& rkStream)
     return kObjects;
 }
 
-// Whether the objects save, as whatever loads must, into bytes that load.
+// Whether the objects save, as whatever loads must, into bytes that load
+// and that the loaded objects save again byte for byte.
 inline bool SavesAndLoadsAgain (const std::vector<Zyl::Object*>& rkObjects)
 {
     Zyl::Stream kSaved;
     Zyl::Stream kReloaded;
-    return kSaved.Save(rkObjects) && kReloaded.Load(kSaved.GetBuffer(), kSaved.BufferSize());
+    Zyl::Stream kResaved;
+    return kSaved.Save(rkObjects) && kReloaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())
+        && kResaved.Save(TopLevel(kReloaded)) && kResaved.BufferSize() == kSaved.BufferSize()
+        && std::equal(kSaved.GetBuffer(), kSaved.GetBuffer() + kSaved.BufferSize(),
+            kResaved.GetBuffer());
 }
 
 // A thread with a stack of a given size that runs functions one at a time

@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as a stream. Whatever loads must save again, load
-// from its own bytes and leave no engine object alive afterwards.
+// from its own bytes, save those as they are and leave no engine object
+// alive afterwards.
 #include "ZylFuzzStream.h"
 #include <cstdint>
 

@@ -2,7 +2,8 @@
 // a thread with a small stack, as a program would over a scene it loaded:
 // the name searches (find and collect), the print tree, the updates,
 // picking, a draw through a recording renderer whose camera sees far and
-// wide, a save and its reload, and the release. Inputs may be as large as
+// wide, a save, its reload and a save of what reloaded, byte for byte the
+// first, and the release. Inputs may be as large as
 // scenes whose runs of links are longer than a stream may build, which the
 // load takes only where the runs go through portals. Whatever loads must
 // come through every pass and leave no engine object alive.
@@ -15,8 +16,6 @@ namespace
 {
 
 constexpr size_t MAX_INPUT = 1 << 20;
-// As small as the stack the engine's own run tests give every pass.
-constexpr size_t PASS_STACK = 2u << 20;
 
 void LoadAndRunEveryPass (const uint8_t* pucData, size_t uiSize)
 {
@@ -40,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* pucData, size_t uiSize)
 {
     if (uiSize > MAX_INPUT)
         return 0;
+    // The stack the engine's own run tests give every pass.
     static ZylFuzz::StackThread s_kSmallStack(PASS_STACK);
     int iLive = Zyl::Object::ms_iLiveObjects;
     s_kSmallStack.Run([&] { LoadAndRunEveryPass(pucData, uiSize); });

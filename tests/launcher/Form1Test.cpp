@@ -1,6 +1,8 @@
 #include "Form1.h"
 #include "LevelConfig.h"
-#include "../game/TemporaryFolder.h"
+#include "AccountProcess.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -207,4 +209,94 @@ TEST_F(Form1Test, ShowsTheLevelsSchemesAndTextsInPlace)
         QString(57, '|') + " Forest Health");
     for (QLabel* pkLabel : Form().findChildren<QLabel*>())
         EXPECT_EQ(pkLabel->textFormat(), Qt::PlainText) << pkLabel->objectName().toStdString();
+}
+
+namespace
+{
+
+// What "Play" under the first level does in the program folder, as the
+// account (the test's own where none is given): "started", or the errors
+// shown.
+std::string PlayAs (const AccountProcess::Account* pkPlayer, const QString& rkFolder)
+{
+    auto Play = [&rkFolder] () -> std::string
+    {
+        RecordingServices kServices;
+        Form1 kForm(rkFolder, kServices);
+        kServices.m_pkForm = &kForm;
+        kForm.PlayButtonClick(0);
+        if (!kServices.m_kErrors.isEmpty())
+            return kServices.m_kErrors.join('\n').toStdString();
+        return kServices.m_kStarts.size() == 1 ? "started" : "not started";
+    };
+    if (!pkPlayer)
+        return Play();
+    AccountProcess kProcess(*pkPlayer, [&] (AccountProcess& rkTest) { rkTest.Tell(Play()); });
+    return kProcess.Hear();
+}
+
+}
+
+// In a sticky folder only a file's owner, the folder's owner and a program
+// that may act as the owner of any file may replace a file. Where the
+// launcher may not replace one of its four files, the player is told why,
+// in the score program's words, and the game is not started; wherever the
+// kernel lets the launcher replace a file, it does. Bo plays; the file is
+// Ada's unless said otherwise, and every account may write it.
+TEST(Form1Accounts, AFileThatAStickyFolderKeepsTheLauncherFromReplacingIsReportedWithTheReason)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("plays in sticky folders", std::chrono::seconds(60));
+    const AccountProcess::Account kBo { 4102, 4102, {}, 022 };
+    struct Case
+    {
+        const char* m_acWhat;
+        const char* m_acFile;
+        mode_t m_uiFolder;
+        uid_t m_uiFolderOwner, m_uiFileOwner;
+        const AccountProcess::Account* m_pkPlayer;
+        bool m_bRefused;
+    };
+    const Case akCases[] =
+    {
+        { "Ada's level file", "data/levels/config.dat", 01777, 0, 4101, &kBo, true },
+        { "Ada's music file", "data/sound/music.dat", 01777, 0, 4101, &kBo, true },
+        { "Ada's refill sound file", "data/sound/refill_sound.dat", 01777, 0, 4101, &kBo, true },
+        { "Bo's own level file", "data/levels/config.dat", 01777, 0, 4102, &kBo, false },
+        { "Ada's level file in Bo's folder", "data/levels/config.dat", 01777, 4102, 4101, &kBo,
+            false },
+        { "Ada's level file in a folder that is not sticky", "data/levels/config.dat", 0777, 0,
+            4101, &kBo, false },
+        { "Ada's level file, as root", "data/levels/config.dat", 01777, 0, 4101, nullptr, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        TemporaryFolder kFolder;
+        ASSERT_EQ(chmod(kFolder.Path().c_str(), 0755), 0);
+        for (const char* acFolder : { "data", "data/levels", "data/sound" })
+        {
+            std::filesystem::create_directory(kFolder.Path() / acFolder);
+            ASSERT_EQ(chmod((kFolder.Path() / acFolder).c_str(), 0777), 0);
+        }
+        std::filesystem::path kFile = kFolder.Write(rkCase.m_acFile, "kept\r\n");
+        ASSERT_EQ(chown(kFile.c_str(), rkCase.m_uiFileOwner, rkCase.m_uiFileOwner), 0);
+        ASSERT_EQ(chmod(kFile.c_str(), 0666), 0);
+        ASSERT_EQ(chown(kFile.parent_path().c_str(), rkCase.m_uiFolderOwner, 0), 0);
+        ASSERT_EQ(chmod(kFile.parent_path().c_str(), rkCase.m_uiFolder), 0);
+
+        std::string kPlayed = PlayAs(rkCase.m_pkPlayer,
+            QString::fromStdString(kFolder.Path().string()));
+        if (rkCase.m_bRefused)
+        {
+            EXPECT_EQ(kPlayed, "Couldn't write " + kFile.string() + ": another account owns it, "
+                "in a folder where only a file's owner may replace it") << rkCase.m_acWhat;
+            EXPECT_EQ(kFolder.Read(rkCase.m_acFile), "kept\r\n") << rkCase.m_acWhat;
+        }
+        else
+        {
+            EXPECT_EQ(kPlayed, "started") << rkCase.m_acWhat;
+            EXPECT_NE(kFolder.Read(rkCase.m_acFile), "kept\r\n") << rkCase.m_acWhat;
+        }
+    }
 }

@@ -2,9 +2,9 @@
 #include "AudioFiles.h"
 #include "MusicOutput.h"
 #include "SoundChannel.h"
-#include "../game/HostileFile.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "HostileFile.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "RankletDialogs.h"
-#include "../game/Watchdog.h"
+#include "Watchdog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

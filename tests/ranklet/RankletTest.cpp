@@ -1,8 +1,8 @@
 #include "Ranklet.h"
 #include "ScoreListFile.h"
-#include "../game/HostileFile.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "HostileFile.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,15 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
-#include "../game/AccessAcl.h"
-#include "../game/AccountProcess.h"
-#include "../game/HostileFile.h"
-#include "../game/TemporaryFolder.h"
-#include "../game/Watchdog.h"
+#include "AccessAcl.h"
+#include "AccountProcess.h"
+#include "ScoreListPlayers.h"
+#include "HostileFile.h"
+#include "MountedFolder.h"
+#include "TemporaryFolder.h"
+#include "Watchdog.h"
 
+#include <atomic>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
@@ -18,19 +22,6 @@
 #include <tuple>
 
 using namespace Zyl;
-
-namespace
-{
-
-// A program without a window waits for the lock by trying it again.
-bool TryUntilTaken (const std::string&, const std::function<bool ()>& rkTryLock)
-{
-    while (!rkTryLock())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
-}
-
-}
 
 TEST(ScoreListFile, IsNamedAfterTheLevelInTheProgramsFolder)
 {
@@ -121,6 +112,129 @@ TEST(ScoreListFile, AnythingButASmallRegularFileIsRefusedWithoutBlockingAndLeftA
     }
 }
 
+// Another account that may write the score folder renames the list away,
+// puts something else under its name and renames the list back, again and
+// again, while the player's program reads it: a link to another of the
+// player's files (whose text is a valid list), a named pipe, or a link to
+// one. No read ever gives that file's text, and none waits for the pipe:
+// each gives the list, the empty list (nothing had the name at that
+// moment) or a refusal.
+TEST(ScoreListFile, AReadNeverGivesWhatARacerPutsUnderTheListsName)
+{
+    Watchdog kWatchdog("reads of a list whose name a racer swaps", std::chrono::seconds(120));
+    TemporaryFolder kFolder;
+    ScoreList kList, kPrivate;
+    kList.Insert("Shared", 90);
+    kPrivate.Insert("Private", 99);
+    const std::filesystem::path kBackup = kFolder.Write("own/Delta.dat.backup",
+        kPrivate.Compose());
+    const std::filesystem::path kPipe = kFolder.Path() / "own" / "pipe";
+    ASSERT_EQ(mkfifo(kPipe.c_str(), 0600), 0);
+    const std::filesystem::path kPath = kFolder.Path() / "Delta.dat";
+    const std::filesystem::path kAside = kFolder.Path() / "Delta.dat.aside";
+    struct Case { const char* m_acWhat; std::function<void ()> m_kPlant; };
+    const Case akCases[] =
+    {
+        { "a link to the player's own file", [&] { symlink(kBackup.c_str(), kPath.c_str()); } },
+        { "a named pipe", [&] { mkfifo(kPath.c_str(), 0600); } },
+        { "a link to a named pipe", [&] { symlink(kPipe.c_str(), kPath.c_str()); } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        kFolder.Write("Delta.dat", kList.Compose());
+        std::atomic<bool> bStop(false);
+        std::thread kRacer([&]
+        {
+            while (!bStop)
+            {
+                rename(kPath.c_str(), kAside.c_str());
+                rkCase.m_kPlant();
+                rename(kAside.c_str(), kPath.c_str());
+            }
+        });
+        const int iRounds = 10000;
+        int iOther = 0;
+        std::string kOther;
+        for (int iRound = 0; iRound < iRounds; iRound++)
+        {
+            std::string kRead;
+            try
+            {
+                kRead = ScoreListFile::Load(kPath.string()).Compose();
+            }
+            catch (const std::runtime_error&)
+            {
+                continue;
+            }
+            if (kRead != kList.Compose() && kRead != ScoreList().Compose())
+            {
+                iOther++;
+                kOther = kRead;
+            }
+        }
+        bStop = true;
+        kRacer.join();
+        EXPECT_EQ(iOther, 0) << rkCase.m_acWhat << ": of " << iRounds << " reads, " << iOther
+            << " gave " << kOther;
+    }
+}
+
+// Another program's saves rename new lists over the name, again and
+// again, on a FUSE passthrough that gives each name a node of its own: an
+// open that meets such a rename there finds nothing under the name for a
+// moment. Every read still gives one of the lists saved, never an error
+// and never the empty list.
+TEST(ScoreListFile, AListThatAnotherProgramSavesMeanwhileIsReadEveryTimeOnAFusePassthrough)
+{
+    MountedFolder kMount(MountedFolder::BINDFS);
+    if (!kMount.WhyNot().empty())
+        GTEST_SKIP() << "Not run: " << kMount.WhyNot();
+    Watchdog kWatchdog("reads of a list that another program saves", std::chrono::seconds(120));
+    ScoreList akLists[2];
+    akLists[0].Insert("First", 90);
+    akLists[1].Insert("Second", 80);
+    const std::string kPath = (kMount.Path() / "Delta.dat").string();
+    ScoreListFile::Save(kPath, akLists[0]);
+    std::atomic<bool> bStop(false);
+    std::string kSaverError;
+    std::thread kSaver([&]
+    {
+        try
+        {
+            for (int i = 1; !bStop; i++)
+                ScoreListFile::Save(kPath, akLists[i % 2]);
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            kSaverError = rkError.what();
+        }
+    });
+    const int iRounds = 1000;
+    int iWrong = 0;
+    std::string kWrong;
+    for (int iRound = 0; iRound < iRounds; iRound++)
+    {
+        try
+        {
+            std::string kRead = ScoreListFile::Load(kPath).Compose();
+            if (kRead != akLists[0].Compose() && kRead != akLists[1].Compose())
+            {
+                iWrong++;
+                kWrong = kRead;
+            }
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            iWrong++;
+            kWrong = rkError.what();
+        }
+    }
+    bStop = true;
+    kSaver.join();
+    EXPECT_EQ(kSaverError, "");
+    EXPECT_EQ(iWrong, 0) << "of " << iRounds << " reads, e.g. " << kWrong;
+}
+
 TEST(ScoreListFile, AFolderWhoseNameHoldsABackslashIsTakenAsItIs)
 {
     TemporaryFolder kFolder;
@@ -191,33 +305,6 @@ namespace
 const gid_t gs_uiShared = 4100;
 const AccountProcess::Account gs_kAda { 4101, 4101, { gs_uiShared }, 022 };
 const AccountProcess::Account gs_kBo { 4102, 4102, { gs_uiShared }, 022 };
-
-// Enters the name with the score in the list, as the account (the test's
-// own when none): "saved", or "error: " and the refusal.
-std::string EnterAs (const AccountProcess::Account* pkAccount, const std::string& rkPath,
-    const std::string& rkName, int iScore)
-{
-    auto Enter = [&] () -> std::string
-    {
-        try
-        {
-            ScoreListFile::Change(rkPath, [&] (ScoreList& rkList)
-            {
-                rkList.Insert(rkName, iScore);
-                return true;
-            }, TryUntilTaken);
-            return "saved";
-        }
-        catch (const std::runtime_error& rkError)
-        {
-            return std::string("error: ") + rkError.what();
-        }
-    };
-    if (!pkAccount)
-        return Enter();
-    AccountProcess kProcess(*pkAccount, [&] (AccountProcess& rkTest) { rkTest.Tell(Enter()); });
-    return kProcess.Hear();
-}
 
 // A folder that both players may write.
 void ShareFolder (const TemporaryFolder& rkFolder)
@@ -359,46 +446,6 @@ namespace
 const AccountProcess::Account gs_kCy { 4103, 4103, { 4101 }, 022 };
 const AccountProcess::Account gs_kDee { 4104, 4104, {}, 022 };
 const AccountProcess::Account gs_kEve { 4105, 4105, {}, 022 };
-
-// Runs rkWork as the account and hears its one line.
-std::string AskAs (const AccountProcess::Account& rkAccount,
-    const std::function<std::string ()>& rkWork)
-{
-    AccountProcess kProcess(rkAccount, [&] (AccountProcess& rkTest) { rkTest.Tell(rkWork()); });
-    return kProcess.Hear();
-}
-
-// Whether the kernel lets the account open the file for writing.
-bool MayWrite (const AccountProcess::Account& rkAccount, const std::string& rkPath)
-{
-    return AskAs(rkAccount, [&rkPath]
-    {
-        int iFile = open(rkPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
-        if (iFile >= 0)
-            close(iFile);
-        return iFile >= 0 ? "yes" : "no";
-    }) == "yes";
-}
-
-// What the score program does as the account: it checks the list before
-// asking for a name, and enters the score after. "saved", "refused before
-// the name prompt: " and the refusal, or "error: " and the reason.
-std::string EnterAsTheScoreProgramDoes (const AccountProcess::Account& rkAccount,
-    const std::string& rkPath, const std::string& rkName, int iScore)
-{
-    return AskAs(rkAccount, [&]
-    {
-        try
-        {
-            ScoreListFile::CheckSavable(rkPath);
-        }
-        catch (const std::runtime_error& rkError)
-        {
-            return std::string("refused before the name prompt: ") + rkError.what();
-        }
-        return EnterAs(nullptr, rkPath, rkName, iScore);
-    });
-}
 
 }
 
@@ -572,33 +619,16 @@ TEST(ScoreListFile, APlayerIsAskedForANameExactlyWhereTheKernelLetsTheSaveThroug
     }
 }
 
-namespace
-{
 
-// The file's access ACL as getfacl shows it, without its header: what the
-// kernel keeps, read by a program of its own.
-std::string GetFacl (const std::string& rkPath)
-{
-    std::string kCommand = "getfacl --access --omit-header --numeric --no-effective "
-        "--absolute-names '" + rkPath + "' 2>&1";
-    FILE* pkOutput = popen(kCommand.c_str(), "r");
-    std::string kText;
-    char acBuffer[256];
-    for (std::size_t uiRead; pkOutput && (uiRead = fread(acBuffer, 1, sizeof(acBuffer), pkOutput)) > 0;)
-        kText.append(acBuffer, uiRead);
-    if (pkOutput)
-        pclose(pkOutput);
-    return kText;
-}
-
-}
-
-// A list that its owner shares through an ACL stays writable by every
-// player that could write it before, whoever saves it: the ACL is kept,
-// and where another player's save makes the list that player's, the owner
-// before is named in it with what it had, the mask as it was; where the
-// mask would leave that entry less than what the others' entry gives, the
-// others' entry goes on serving that owner. The kernel checks it: getfacl
+// A list that its owner shares through an ACL stays readable and writable
+// by exactly the players that could read and write it before, whoever
+// saves it: where another player's save makes the list that player's,
+// the owner before is named in it with what it had, the saver's own entry
+// goes, and the group before (which that player may not give it) keeps
+// what it had; each entry keeps what the mask let it grant. Where no ACL
+// can keep that (the others' entry grants what the group before may not
+// do, which members of the saver's group would gain), the saver is
+// refused before being asked for a name. The kernel checks it: getfacl
 // shows the ACL, and each player saves in turn.
 TEST(ScoreListFile, AListSharedThroughAnAclStaysWritableByEveryoneItLetInWhoeverSavesIt)
 {
@@ -609,13 +639,15 @@ TEST(ScoreListFile, AListSharedThroughAnAclStaysWritableByEveryoneItLetInWhoever
     {
         const char* m_acName;
         const AccountProcess::Account* m_pkPlayer;
+        const char* m_acSaved;      // the start of what the save gives
         uid_t m_uiOwner;
+        gid_t m_uiGroup;
         const char* m_acAcl;
     };
     const char acBoNamed[] = "user::rw-\nuser:4102:rw-\ngroup::r--\nmask::rw-\nother::r--\n\n";
-    const char acBothNamed[] = "user::rw-\nuser:4101:rw-\nuser:4102:rw-\ngroup::r--\n"
-        "mask::rw-\nother::r--\n\n";
+    const char acAdaNamed[] = "user::rw-\nuser:4101:rw-\ngroup::r--\nmask::rw-\nother::r--\n\n";
     const char acNarrowMask[] = "user::rw-\nuser:4103:r--\ngroup::r--\nmask::r--\nother::rw-\n\n";
+    const char acRefused[] = "refused before the name prompt: Couldn't save ";
     struct Case
     {
         const char* m_acWhat;
@@ -627,14 +659,16 @@ TEST(ScoreListFile, AListSharedThroughAnAclStaysWritableByEveryoneItLetInWhoever
         { "Ada's list, shared with Bo by a named entry",
             AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, 4102 },
                 { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }),
-            { { "Ada", &gs_kAda, 4101, acBoNamed }, { "Bo", &gs_kBo, 4102, acBothNamed },
-                { "Root", nullptr, 4102, acBothNamed }, { "Bo again", &gs_kBo, 4102, acBothNamed },
-                { "Ada again", &gs_kAda, 4101, acBothNamed } } },
+            { { "Ada", &gs_kAda, "saved", 4101, 4101, acBoNamed },
+                { "Bo", &gs_kBo, "saved", 4102, 4102, acAdaNamed },
+                { "Root", nullptr, "saved", 4102, 4102, acAdaNamed },
+                { "Bo again", &gs_kBo, "saved", 4102, 4102, acAdaNamed },
+                { "Ada again", &gs_kAda, "saved", 4101, 4101, acBoNamed } } },
         { "Ada's list that every account may write, whose mask lets a named entry only read",
             AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 4, 4103 },
                 { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 4 }, { AclEntry::OTHERS, 6 } }),
-            { { "Bo", &gs_kBo, 4102, acNarrowMask }, { "Ada", &gs_kAda, 4101, acNarrowMask },
-                { "Bo again", &gs_kBo, 4102, acNarrowMask } } },
+            { { "Bo", &gs_kBo, acRefused, 4101, 4101, acNarrowMask },
+                { "Ada", &gs_kAda, "saved", 4101, 4101, acNarrowMask } } },
     };
     for (const Case& rkCase : akCases)
     {
@@ -648,12 +682,17 @@ TEST(ScoreListFile, AListSharedThroughAnAclStaysWritableByEveryoneItLetInWhoever
         int iScore = 60;
         for (const Step& rkStep : rkCase.m_kSteps)
         {
-            EXPECT_EQ(EnterAs(rkStep.m_pkPlayer, kPath, rkStep.m_acName, iScore++), "saved")
-                << rkCase.m_acWhat << ": " << rkStep.m_acName;
-            EXPECT_EQ(GetFacl(kPath), rkStep.m_acAcl) << rkCase.m_acWhat << ": " << rkStep.m_acName;
-            struct stat kSaved {};
-            stat(kPath.c_str(), &kSaved);
-            EXPECT_EQ(kSaved.st_uid, rkStep.m_uiOwner) << rkCase.m_acWhat << ": " << rkStep.m_acName;
+            std::string kWhat = std::string(rkCase.m_acWhat) + ": " + rkStep.m_acName;
+            std::string kSaved = rkStep.m_pkPlayer ? EnterAsTheScoreProgramDoes(
+                *rkStep.m_pkPlayer, kPath, rkStep.m_acName, iScore++)
+                : EnterAs(nullptr, kPath, rkStep.m_acName, iScore++);
+            EXPECT_EQ(kSaved.substr(0, std::strlen(rkStep.m_acSaved)), rkStep.m_acSaved)
+                << kWhat << ": " << kSaved;
+            EXPECT_EQ(GetFacl(kPath), rkStep.m_acAcl) << kWhat;
+            struct stat kStatus {};
+            stat(kPath.c_str(), &kStatus);
+            EXPECT_EQ(kStatus.st_uid, rkStep.m_uiOwner) << kWhat;
+            EXPECT_EQ(kStatus.st_gid, rkStep.m_uiGroup) << kWhat;
         }
     }
 }

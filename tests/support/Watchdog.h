@@ -18,6 +18,12 @@ public:
     Watchdog (const std::string& rkSteps, std::chrono::seconds kLimit)
         : m_kSteps(rkSteps), m_kThread(&Watchdog::Watch, this, kLimit)
     {
+        // The test goes on only once the watching thread rests in its wait:
+        // a test that forks would otherwise meet the thread starting up,
+        // perhaps holding a lock of the sanitizers' allocator, which the
+        // child would then wait for forever.
+        std::unique_lock<std::mutex> kLock(m_kMutex);
+        m_kStarted.wait(kLock, [this] { return m_bWatching; });
     }
 
     ~Watchdog ()
@@ -37,6 +43,8 @@ private:
     void Watch (std::chrono::seconds kLimit)
     {
         std::unique_lock<std::mutex> kLock(m_kMutex);
+        m_bWatching = true;
+        m_kStarted.notify_one();
         if (!m_kDone.wait_for(kLock, kLimit, [this] { return m_bDone; }))
         {
             std::fprintf(stderr, "Hung for %lld s: %s\n", (long long)kLimit.count(),
@@ -48,8 +56,8 @@ private:
 
     const std::string m_kSteps;
     std::mutex m_kMutex;
-    std::condition_variable m_kDone;
-    bool m_bDone = false;
+    std::condition_variable m_kDone, m_kStarted;
+    bool m_bDone = false, m_bWatching = false;
     // Last: it starts watching once everything above is in place.
     std::thread m_kThread;
 };

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "AccessAcl.h"
 #include "AccountProcess.h"
 #include "FileSystemRules.h"
@@ -77,20 +78,32 @@ TEST(AtomicFile, AReplacementKeepsTheModeAndOwnersOfTheFileBefore)
     }
 }
 
-// A file that replaces none (a level's first score list, a launcher file,
-// a lock file) is readable by everyone, whatever the umask of the program
-// that made it, and writable by others only where they could replace it
-// anyway: by everyone where every account may write the folder, by the
+// A file that replaces none (a level's first score list, a launcher file)
+// is readable by everyone, whatever the umask of the program that made
+// it, and writable by others only where they could replace it anyway: by everyone where every account may write the folder, by the
 // folder's group where all of it may (the file is given that group where
 // its maker belongs to it), and in a sticky folder by nobody but its
-// maker. Ada belongs to the players' group; her own group is 4101.
+// maker; a folder's ACL mask bounds its group and named entries. Ada
+// belongs to the players' group; her own group is 4101, Dee is 4104.
 TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
 {
     if (!AccountProcess::CanChangeAccount())
         GTEST_SKIP() << "Not run: only root can make files as another account";
     const gid_t uiPlayers = 4100, uiOthers = 4103;
     const AccountProcess::Account kAda { 4101, 4101, { uiPlayers }, 077 };
-    struct Case { mode_t m_uiFolder; gid_t m_uiFolderGroup, m_uiGroup; mode_t m_uiFile; };
+    struct Case
+    {
+        mode_t m_uiFolder;
+        gid_t m_uiFolderGroup, m_uiGroup;
+        mode_t m_uiFile;
+        std::string m_kFolderAcl = "";
+    };
+    const std::string kMaskLetsNoneWrite = AccessAcl({ { AclEntry::OWNER, 7 },
+        { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 5 },
+        { AclEntry::OTHERS, 7 } });
+    const std::string kOthersMayNotWrite = AccessAcl({ { AclEntry::OWNER, 7 },
+        { AclEntry::USER, 7, 4104 }, { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 7 },
+        { AclEntry::OTHERS, 5 } });
     const Case akCases[] =
     {
         { 0755, uiPlayers, 4101, 0644 },
@@ -105,22 +118,24 @@ TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
         { 0775, uiOthers, 4101, 0644 },
         { 01777, uiPlayers, 4101, 0644 },
         { 03775, uiPlayers, uiPlayers, 0644 },
+        { 0775, uiPlayers, 4101, 0644, kMaskLetsNoneWrite },
+        { 0775, uiPlayers, uiPlayers, 0664, kOthersMayNotWrite },
     };
     for (const Case& rkCase : akCases)
     {
         TemporaryFolder kFolder;
         ASSERT_EQ(chown(kFolder.Path().c_str(), kAda.m_uiUser, rkCase.m_uiFolderGroup), 0);
         ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiFolder), 0);
+        if (!rkCase.m_kFolderAcl.empty() && !WriteAccessAcl(kFolder.Path(), rkCase.m_kFolderAcl))
+            GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
         AccountProcess kMaker(kAda, [&kFolder] (AccountProcess& rkTest)
         {
             AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "replaced none\r\n");
             AtomicFile::CreateNew((kFolder.Path() / "Hyrule.dat").string(), "new\r\n");
-            AtomicFile::Lock kLock((kFolder.Path() / "Fantasy.dat").string());
-            rkTest.Tell(kLock.TryTake() ? "held" : "busy");
-            rkTest.Hear();
+            rkTest.Tell("made");
         });
-        ASSERT_EQ(kMaker.Hear(), "held") << std::oct << rkCase.m_uiFolder;
-        for (const char* acName : { "Delta.dat", "Hyrule.dat", "Fantasy.dat.lock" })
+        ASSERT_EQ(kMaker.Hear(), "made") << std::oct << rkCase.m_uiFolder;
+        for (const char* acName : { "Delta.dat", "Hyrule.dat" })
         {
             struct stat kMade {};
             stat((kFolder.Path() / acName).c_str(), &kMade);
@@ -129,7 +144,6 @@ TEST(AtomicFile, ANewFileIsWritableOnlyByAccountsThatCouldReplaceIt)
             EXPECT_EQ(kMade.st_gid, rkCase.m_uiGroup) << acName << " in a folder of mode "
                 << std::oct << rkCase.m_uiFolder << std::dec << ", group " << rkCase.m_uiFolderGroup;
         }
-        kMaker.Tell("release");
         EXPECT_TRUE(kMaker.Finish());
     }
 }
@@ -295,7 +309,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
     // What a program killed while it held the lock leaves behind.
     kFolder.Write("Delta.dat.lock", "");
     {
-        AtomicFile::Lock kLock(kPath);
+        FileLock kLock(kPath);
         ASSERT_TRUE(kLock.TryTake());
         AtomicFile::Replace(kPath, "the new list\r\n");
     }
@@ -308,7 +322,7 @@ TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
         std::filesystem::file_type eType = std::filesystem::symlink_status(kLockPath).type();
         try
         {
-            AtomicFile::Lock(kPath).TryTake();
+            FileLock(kPath).TryTake();
             ADD_FAILURE() << "locked " << Describe(eKind);
         }
         catch (const std::runtime_error& rkError)
@@ -359,7 +373,7 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
             pkAda = std::make_unique<AccountProcess>(kAda, [&kPath] (AccountProcess& rkTest)
             {
                 // Left to the end of the process when it is killed.
-                AtomicFile::Lock* pkLock = new AtomicFile::Lock(kPath);
+                FileLock* pkLock = new FileLock(kPath);
                 rkTest.Tell(pkLock->TryTake() ? "held" : "busy");
                 if (rkTest.Hear() == "release")
                     delete pkLock;
@@ -377,7 +391,7 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
 
         AccountProcess kBoProcess(kBo, [&kPath] (AccountProcess& rkTest)
         {
-            AtomicFile::Lock kLock(kPath);
+            FileLock kLock(kPath);
             while (rkTest.Hear() == "try")
                 rkTest.Tell(kLock.TryTake() ? "taken" : "busy");
             AtomicFile::Replace(kPath, "Bo's list\r\n");
@@ -417,7 +431,7 @@ TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
     FileSystemRules kRules(FileSystemRule::NFS);
     TemporaryFolder kFolder;
     std::string kPath = (kFolder.Path() / "Delta.dat").string();
-    AtomicFile::Lock kLock(kPath);
+    FileLock kLock(kPath);
     ASSERT_TRUE(kLock.TryTake());
     const std::filesystem::path kTurning = kFolder.Path() / ".Delta.dat.saving-Turns1";
     const std::filesystem::path kSecondName = kFolder.Path() / "second name";
@@ -439,7 +453,7 @@ TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
     kTurner.join();
     AccountProcess kOther([&kPath] (AccountProcess& rkTest)
     {
-        rkTest.Tell(AtomicFile::Lock(kPath).TryTake() ? "taken" : "busy");
+        rkTest.Tell(FileLock(kPath).TryTake() ? "taken" : "busy");
     });
     EXPECT_EQ(kOther.Hear(), "busy");
 }

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "AccountProcess.h"
 #include "FileSystemRules.h"
 #include "MountedFolder.h"
@@ -97,7 +98,7 @@ std::unique_ptr<AccountProcess> TakeLockElsewhere (const std::string& rkPath)
 {
     return std::make_unique<AccountProcess>([rkPath] (AccountProcess& rkTest)
     {
-        AtomicFile::Lock kLock(rkPath);
+        FileLock kLock(rkPath);
         rkTest.Tell(kLock.TryTake() ? "taken" : "busy");
         rkTest.Hear();
     });
@@ -105,7 +106,7 @@ std::unique_ptr<AccountProcess> TakeLockElsewhere (const std::string& rkPath)
 
 }
 
-// A lock file that a Lock makes holds against every other program from
+// A lock file that a FileLock makes holds against every other program from
 // the start, whoever made it; one that a killed program left is taken over.
 TEST_P(AtomicFileOn, ALockHoldsAgainstEveryOtherProgramAndALeftLockFileIsTakenOver)
 {
@@ -114,7 +115,7 @@ TEST_P(AtomicFileOn, ALockHoldsAgainstEveryOtherProgramAndALeftLockFileIsTakenOv
     {
         std::unique_ptr<AccountProcess> pkOther = TakeLockElsewhere(kPath);
         ASSERT_EQ(pkOther->Hear(), "taken");
-        AtomicFile::Lock kLock(kPath);
+        FileLock kLock(kPath);
         EXPECT_FALSE(kLock.TryTake()) << "taken while another program held the lock";
         pkOther->Tell("release");
         EXPECT_TRUE(pkOther->Finish());
@@ -127,7 +128,7 @@ TEST_P(AtomicFileOn, ALockHoldsAgainstEveryOtherProgramAndALeftLockFileIsTakenOv
     // What a program killed while it held the lock leaves behind.
     std::ofstream(PathOf("Delta.dat.lock")).close();
     {
-        AtomicFile::Lock kLock(kPath);
+        FileLock kLock(kPath);
         EXPECT_TRUE(kLock.TryTake());
         EXPECT_EQ(TakeLockElsewhere(kPath)->Hear(), "busy");
     }
@@ -135,7 +136,7 @@ TEST_P(AtomicFileOn, ALockHoldsAgainstEveryOtherProgramAndALeftLockFileIsTakenOv
 }
 
 // A program killed while it made a lock file may leave the name that it
-// made it under beside it, another name of the same file: the next Lock
+// made it under beside it, another name of the same file: the next FileLock
 // takes the file over and clears that name away, and holds on.
 TEST_P(AtomicFileOn, ALockFileLeftWithTheNameItWasMadeUnderIsTakenOverAndHolds)
 {
@@ -145,7 +146,7 @@ TEST_P(AtomicFileOn, ALockFileLeftWithTheNameItWasMadeUnderIsTakenOverAndHolds)
     if (link(PathOf("Delta.dat.lock").c_str(), PathOf(".Delta.dat.lock.saving-Kil1ed").c_str()) != 0)
         GTEST_SKIP() << "Not run: the file system has no hard links";
     {
-        AtomicFile::Lock kLock(kPath);
+        FileLock kLock(kPath);
         EXPECT_TRUE(kLock.TryTake());
         EXPECT_EQ(Names(), std::vector<std::string>{ "Delta.dat.lock" });
         EXPECT_EQ(TakeLockElsewhere(kPath)->Hear(), "busy");
@@ -186,7 +187,7 @@ std::string Enter (const std::string& rkPath, const std::string& rkLine, unsigne
     std::mt19937 kRandom(uiSeed);
     try
     {
-        AtomicFile::Lock kLock(rkPath);
+        FileLock kLock(rkPath);
         while (!kLock.TryTake())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         if (bPlant)

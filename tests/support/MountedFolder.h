@@ -16,13 +16,15 @@ extern char** environ;
 // A folder on a file system of its own, mounted for one test where the
 // machine lets a test mount it (as root, with /dev/fuse and the programs
 // that the install script installs): a FUSE passthrough of an ordinary
-// folder that gives each name its own node (bindfs), or an exFAT drive
-// image on a loop device (exfat-fuse). Unmounted, and the drive taken
-// away, at the end of its scope.
+// folder that gives each name its own node (bindfs), an exFAT drive image
+// on a loop device (exfat-fuse), an ext4 drive image on a loop device (with
+// POSIX ACLs, each file's in one block of 4 KB), or a file system in memory
+// that keeps owners and modes but no ACLs (ramfs). Unmounted, and the drive
+// taken away, at the end of its scope.
 class MountedFolder
 {
 public:
-    enum Kind { BINDFS, EXFAT };
+    enum Kind { BINDFS, EXFAT, EXT4, RAMFS };
 
     explicit MountedFolder (Kind eKind)
     {
@@ -30,12 +32,16 @@ public:
         std::filesystem::create_directory(m_kMount);
         if (geteuid() != 0)
             m_kWhyNot = "only root may mount a file system for a test";
-        else if (access("/dev/fuse", R_OK | W_OK) != 0)
+        else if ((eKind == BINDFS || eKind == EXFAT) && access("/dev/fuse", R_OK | W_OK) != 0)
             m_kWhyNot = "the machine has no /dev/fuse";
         else if (eKind == BINDFS)
             MountBindfs();
-        else
+        else if (eKind == EXFAT)
             MountExfat();
+        else if (eKind == EXT4)
+            MountExt4();
+        else
+            Mount({ "mount", "-t", "ramfs", "ramfs", m_kMount.string() });
     }
 
     ~MountedFolder ()
@@ -70,16 +76,28 @@ private:
 
     void MountExfat ()
     {
+        if (MakeDrive({ "mkfs.exfat" }))
+            Mount({ "mount.exfat-fuse", m_kDevice, m_kMount.string() });
+    }
+
+    void MountExt4 ()
+    {
+        if (MakeDrive({ "mkfs.ext4", "-q", "-b", "4096" }))
+            Mount({ "mount", "-t", "ext4", m_kDevice, m_kMount.string() });
+    }
+
+    // A drive image of 16 MB made by the command (the image's path added),
+    // on a loop device (m_kDevice).
+    bool MakeDrive (std::vector<std::string> kMake)
+    {
         std::filesystem::path kImage = m_kWork.Path() / "drive.img";
         std::ofstream(kImage).close();
         std::filesystem::resize_file(kImage, 16 << 20);
-        if (!Try({ "mkfs.exfat", kImage.string() })
-            || !Try({ "losetup", "--find", "--show", kImage.string() }, &m_kDevice))
-        {
-            return;
-        }
+        kMake.push_back(kImage.string());
+        if (!Try(kMake) || !Try({ "losetup", "--find", "--show", kImage.string() }, &m_kDevice))
+            return false;
         m_kDevice.erase(m_kDevice.find_last_not_of('\n') + 1);
-        Mount({ "mount.exfat-fuse", m_kDevice, m_kMount.string() });
+        return true;
     }
 
     void Mount (const std::vector<std::string>& rkCommand)

@@ -173,17 +173,22 @@ extern "C" int fchown (int iFile, uid_t uiOwner, gid_t uiGroup) noexcept
     return s_pfNext_fchown(iFile, uiOwner, uiGroup);
 }
 
-extern "C" ssize_t lgetxattr (const char* acPath, const char* acName, void* pvValue,
+// libacl reads a file's ACLs by its name, following links.
+extern "C" ssize_t getxattr (const char* acPath, const char* acName, void* pvValue,
     size_t uiSize) noexcept
 {
-    NEXT(lgetxattr);
+    NEXT(getxattr);
     if (IsFat())
         return Refuse(EOPNOTSUPP);
     if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
-        return s_pfNext_lgetxattr(acPath, acName, pvValue, uiSize);
-    std::string kAcl = FileSystemRules::GetAccessAcl(acPath);
-    if (kAcl.empty())
+        return s_pfNext_getxattr(acPath, acName, pvValue, uiSize);
+    struct stat kStatus;
+    if (stat(acPath, &kStatus) != 0)
+        return -1;
+    auto kFound = AccessAcls().find(FileOf(kStatus));
+    if (kFound == AccessAcls().end())
         return Refuse(ENODATA);
+    const std::string& kAcl = kFound->second;
     if (uiSize == 0)
         return (ssize_t)kAcl.size();
     if (uiSize < kAcl.size())

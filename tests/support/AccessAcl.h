@@ -23,7 +23,8 @@ struct AclEntry
     std::uint32_t m_uiId = 0xFFFFFFFFu; // a named user's or group's
 };
 
-inline std::string AccessAcl (std::initializer_list<AclEntry> kEntries)
+template <typename Entries>
+std::string AccessAcl (const Entries& rkEntries)
 {
     std::string kBytes;
     auto Append = [&kBytes] (std::uint32_t uiValue, int iBytes)
@@ -32,13 +33,34 @@ inline std::string AccessAcl (std::initializer_list<AclEntry> kEntries)
             kBytes += (char)((uiValue >> (8 * i)) & 0xFF);
     };
     Append(2, 4);
-    for (const AclEntry& rkEntry : kEntries)
+    for (const AclEntry& rkEntry : rkEntries)
     {
         Append(rkEntry.m_eTag, 2);
         Append(rkEntry.m_uiPermissions, 2);
         Append(rkEntry.m_uiId, 4);
     }
     return kBytes;
+}
+
+inline std::string AccessAcl (std::initializer_list<AclEntry> kEntries)
+{
+    return AccessAcl<std::initializer_list<AclEntry>>(kEntries);
+}
+
+// A folder's ACL that lets the account uiUser put files in it, beside its
+// owner and its group; the mask lets the group do as much.
+inline std::string FolderAclNaming (std::uint32_t uiUser)
+{
+    return AccessAcl({ { AclEntry::OWNER, 7 }, { AclEntry::USER, 7, uiUser },
+        { AclEntry::OWNING_GROUP, 7 }, { AclEntry::MASK, 7 }, { AclEntry::OTHERS, 5 } });
+}
+
+// A folder's default ACL by which its new files may be written by the
+// account uiUser and their owner, and read by everyone.
+inline std::string DefaultAclNaming (std::uint32_t uiUser)
+{
+    return AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, uiUser },
+        { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } });
 }
 
 inline const char* AccessAclName ()

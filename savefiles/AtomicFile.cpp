@@ -1,0 +1,137 @@
+#include "AtomicFile.h"
+#include "FileAccess.h"
+#include "FileCalls.h"
+#include "HeldFiles.h"
+#include "SaveTemporary.h"
+#include "ZylPath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zyl
+{
+
+namespace
+{
+
+[[noreturn]] void Fail (const std::string& rkPath, const std::string& rkReason)
+{
+    throw std::runtime_error("Couldn't write " + rkPath + ": " + rkReason);
+}
+
+[[noreturn]] void Fail (const std::string& rkPath, int iError)
+{
+    Fail(rkPath, std::strerror(iError));
+}
+
+bool WriteAll (int iFile, const std::string& rkText)
+{
+    const char* acNext = rkText.data();
+    std::size_t uiLeft = rkText.size();
+    while (uiLeft > 0)
+    {
+        ssize_t iWritten = write(iFile, acNext, uiLeft);
+        if (iWritten < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        acNext += iWritten;
+        uiLeft -= (std::size_t)iWritten;
+    }
+    return true;
+}
+
+// Makes the rename itself lasting. A folder that cannot be opened for
+// reading, or a file system that cannot flush folders (EINVAL), leaves it to
+// the system.
+void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFolder)
+{
+    int iFolder = open(rkFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFolder < 0)
+        return;
+    bool bFlushed = Path::Flush(iFolder);
+    int iError = errno;
+    close(iFolder);
+    if (!bFlushed && iError != EINVAL)
+        Fail(rkPath, iError);
+}
+
+// How the flushed temporary takes the file's name: renamed over whatever
+// has it, or given it only where nothing has it.
+enum class Placing { REPLACE, CREATE };
+
+// The text goes to a temporary beside the file, reaches the disk, and then
+// takes the file's name. False when creating and something has the name.
+bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
+{
+    std::filesystem::path kFolder = FileCalls::FolderOf(rkPath);
+    SaveTemporary::ClearAbandoned(rkPath);
+
+    std::string kTemporary;
+    struct stat kHeld;
+    int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
+    if (iFile < 0)
+        Fail(rkPath, errno);
+    std::string kWhyNot = ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
+        : FileAccess::ForReplacement(iFile, rkPath);
+    // The text reaches the disk before the file takes the name, so a power
+    // cut never leaves the name on an empty file.
+    bool bMoved = false;
+    bool bWritten = kWhyNot.empty() && WriteAll(iFile, rkText) && Path::Flush(iFile);
+    if (bWritten && ePlacing == Placing::REPLACE)
+        bWritten = bMoved = std::rename(kTemporary.c_str(), rkPath.c_str()) == 0;
+    else if (bWritten)
+        bWritten = Path::PlaceNew(kTemporary, rkPath, bMoved);
+    int iError = errno;
+    if (!bMoved)
+        unlink(kTemporary.c_str());
+    // Closing lets go of the lock only now, after the file has its name.
+    HeldFiles::CloseHeld(iFile, kHeld);
+    if (!bWritten && ePlacing == Placing::CREATE && iError == EEXIST)
+        return false;
+    if (!bWritten)
+        Fail(rkPath, kWhyNot.empty() ? std::strerror(iError) : kWhyNot);
+    FlushFolder(rkPath, kFolder);
+    return true;
+}
+
+}
+
+void AtomicFile::Replace (const std::string& rkPath, const std::string& rkText)
+{
+    WriteAndPlace(rkPath, rkText, Placing::REPLACE);
+}
+
+bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText)
+{
+    return WriteAndPlace(rkPath, rkText, Placing::CREATE);
+}
+
+std::string AtomicFile::WhyAccessCannotBeKept (const std::string& rkPath)
+{
+    struct stat kOld;
+    if (lstat(rkPath.c_str(), &kOld) == 0 && S_ISREG(kOld.st_mode)
+        && FileAccess::KeepsOwners(kOld))
+    {
+        return std::string();
+    }
+    std::string kTemporary;
+    struct stat kHeld;
+    int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
+    if (iFile < 0)
+        return std::strerror(errno);
+    std::string kWhyNot = FileAccess::ForReplacement(iFile, rkPath);
+    unlink(kTemporary.c_str());
+    HeldFiles::CloseHeld(iFile, kHeld);
+    return kWhyNot;
+}
+
+}
