@@ -12,8 +12,8 @@ constexpr int FIRST_BITS = 6;
 
 }
 
-LinkIDTable::LinkIDTable ()
-    : m_uiCount(0), m_iShift(HASH_BITS)
+LinkIDTable::LinkIDTable (const std::vector<const Object*>& rkObjects)
+    : m_rkObjects(rkObjects), m_iShift(HASH_BITS)
 {
 }
 
@@ -25,46 +25,39 @@ size_t LinkIDTable::Place (const Object* pkObject) const
     const std::uint64_t ulSpread = 0x9e3779b97f4a7c15ull;
     size_t uiMask = m_kSlots.size() - 1;
     size_t i = (size_t)(((std::uint64_t)(std::uintptr_t)pkObject * ulSpread) >> m_iShift);
-    while (m_kSlots[i].m_pkObject && m_kSlots[i].m_pkObject != pkObject)
+    while (m_kSlots[i] != 0 && m_rkObjects[(size_t)m_kSlots[i] - 1] != pkObject)
         i = (i + 1) & uiMask;
     return i;
 }
 
-bool LinkIDTable::Insert (const Object* pkObject, int iLinkID)
+bool LinkIDTable::Insert (const Object* pkObject)
 {
-    if (2 * (m_uiCount + 1) > m_kSlots.size())
+    if (2 * (m_rkObjects.size() + 1) > m_kSlots.size())
         Grow();
-    Slot& rkSlot = m_kSlots[Place(pkObject)];
-    if (rkSlot.m_pkObject)
+    int& riSlot = m_kSlots[Place(pkObject)];
+    if (riSlot != 0)
         return false;
-    rkSlot = { pkObject, iLinkID };
-    m_uiCount++;
+    riSlot = (int)m_rkObjects.size() + 1;
     return true;
 }
 
 int LinkIDTable::Find (const Object* pkObject) const
 {
-    return m_kSlots.empty() ? 0 : m_kSlots[Place(pkObject)].m_iLinkID;
+    return m_kSlots.empty() ? 0 : m_kSlots[Place(pkObject)];
 }
 
 void LinkIDTable::Clear ()
 {
-    std::vector<Slot>().swap(m_kSlots);
-    m_uiCount = 0;
+    std::vector<int>().swap(m_kSlots);
     m_iShift = HASH_BITS;
 }
 
 void LinkIDTable::Grow ()
 {
-    std::vector<Slot> kOld;
-    kOld.swap(m_kSlots);
-    m_iShift = kOld.empty() ? HASH_BITS - FIRST_BITS : m_iShift - 1;
-    m_kSlots.assign((size_t)1 << (HASH_BITS - m_iShift), Slot{ nullptr, 0 });
-    for (const Slot& rkSlot : kOld)
-    {
-        if (rkSlot.m_pkObject)
-            m_kSlots[Place(rkSlot.m_pkObject)] = rkSlot;
-    }
+    m_iShift = m_kSlots.empty() ? HASH_BITS - FIRST_BITS : m_iShift - 1;
+    m_kSlots.assign((size_t)1 << (HASH_BITS - m_iShift), 0);
+    for (size_t i = 0; i < m_rkObjects.size(); i++)
+        m_kSlots[Place(m_rkObjects[i])] = (int)i + 1;
 }
 
 }

@@ -12,7 +12,8 @@ namespace Zyl
 {
 
 Stream::Stream ()
-    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
+    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_kSaveIDs(m_kOrdered),
+      m_bRegistering(false),
       m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
       m_acLinkFault(nullptr),
       m_lUpdateSteps(0)
@@ -485,8 +486,7 @@ bool Stream::RegisterObject (const Object* pkObject)
 {
     // Link IDs are issued in registration order, so the saved bytes depend
     // only on the objects, never on where they live in memory.
-    int iLinkID = (int)m_kOrdered.size() + 1;
-    if (!m_kSaveIDs.Insert(pkObject, iLinkID))
+    if (!m_kSaveIDs.Insert(pkObject))
         return false;
     m_kOrdered.push_back(pkObject);
     return true;
