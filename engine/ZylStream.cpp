@@ -14,8 +14,8 @@ namespace Zyl
 Stream::Stream ()
     : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_kSaveIDs(m_kOrdered),
       m_bRegistering(false),
-      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
-      m_acLinkFault(nullptr),
+      m_iLinking(-1), m_bSaving(false), m_bSavedIDs(false), m_bPortalLinks(false),
+      m_acRecordFault(nullptr), m_acLinkFault(nullptr),
       m_lUpdateSteps(0)
 {
 }
@@ -59,6 +59,7 @@ void Stream::ClearChecks ()
     m_lUpdateSteps = 0;
     m_iLinking = -1;
     m_bSaving = false;
+    m_bSavedIDs = false;
     m_bPortalLinks = false;
 }
 
@@ -312,6 +313,8 @@ bool Stream::InsertInMap (int iLinkID, LinkRecord* pkLink)
 
 int Stream::FindRecord (int iLinkID) const
 {
+    if (m_bSavedIDs)
+        return iLinkID - 1;
     if (iLinkID >= 0 && (size_t)iLinkID < m_kRecordByID.size())
         return m_kRecordByID[(size_t)iLinkID] - 1;
     std::unordered_map<int, int>::const_iterator kFound = m_kRecordByOtherID.find(iLinkID);
@@ -424,14 +427,15 @@ bool Stream::JoinTrees (int iParent, int iChild)
     // The child is the root of its tree, so it is the node's ancestor
     // exactly when both are in one tree.
     TreePlace kParent = FindTree(iParent);
-    TreeEntry* pkParentTree = kParent.m_pkRepresentative;
-    TreeEntry* pkChildTree = FindTree(iChild).m_pkRepresentative;
-    if (pkChildTree == pkParentTree)
+    int iChildTree = FindTree(iChild).m_iRepresentative;
+    if (iChildTree == kParent.m_iRepresentative)
     {
         SetLinkError("child that is its own ancestor");
         return false;
     }
-    int iHeight = kParent.m_iDepth + pkChildTree->m_iHeight;
+    TreeEntry& rkParentTree = m_kTrees[(size_t)kParent.m_iRepresentative];
+    TreeEntry& rkChildTree = m_kTrees[(size_t)iChildTree];
+    int iHeight = kParent.m_iDepth + rkChildTree.m_iHeight;
     if (iHeight > Node::MAX_STREAM_DEPTH)
     {
         SetLinkError("scene nested deeper than a stream may build");
@@ -440,46 +444,45 @@ bool Stream::JoinTrees (int iParent, int iChild)
 
     // Every element of the child's tree is now kParent.m_iDepth deeper; the
     // smaller tree's representative hangs from the larger one's.
-    iHeight = std::max(iHeight, pkParentTree->m_iHeight);
-    int iSize = pkParentTree->m_iSize + pkChildTree->m_iSize;
-    pkChildTree->m_iDepth += kParent.m_iDepth;
-    TreeEntry* pkBelow = pkChildTree;
-    TreeEntry* pkAbove = pkParentTree;
-    if (pkChildTree->m_iSize > pkParentTree->m_iSize)
-        std::swap(pkBelow, pkAbove);
-    pkBelow->m_pkUp = pkAbove;
-    pkBelow->m_iDepth -= pkAbove->m_iDepth;
-    pkAbove->m_iSize = iSize;
-    pkAbove->m_iHeight = iHeight;
+    iHeight = std::max(iHeight, rkParentTree.m_iHeight);
+    int iSize = rkParentTree.m_iSize + rkChildTree.m_iSize;
+    rkChildTree.m_iDepth += kParent.m_iDepth;
+    int iBelow = iChildTree;
+    int iAbove = kParent.m_iRepresentative;
+    if (rkChildTree.m_iSize > rkParentTree.m_iSize)
+        std::swap(iBelow, iAbove);
+    TreeEntry& rkBelow = m_kTrees[(size_t)iBelow];
+    TreeEntry& rkAbove = m_kTrees[(size_t)iAbove];
+    rkBelow.m_iUp = iAbove;
+    rkBelow.m_iDepth -= rkAbove.m_iDepth;
+    rkAbove.m_iSize = iSize;
+    rkAbove.m_iHeight = iHeight;
     return true;
 }
 
 Stream::TreePlace Stream::FindTree (int iRecord)
 {
-    return FindTree(&m_kTrees[(size_t)iRecord]);
-}
-
-Stream::TreePlace Stream::FindTree (TreeEntry* pkEntry)
-{
-    TreeEntry* pkRepresentative = pkEntry;
-    int iDepth = pkEntry->m_iDepth;
-    while (pkRepresentative->m_pkUp)
+    int iRepresentative = iRecord;
+    int iDepth = m_kTrees[(size_t)iRecord].m_iDepth;
+    while (m_kTrees[(size_t)iRepresentative].m_iUp >= 0)
     {
-        pkRepresentative = pkRepresentative->m_pkUp;
-        iDepth += pkRepresentative->m_iDepth;
+        iRepresentative = m_kTrees[(size_t)iRepresentative].m_iUp;
+        iDepth += m_kTrees[(size_t)iRepresentative].m_iDepth;
     }
     // Every entry on the way now hangs from the representative.
+    int iRepresentativeDepth = m_kTrees[(size_t)iRepresentative].m_iDepth;
     int iAt = iDepth;
-    while (pkEntry != pkRepresentative)
+    for (int i = iRecord; i != iRepresentative; )
     {
-        TreeEntry* pkUp = pkEntry->m_pkUp;
-        int iUp = iAt - pkEntry->m_iDepth;
-        pkEntry->m_pkUp = pkRepresentative;
-        pkEntry->m_iDepth = iAt - pkRepresentative->m_iDepth;
-        pkEntry = pkUp;
-        iAt = iUp;
+        TreeEntry& rkEntry = m_kTrees[(size_t)i];
+        int iUp = rkEntry.m_iUp;
+        int iUpAt = iAt - rkEntry.m_iDepth;
+        rkEntry.m_iUp = iRepresentative;
+        rkEntry.m_iDepth = iAt - iRepresentativeDepth;
+        i = iUp;
+        iAt = iUpAt;
     }
-    return { pkRepresentative, iDepth };
+    return { iRepresentative, iDepth };
 }
 
 bool Stream::RegisterObject (const Object* pkObject)
@@ -581,8 +584,7 @@ void Stream::WriteRecords ()
     // The saved link IDs are 1 up to the number of records, in order.
     size_t uiRecords = m_kOrdered.size();
     m_kRecords.reserve(uiRecords);
-    m_kRecordByID.resize(uiRecords + 1);
-    std::iota(m_kRecordByID.begin(), m_kRecordByID.end(), 0);
+    m_bSavedIDs = true;
     PrepareTrees(uiRecords);
     m_bSaving = true;
     // A load takes each record's class by its name; the few classes of a

@@ -355,10 +355,13 @@ private:
     // depth takes near constant time however the trees were linked. An entry
     // stores its depth less that of the entry above it; a representative,
     // which has none above, stores its own depth in the tree, and the number
-    // of elements and the height of the tree.
+    // of elements and the height of the tree. An entry names the one above
+    // by its record (-1 for none) rather than by address: a save fills one
+    // entry per record in memory it has not touched before, so each byte
+    // less is one less to fault in.
     struct TreeEntry
     {
-        TreeEntry* m_pkUp = nullptr;
+        int m_iUp = -1;
         int m_iDepth = 1;
         int m_iSize = 1;
         int m_iHeight = 1;
@@ -366,13 +369,12 @@ private:
     // A tree's representative and an element's depth in the tree.
     struct TreePlace
     {
-        TreeEntry* m_pkRepresentative;
+        int m_iRepresentative;
         int m_iDepth;
     };
     // Where the record's element is; the entries on the way to the
     // representative then hang from it directly.
     TreePlace FindTree (int iRecord);
-    static TreePlace FindTree (TreeEntry* pkEntry);
     // Hangs the child's tree below the parent: false, with a link error,
     // for a child that is the parent's own ancestor or a tree deeper than a
     // stream may build.
@@ -392,9 +394,9 @@ private:
     bool m_bRegistering;
     // A load's records, in record order, with room made for all of them
     // before the first is read, so that they never move; the link IDs they
-    // read; and the link map: for the IDs that a save gives (1 up to the
-    // number of records) the record's index plus one by ID, for any other
-    // ID a hash map.
+    // read; and a load's link map: for the IDs that a save gives (1 up to
+    // the number of records) the record's index plus one by ID, for any
+    // other ID a hash map.
     std::vector<LinkRecord> m_kRecords;
     std::vector<int> m_kLinkIDs;
     std::vector<int> m_kRecordByID;
@@ -404,6 +406,9 @@ private:
     int m_iLinking;
     // Whether a save is writing its records.
     bool m_bSaving;
+    // Whether the records are a save's, whose link IDs are 1 up to their
+    // number in record order: a record is found by its ID without the map.
+    bool m_bSavedIDs;
     // Whether any record read a portal's link.
     bool m_bPortalLinks;
     // The entry of an object with a deferred link, made on its first.
