@@ -11,9 +11,79 @@
 namespace Zyl
 {
 
+namespace
+{
+
+// Once the thread's spares are destroyed, at its end, a stream that lives on
+// (one of static duration, say) lets its arrays go.
+thread_local bool tl_bSparesGone = false;
+
+template <class T>
+struct Spare
+{
+    ~Spare ()
+    {
+        tl_bSparesGone = true;
+    }
+    std::vector<T> m_kArray;
+};
+
+// The thread's spare array of kind ID: the largest of that kind that its
+// saves and loads have let go of. A save or load fills arrays of a few
+// words per record; memory that one of them used is already mapped, while
+// the allocator hands fresh arrays that large straight from the system (and
+// gives them back when they are freed), and each page of those costs a
+// fault on first touch.
+template <int ID, class T>
+std::vector<T>& SpareArray ()
+{
+    static thread_local Spare<T> s_kSpare;
+    return s_kSpare.m_kArray;
+}
+
+// Lets the array, empty, have the spare's memory when it has less.
+template <int ID, class T>
+void TakeSpare (std::vector<T>& rkArray)
+{
+    rkArray.clear();
+    if (tl_bSparesGone)
+        return;
+    std::vector<T>& rkSpare = SpareArray<ID, T>();
+    if (rkArray.capacity() < rkSpare.capacity())
+        rkArray.swap(rkSpare);
+}
+
+// Empties the array; the thread keeps the larger memory of the array's and
+// the spare's, and the other is let go.
+template <int ID, class T>
+void KeepSpare (std::vector<T>& rkArray)
+{
+    rkArray.clear();
+    if (!tl_bSparesGone)
+    {
+        std::vector<T>& rkSpare = SpareArray<ID, T>();
+        if (rkArray.capacity() > rkSpare.capacity())
+            rkArray.swap(rkSpare);
+    }
+    std::vector<T>().swap(rkArray);
+}
+
+enum SpareID
+{
+    SPARE_RECORDS,
+    SPARE_LINK_IDS,
+    SPARE_RECORD_BY_ID,
+    SPARE_TREES,
+    SPARE_PARENTS
+};
+
+}
+
 Stream::Stream ()
-    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_bRegistering(false),
-      m_iLinking(-1), m_bSaving(false), m_bPortalLinks(false), m_acRecordFault(nullptr),
+    : m_kVersion(CURRENT), m_iBufferSize(0), m_iBufferNext(0), m_kSaveIDs(m_kOrdered),
+      m_bRegistering(false),
+      m_iLinking(-1), m_bSaving(false), m_bSavedIDs(false), m_bPortalLinks(false),
+      m_acRecordFault(nullptr), m_acLinkFault(nullptr),
       m_lUpdateSteps(0)
 {
 }
@@ -35,14 +105,14 @@ void Stream::ClearMaps ()
     ClearChecks();
     m_kLoaded.clear();
     m_kOrdered.clear();
-    m_kSaveIDs.clear();
+    m_kSaveIDs.Clear();
 }
 
 void Stream::ClearChecks ()
 {
-    m_kRecords.clear();
-    m_kLinkIDs.clear();
-    m_kRecordByID.clear();
+    KeepSpare<SPARE_RECORDS>(m_kRecords);
+    KeepSpare<SPARE_LINK_IDS>(m_kLinkIDs);
+    KeepSpare<SPARE_RECORD_BY_ID>(m_kRecordByID);
     m_kRecordByOtherID.clear();
     m_kControllerLinks.clear();
     m_kWithControllerLinks.clear();
@@ -50,13 +120,14 @@ void Stream::ClearChecks ()
     m_kHeldLinks.clear();
     m_kHeldTargets.clear();
     m_kParentless.clear();
-    m_kTrees.clear();
-    m_kParents.clear();
-    m_kWrittenLinks.clear();
+    KeepSpare<SPARE_TREES>(m_kTrees);
+    KeepSpare<SPARE_PARENTS>(m_kParents);
     m_acRecordFault = nullptr;
+    m_acLinkFault = nullptr;
     m_lUpdateSteps = 0;
     m_iLinking = -1;
     m_bSaving = false;
+    m_bSavedIDs = false;
     m_bPortalLinks = false;
 }
 
@@ -162,7 +233,8 @@ void Stream::ReadPortalLink (LinkRecord* pkLink)
 {
     int iLinkID = 0;
     Read(iLinkID);
-    pkLink->AddPortalID(iLinkID);
+    pkLink->AddID(iLinkID);
+    pkLink->MarkPortalLink();
     m_bPortalLinks = true;
 }
 
@@ -170,7 +242,8 @@ void Stream::ReadWeakLink (LinkRecord* pkLink)
 {
     int iLinkID = 0;
     Read(iLinkID);
-    pkLink->AddWeakID(iLinkID);
+    pkLink->AddID(iLinkID);
+    pkLink->MarkWeakLink();
 }
 
 void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
@@ -192,27 +265,23 @@ void Stream::ReadLinks (int iCount, LinkRecord* pkLink)
 
 int Stream::WriteLinkID (const Object* pkObject)
 {
-    int iLinkID = GetLinkID(pkObject);
+    // Empty links are written as they come: a node may have millions of
+    // empty slots.
+    int iLinkID = pkObject ? GetLinkID(pkObject) : 0;
     if (pkObject && iLinkID == 0)
         SetError("link to an object that was not registered");
     Write(iLinkID);
     return iLinkID;
 }
 
-LinkRecord* Stream::KeepsLink (int iLinkID)
+int Stream::WriteKeptLink (const Object* pkObject)
 {
     // The record being saved keeps its links, but for empty ones, which the
     // checks pass.
-    return m_bSaving && iLinkID != 0 ? &m_kRecords[(size_t)m_iLinking] : nullptr;
-}
-
-int Stream::WriteKeptLink (const Object* pkObject)
-{
     int iLinkID = WriteLinkID(pkObject);
-    LinkRecord* pkRecord = KeepsLink(iLinkID);
-    if (!pkRecord)
+    if (iLinkID == 0 || !m_bSaving)
         return -1;
-    pkRecord->AddID(iLinkID);
+    m_kRecords[(size_t)m_iLinking].AddID(iLinkID);
     return iLinkID - 1;
 }
 
@@ -223,31 +292,29 @@ void Stream::WriteLink (const Object* pkObject)
 
 void Stream::WritePortalLink (const Object* pkRegion)
 {
-    int iLinkID = WriteLinkID(pkRegion);
-    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
-        pkRecord->AddPortalID(iLinkID);
+    if (WriteKeptLink(pkRegion) >= 0)
+        m_kRecords[(size_t)m_iLinking].MarkPortalLink();
     m_bPortalLinks = true;
 }
 
 void Stream::WriteWeakLink (const Object* pkObject)
 {
-    int iLinkID = WriteLinkID(pkObject);
-    if (LinkRecord* pkRecord = KeepsLink(iLinkID))
-        pkRecord->AddWeakID(iLinkID);
+    if (WriteKeptLink(pkObject) >= 0)
+        m_kRecords[(size_t)m_iLinking].MarkWeakLink();
 }
 
 void Stream::WriteChildLink (const Spatial* pkChild)
 {
     int iChild = WriteKeptLink(pkChild);
     if (iChild >= 0)
-        m_kWrittenLinks.push_back({ WrittenLink::CHILD, m_iLinking, iChild, nullptr });
+        AdoptChild(m_iLinking, iChild);
 }
 
 void Stream::WriteOwnChildLink (const Object* pkChild)
 {
     int iChild = WriteKeptLink(pkChild);
     if (iChild >= 0)
-        m_kWrittenLinks.push_back({ WrittenLink::OWN_CHILD, m_iLinking, iChild, nullptr });
+        CheckOwnChild(m_iLinking, iChild);
 }
 
 void Stream::WriteParentlessLink (const Spatial* pkSpatial, const char* acFault)
@@ -292,10 +359,10 @@ bool Stream::CountUpdateSteps (long long lSteps)
 
 void Stream::SetLinkError (const char* acFault)
 {
-    if (m_bSaving)
-        m_kWrittenLinks.push_back({ WrittenLink::FAULT, m_iLinking, -1, acFault });
-    else
+    if (!m_bSaving)
         SetError(acFault);
+    else if (!m_acLinkFault)
+        m_acLinkFault = acFault;
 }
 
 bool Stream::InsertInMap (int iLinkID, LinkRecord* pkLink)
@@ -314,6 +381,8 @@ bool Stream::InsertInMap (int iLinkID, LinkRecord* pkLink)
 
 int Stream::FindRecord (int iLinkID) const
 {
+    if (m_bSavedIDs)
+        return iLinkID - 1;
     if (iLinkID >= 0 && (size_t)iLinkID < m_kRecordByID.size())
         return m_kRecordByID[(size_t)iLinkID] - 1;
     std::unordered_map<int, int>::const_iterator kFound = m_kRecordByOtherID.find(iLinkID);
@@ -406,7 +475,7 @@ bool Stream::AdoptChild (int iParent, int iChild)
     // make a child shared or close a cycle.
     if (m_kParents[(size_t)iChild] >= 0)
     {
-        SetError("child that already has a parent");
+        SetLinkError("child that already has a parent");
         return false;
     }
     if (!JoinTrees(iParent, iChild))
@@ -418,7 +487,7 @@ bool Stream::AdoptChild (int iParent, int iChild)
 void Stream::CheckOwnChild (int iRecord, int iLinked)
 {
     if (m_kParents[(size_t)iLinked] != iRecord)
-        SetError("effect object that is not a child of its node");
+        SetLinkError("effect object that is not a child of its node");
 }
 
 bool Stream::JoinTrees (int iParent, int iChild)
@@ -426,70 +495,69 @@ bool Stream::JoinTrees (int iParent, int iChild)
     // The child is the root of its tree, so it is the node's ancestor
     // exactly when both are in one tree.
     TreePlace kParent = FindTree(iParent);
-    TreeEntry* pkParentTree = kParent.m_pkRepresentative;
-    TreeEntry* pkChildTree = FindTree(iChild).m_pkRepresentative;
-    if (pkChildTree == pkParentTree)
+    int iChildTree = FindTree(iChild).m_iRepresentative;
+    if (iChildTree == kParent.m_iRepresentative)
     {
-        SetError("child that is its own ancestor");
+        SetLinkError("child that is its own ancestor");
         return false;
     }
-    int iHeight = kParent.m_iDepth + pkChildTree->m_iHeight;
+    TreeEntry& rkParentTree = m_kTrees[(size_t)kParent.m_iRepresentative];
+    TreeEntry& rkChildTree = m_kTrees[(size_t)iChildTree];
+    int iHeight = kParent.m_iDepth + rkChildTree.m_iHeight;
     if (iHeight > Node::MAX_STREAM_DEPTH)
     {
-        SetError("scene nested deeper than a stream may build");
+        SetLinkError("scene nested deeper than a stream may build");
         return false;
     }
 
     // Every element of the child's tree is now kParent.m_iDepth deeper; the
     // smaller tree's representative hangs from the larger one's.
-    iHeight = std::max(iHeight, pkParentTree->m_iHeight);
-    int iSize = pkParentTree->m_iSize + pkChildTree->m_iSize;
-    pkChildTree->m_iDepth += kParent.m_iDepth;
-    TreeEntry* pkBelow = pkChildTree;
-    TreeEntry* pkAbove = pkParentTree;
-    if (pkChildTree->m_iSize > pkParentTree->m_iSize)
-        std::swap(pkBelow, pkAbove);
-    pkBelow->m_pkUp = pkAbove;
-    pkBelow->m_iDepth -= pkAbove->m_iDepth;
-    pkAbove->m_iSize = iSize;
-    pkAbove->m_iHeight = iHeight;
+    iHeight = std::max(iHeight, rkParentTree.m_iHeight);
+    int iSize = rkParentTree.m_iSize + rkChildTree.m_iSize;
+    rkChildTree.m_iDepth += kParent.m_iDepth;
+    int iBelow = iChildTree;
+    int iAbove = kParent.m_iRepresentative;
+    if (rkChildTree.m_iSize > rkParentTree.m_iSize)
+        std::swap(iBelow, iAbove);
+    TreeEntry& rkBelow = m_kTrees[(size_t)iBelow];
+    TreeEntry& rkAbove = m_kTrees[(size_t)iAbove];
+    rkBelow.m_iUp = iAbove;
+    rkBelow.m_iDepth -= rkAbove.m_iDepth;
+    rkAbove.m_iSize = iSize;
+    rkAbove.m_iHeight = iHeight;
     return true;
 }
 
 Stream::TreePlace Stream::FindTree (int iRecord)
 {
-    return FindTree(&m_kTrees[(size_t)iRecord]);
-}
-
-Stream::TreePlace Stream::FindTree (TreeEntry* pkEntry)
-{
-    TreeEntry* pkRepresentative = pkEntry;
-    int iDepth = pkEntry->m_iDepth;
-    while (pkRepresentative->m_pkUp)
+    int iRepresentative = iRecord;
+    int iDepth = m_kTrees[(size_t)iRecord].m_iDepth;
+    while (m_kTrees[(size_t)iRepresentative].m_iUp >= 0)
     {
-        pkRepresentative = pkRepresentative->m_pkUp;
-        iDepth += pkRepresentative->m_iDepth;
+        iRepresentative = m_kTrees[(size_t)iRepresentative].m_iUp;
+        iDepth += m_kTrees[(size_t)iRepresentative].m_iDepth;
     }
     // Every entry on the way now hangs from the representative.
+    int iRepresentativeDepth = m_kTrees[(size_t)iRepresentative].m_iDepth;
     int iAt = iDepth;
-    while (pkEntry != pkRepresentative)
+    for (int i = iRecord; i != iRepresentative; )
     {
-        TreeEntry* pkUp = pkEntry->m_pkUp;
-        int iUp = iAt - pkEntry->m_iDepth;
-        pkEntry->m_pkUp = pkRepresentative;
-        pkEntry->m_iDepth = iAt - pkRepresentative->m_iDepth;
-        pkEntry = pkUp;
-        iAt = iUp;
+        TreeEntry& rkEntry = m_kTrees[(size_t)i];
+        int iUp = rkEntry.m_iUp;
+        int iUpAt = iAt - rkEntry.m_iDepth;
+        rkEntry.m_iUp = iRepresentative;
+        rkEntry.m_iDepth = iAt - iRepresentativeDepth;
+        i = iUp;
+        iAt = iUpAt;
     }
-    return { pkRepresentative, iDepth };
+    return { iRepresentative, iDepth };
 }
 
 bool Stream::RegisterObject (const Object* pkObject)
 {
     // Link IDs are issued in registration order, so the saved bytes depend
     // only on the objects, never on where they live in memory.
-    int iLinkID = (int)m_kOrdered.size() + 1;
-    if (!m_kSaveIDs.emplace(pkObject, iLinkID).second)
+    if (!m_kSaveIDs.Insert(pkObject))
         return false;
     m_kOrdered.push_back(pkObject);
     return true;
@@ -531,8 +599,7 @@ void Stream::RegisterLink (const Object* pkLinked)
 
 int Stream::GetLinkID (const Object* pkObject) const
 {
-    std::map<const Object*, int>::const_iterator kIter = m_kSaveIDs.find(pkObject);
-    return kIter == m_kSaveIDs.end() ? 0 : kIter->second;
+    return m_kSaveIDs.Find(pkObject);
 }
 
 bool Stream::Save (const std::vector<Object*>& rkTopLevel)
@@ -572,8 +639,8 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
         SetError("records are shorter than their disk sizes");
     if (!HasError() && m_acRecordFault)
         SetError(m_acRecordFault);
-    if (!HasError())
-        CheckWrittenLinks();
+    if (!HasError() && m_acLinkFault)
+        SetError(m_acLinkFault);
     if (!HasError())
         CheckLinks();
     ClearChecks();
@@ -584,20 +651,23 @@ void Stream::WriteRecords ()
 {
     // The saved link IDs are 1 up to the number of records, in order.
     size_t uiRecords = m_kOrdered.size();
+    TakeSpare<SPARE_RECORDS>(m_kRecords);
+    TakeSpare<SPARE_LINK_IDS>(m_kLinkIDs);
     m_kRecords.reserve(uiRecords);
-    m_kRecordByID.resize(uiRecords + 1);
-    std::iota(m_kRecordByID.begin(), m_kRecordByID.end(), 0);
+    m_bSavedIDs = true;
     PrepareTrees(uiRecords);
     m_bSaving = true;
-    const TypeRecord* pkLastType = nullptr;
+    // A load takes each record's class by its name; the few classes of a
+    // scene found loadable are kept, so that each is looked up once.
+    std::vector<const TypeRecord*> kLoadable;
     for (m_iLinking = 0; m_iLinking < (int)uiRecords; m_iLinking++)
     {
-        // A load takes each record's class by its name.
         const Object* pkObject = m_kOrdered[(size_t)m_iLinking];
-        if (&pkObject->GetTypeRecord() != pkLastType)
+        const TypeRecord* pkType = &pkObject->GetTypeRecord();
+        if (std::find(kLoadable.begin(), kLoadable.end(), pkType) == kLoadable.end()
+            && CheckLoadable(FactoryMap::Find(pkType->GetName())))
         {
-            pkLastType = &pkObject->GetTypeRecord();
-            CheckLoadable(FactoryMap::Find(pkLastType->GetName()));
+            kLoadable.push_back(pkType);
         }
         // The checks read a record's links, never its object.
         m_kRecords.emplace_back(nullptr, m_kLinkIDs);
@@ -605,27 +675,6 @@ void Stream::WriteRecords ()
     }
     m_bSaving = false;
     m_iLinking = -1;
-}
-
-void Stream::CheckWrittenLinks ()
-{
-    for (const WrittenLink& rkLink : m_kWrittenLinks)
-    {
-        switch (rkLink.m_eKind)
-        {
-        case WrittenLink::CHILD:
-            AdoptChild(rkLink.m_iRecord, rkLink.m_iLinked);
-            break;
-        case WrittenLink::OWN_CHILD:
-            CheckOwnChild(rkLink.m_iRecord, rkLink.m_iLinked);
-            break;
-        case WrittenLink::FAULT:
-            SetError(rkLink.m_acFault);
-            break;
-        }
-        if (HasError())
-            return;
-    }
 }
 
 void Stream::WriteHeader ()
@@ -707,6 +756,9 @@ void Stream::ReadRecords ()
     // The smallest record is an Object part with empty texts.
     int iRecordCount = 0;
     ReadCount(iRecordCount, 4 * (int)sizeof(int));
+    TakeSpare<SPARE_RECORDS>(m_kRecords);
+    TakeSpare<SPARE_LINK_IDS>(m_kLinkIDs);
+    TakeSpare<SPARE_RECORD_BY_ID>(m_kRecordByID);
     m_kRecords.reserve((size_t)iRecordCount);
     m_kLoaded.reserve((size_t)iRecordCount);
     m_kRecordByID.assign((size_t)iRecordCount + 1, 0);
@@ -732,6 +784,8 @@ void Stream::ReadRecords ()
 
 void Stream::PrepareTrees (size_t uiRecords)
 {
+    TakeSpare<SPARE_TREES>(m_kTrees);
+    TakeSpare<SPARE_PARENTS>(m_kParents);
     m_kTrees.assign(uiRecords, TreeEntry());
     m_kParents.assign(uiRecords, -1);
 }
@@ -962,23 +1016,55 @@ void Stream::CheckHeldChains ()
 
 void Stream::CheckLinkRuns ()
 {
+    // Links from parents to their children only run down the trees, which
+    // the children's links have made no deeper than a stream may build.
+    static_assert(Node::MAX_STREAM_DEPTH <= MAX_LINK_RUN,
+        "a tree a stream may build is no longer a run than a stream may build");
+    if (OnlyChildLinks())
+        return;
+
     // Without portals' links every run counts whole, as any pass may follow
-    // it to its end; so does any run no longer than the bound.
-    Components kRings;
-    if (!FindRuns(true, !m_bPortalLinks, kRings) || !m_bPortalLinks)
+    // it to its end.
+    Components kParts;
+    if (!FindRuns(false, true, kParts) || !m_bPortalLinks)
         return;
-    if (std::all_of(kRings.m_kEntries.begin(), kRings.m_kEntries.end(),
-        [] (const RunEntry& rkEntry) { return rkEntry.m_iRun <= MAX_LINK_RUN; }))
-    {
-        return;
-    }
 
     // Through portals' links only the draw goes on, and no further than its
     // depth: a run longer than the bound through them is refused when the
-    // draw can take it that far too.
-    Components kParts;
-    if (FindRuns(false, true, kParts) && WalkThroughPortals(kRings, kParts) > MAX_LINK_RUN)
+    // draw can take it that far too. Between two portals' links a walk takes
+    // one run without them at most, so none is too long where a run for
+    // each portal and one more fit in the bound; nor where no run through
+    // every link is longer than the bound.
+    if ((ConvexRegion::MAX_DRAW_DEPTH + 1) * kParts.m_iLongest <= MAX_LINK_RUN)
+        return;
+    Components kRings;
+    FindRuns(true, false, kRings);
+    if (kRings.m_iLongest <= MAX_LINK_RUN)
+        return;
+    kParts.List();
+    kRings.List();
+    if (WalkThroughPortals(kRings, kParts) > MAX_LINK_RUN)
         SetError("objects linked deeper than a stream may build");
+}
+
+int Stream::FollowedRecord (const LinkRecord& rkRecord, const int* piID) const
+{
+    return *piID == 0 || rkRecord.IsWeakLinkID(piID) ? -1 : FindRecord(*piID);
+}
+
+bool Stream::OnlyChildLinks () const
+{
+    for (size_t r = 0; r < m_kRecords.size(); r++)
+    {
+        const LinkRecord& rkRecord = m_kRecords[r];
+        for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
+        {
+            int iLinked = FollowedRecord(rkRecord, piID);
+            if (iLinked >= 0 && m_kParents[(size_t)iLinked] != (int)r)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents)
@@ -1078,20 +1164,30 @@ bool Stream::CloseComponent (int iFirst, bool bRefuse, std::vector<int>& rkOpen,
         SetError("objects linked deeper than a stream may build");
         return false;
     }
-    // Only the walks through portals' links need the components listed.
-    int iComponent = (int)rkComponents.m_kEnds.size();
+    rkComponents.m_iLongest = std::max(rkComponents.m_iLongest, iRun);
+    int iComponent = rkComponents.m_iCount++;
     for (size_t i = uiStart; i < rkOpen.size(); i++)
     {
         RunEntry& rkEntry = rkEntries[(size_t)rkOpen[i]];
         rkEntry.m_iRun = iRun;
         rkEntry.m_iComponent = iComponent;
-        if (m_bPortalLinks)
-            rkComponents.m_kEnded.push_back(rkOpen[i]);
     }
-    if (m_bPortalLinks)
-        rkComponents.m_kEnds.push_back((int)rkComponents.m_kEnded.size());
     rkOpen.resize(uiStart);
     return true;
+}
+
+void Stream::Components::List ()
+{
+    // Only the walks through portals' links need the components listed:
+    // each component's records in order, by counting.
+    m_kEnds.assign((size_t)m_iCount, 0);
+    for (const RunEntry& rkEntry : m_kEntries)
+        m_kEnds[(size_t)rkEntry.m_iComponent]++;
+    std::partial_sum(m_kEnds.begin(), m_kEnds.end(), m_kEnds.begin());
+    std::vector<int> kNext(m_kEnds);
+    m_kEnded.resize(m_kEntries.size());
+    for (size_t r = m_kEntries.size(); r-- > 0;)
+        m_kEnded[(size_t)--kNext[(size_t)m_kEntries[r].m_iComponent]] = (int)r;
 }
 
 int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkParts) const
@@ -1108,7 +1204,7 @@ int Stream::WalkThroughPortals (const Components& rkRings, const Components& rkP
             const LinkRecord& rkRecord = m_kRecords[(size_t)rkOf.m_kEnded[(size_t)i]];
             for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
             {
-                int iLinked = *piID == 0 || rkRecord.IsWeakLinkID(piID) ? -1 : FindRecord(*piID);
+                int iLinked = FollowedRecord(rkRecord, piID);
                 if (iLinked < 0 || rkOf.m_kEntries[(size_t)iLinked].m_iComponent == (int)c)
                     continue;
                 int iPart = rkParts.m_kEntries[(size_t)iLinked].m_iComponent;

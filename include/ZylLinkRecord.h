@@ -41,18 +41,13 @@ public:
         m_uiEnd = (unsigned int)m_pkIDs->size();
     }
 
-    // The same for a portal's link to its region, one a record, and for a
-    // weak link; a record's weak links come one after another.
-    void AddPortalID (int iLinkID)
-    {
-        AddID(iLinkID);
-        m_uiPortalLink = m_uiEnd - 1;
-    }
-    void AddWeakID (int iLinkID)
+    // The last ID added is a portal's link to its region, one a record, or
+    // a weak link; a record's weak links come one after another.
+    void MarkPortalLink () { m_uiPortalLink = m_uiEnd - 1; }
+    void MarkWeakLink ()
     {
         if (m_uiWeakFirst == m_uiWeakEnd)
-            m_uiWeakFirst = m_uiEnd;
-        AddID(iLinkID);
+            m_uiWeakFirst = m_uiEnd - 1;
         m_uiWeakEnd = m_uiEnd;
     }
 

@@ -3,9 +3,9 @@
 
 #include "ZylFactoryMap.h"
 #include "ZylFormatVersion.h"
+#include "ZylLinkIDTable.h"
 #include "ZylLinkRecord.h"
 #include "ZylObject.h"
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,10 +37,12 @@ class Spatial;
 // class's StreamSave checks its values as its load step does, and names the
 // links it writes as its link step resolves them (children, links held by
 // effect nodes, controllers' links, portals' and weak links) with the same
-// faults. Once every record is written the stream reports the first fault
-// of the records' values, or checks the links as a load of those bytes
-// would, in the same order, with the same message. A save refused by these
-// checks has written every record all the same.
+// faults. The checks of a record's link step run as the record is written,
+// as they run in record order at a load; once every record is written the
+// stream reports the first fault of the records' values, or else the first
+// of their links, or else checks the links as a load of those bytes would
+// once every record is linked, in the same order, with the same message. A
+// save refused by these checks has written every record all the same.
 class Stream
 {
 public:
@@ -230,9 +232,6 @@ private:
     // Every registered object's record, each a record of the checks too,
     // with the links it names.
     void WriteRecords ();
-    // The checks of the link step that a save's records named as they were
-    // written, in that order.
-    void CheckWrittenLinks ();
     // The checks once every record's links are known, in the order a load
     // makes them; a load makes the links deferred only once they pass.
     void CheckLinks ();
@@ -273,6 +272,12 @@ private:
     // No run of links longer than MAX_LINK_RUN, as the passes can follow
     // it.
     void CheckLinkRuns ();
+    // The record whose object a pass follows the record's link to, or -1 for
+    // none: an empty link, a weak one, or one to an ID no object was read
+    // under.
+    int FollowedRecord (const LinkRecord& rkRecord, const int* piID) const;
+    // Whether every link a pass follows leads from a parent to its child.
+    bool OnlyChildLinks () const;
     // A record in the walks of that check: its place in the walk, the
     // earliest place it reaches, the longest run of what it links to in
     // other components, and its run and component once its component has
@@ -289,15 +294,19 @@ private:
     // The components of records that reach each other through links, each
     // counted with all its records: a component's run is its number of
     // records and the longest run of the components it links to. They are
-    // numbered in the order they end, each after those it reaches; m_kEnded
-    // lists the records component by component, m_kEnds where each
-    // component ends in that list.
+    // numbered in the order they end, each after those it reaches. Once
+    // listed, m_kEnded lists the records component by component, m_kEnds
+    // where each component ends in that list.
     struct Components
     {
         std::vector<RunEntry> m_kEntries;
+        // The number of components and the longest run of any.
+        int m_iCount = 0;
+        int m_iLongest = 0;
         std::vector<int> m_kEnded;
         std::vector<int> m_kEnds;
 
+        void List ();
         int Size (size_t c) const { return m_kEnds[c] - (c > 0 ? m_kEnds[c - 1] : 0); }
         // A record of component c.
         size_t RecordOf (size_t c) const { return (size_t)m_kEnded[(size_t)m_kEnds[c] - 1]; }
@@ -327,12 +336,13 @@ private:
     // child or, with the error set, for one refused.
     Spatial* ResolveChild (LinkRecord* pkLink);
     void WriteChildLink (const Spatial* pkChild);
-    // The child's tree hangs below the parent's record: false, with the
-    // error set, for a child that already has a parent or is the parent's
-    // own ancestor, or a tree that would be nested deeper than a stream may
-    // build.
+    // The child's tree hangs below the parent's record: false, with a link
+    // error (SetLinkError), for a child that already has a parent or is the
+    // parent's own ancestor, or a tree that would be nested deeper than a
+    // stream may build.
     bool AdoptChild (int iParent, int iChild);
-    // The error for a record's link to an object that is not its child.
+    // The link error for a record's link to an object that is not its
+    // child.
     void CheckOwnChild (int iRecord, int iLinked);
 
     // The index of the record read under the link ID, or -1.
@@ -343,11 +353,9 @@ private:
     Object* ResolveRecord (LinkRecord* pkLink, const TypeRecord& rkType, int& riRecord);
     // Writes the link ID of a registered object (0 for null).
     int WriteLinkID (const Object* pkObject);
-    // The record being saved, which keeps the link ID it has written for
-    // the checks; null while no save writes records, and for ID 0.
-    LinkRecord* KeepsLink (int iLinkID);
-    // Writes the link, kept by the record being saved; the linked record,
-    // or -1 for none.
+    // Writes the link, whose ID the record being saved keeps for the checks
+    // (the last of its IDs then); the linked record, or -1 for none or
+    // while no save writes records.
     int WriteKeptLink (const Object* pkObject);
 
     // The trees that the children linked so far form, one entry per record,
@@ -356,10 +364,13 @@ private:
     // depth takes near constant time however the trees were linked. An entry
     // stores its depth less that of the entry above it; a representative,
     // which has none above, stores its own depth in the tree, and the number
-    // of elements and the height of the tree.
+    // of elements and the height of the tree. An entry names the one above
+    // by its record (-1 for none) rather than by address: a save fills one
+    // entry per record in memory it has not touched before, so each byte
+    // less is one less to fault in.
     struct TreeEntry
     {
-        TreeEntry* m_pkUp = nullptr;
+        int m_iUp = -1;
         int m_iDepth = 1;
         int m_iSize = 1;
         int m_iHeight = 1;
@@ -367,14 +378,13 @@ private:
     // A tree's representative and an element's depth in the tree.
     struct TreePlace
     {
-        TreeEntry* m_pkRepresentative;
+        int m_iRepresentative;
         int m_iDepth;
     };
     // Where the record's element is; the entries on the way to the
     // representative then hang from it directly.
     TreePlace FindTree (int iRecord);
-    static TreePlace FindTree (TreeEntry* pkEntry);
-    // Hangs the child's tree below the parent: false, with the error set,
+    // Hangs the child's tree below the parent: false, with a link error,
     // for a child that is the parent's own ancestor or a tree deeper than a
     // stream may build.
     bool JoinTrees (int iParent, int iChild);
@@ -386,16 +396,16 @@ private:
     int m_iBufferNext;
     std::unique_ptr<char[]> m_acBuffer;
 
-    std::map<const Object*, int> m_kSaveIDs;
+    LinkIDTable m_kSaveIDs;
     // The links named and not yet registered, the next one last, and
     // whether the loop that registers them is under way.
     std::vector<const Object*> m_kToRegister;
     bool m_bRegistering;
     // A load's records, in record order, with room made for all of them
     // before the first is read, so that they never move; the link IDs they
-    // read; and the link map: for the IDs that a save gives (1 up to the
-    // number of records) the record's index plus one by ID, for any other
-    // ID a hash map.
+    // read; and a load's link map: for the IDs that a save gives (1 up to
+    // the number of records) the record's index plus one by ID, for any
+    // other ID a hash map.
     std::vector<LinkRecord> m_kRecords;
     std::vector<int> m_kLinkIDs;
     std::vector<int> m_kRecordByID;
@@ -405,6 +415,9 @@ private:
     int m_iLinking;
     // Whether a save is writing its records.
     bool m_bSaving;
+    // Whether the records are a save's, whose link IDs are 1 up to their
+    // number in record order: a record is found by its ID without the map.
+    bool m_bSavedIDs;
     // Whether any record read a portal's link.
     bool m_bPortalLinks;
     // The entry of an object with a deferred link, made on its first.
@@ -430,25 +443,10 @@ private:
     std::vector<TreeEntry> m_kTrees;
     // The record that took each record's element as a child, or -1.
     std::vector<int> m_kParents;
-    // What a save's records named for the link step's checks, in the order
-    // its link steps would meet them: a child (AdoptChild), an own child
-    // (CheckOwnChild) or a fault.
-    struct WrittenLink
-    {
-        enum Kind
-        {
-            CHILD,
-            OWN_CHILD,
-            FAULT
-        };
-        Kind m_eKind;
-        int m_iRecord;
-        int m_iLinked;
-        const char* m_acFault;
-    };
-    std::vector<WrittenLink> m_kWrittenLinks;
-    // The first fault of a saved record's values, or null.
+    // The first fault of a saved record's values, and the first of its
+    // links, or null.
     const char* m_acRecordFault;
+    const char* m_acLinkFault;
     // The update steps counted so far.
     long long m_lUpdateSteps;
     std::string m_kError;

@@ -1,12 +1,16 @@
-// Loading large streams of nodes: a spine as deep as a stream may build with
-// many leaves on every level, its records from the top down and from the
-// bottom up; a complete binary tree, its records parents first and in a
-// random order, against building the same tree through the engine's calls;
-// a flat node with very many children and one with very many empty slots;
-// portal worlds: a grid of rooms with doorways both ways, and very many
-// rooms each with a doorway into one hall. For each the size and the best
-// of three loads (with the release of what was loaded), for the hall the
-// load and the release apart. Figures only; nothing is judged.
+// Saving and loading large streams of nodes: a spine as deep as a stream may
+// build with many leaves on every level, its records from the top down and
+// from the bottom up; a complete binary tree, its records parents first and
+// in a random order, against building the same tree through the engine's
+// calls; a flat node with very many children and one with very many empty
+// slots; portal worlds: a grid of rooms with doorways both ways, and very
+// many rooms each with a doorway into one hall. For each the size, the best
+// of three saves (with the release of the stream) beside the records in the
+// order a save writes them, and the best of three loads (with the release
+// of what was loaded), for the hall the load and the release apart. Figures
+// only; nothing is judged. The scenes to run may be named on the command
+// line: slots, spine, flat, tree, grid and hall (all of them when none is
+// named).
 #include "PortalWorlds.h"
 #include "SavedRecords.h"
 #include "ZylStream.h"
@@ -17,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 
 using namespace Zyl;
 
@@ -26,6 +31,9 @@ namespace
 typedef std::chrono::steady_clock Clock;
 
 constexpr int ROUNDS = 3;
+
+// No figure for a column.
+constexpr double NONE = -1.0;
 
 SmartPointer<Node> FlatNode (int iChildren)
 {
@@ -97,26 +105,82 @@ void BinaryTreeInOrder (int iLevels, const std::vector<size_t>& rkOrder)
     kNodes.clear();
 }
 
-void Built (const char* acLabel, const std::function<void ()>& rkBuild)
+// A line of figures: the label, the size of the stream, the best save and
+// the best load (either NONE for none), a note.
+void Print (const char* acLabel, double dMegabytes, double dSave, double dLoad,
+    const char* acNote = "")
 {
-    std::printf("  %-42s %11s %9.3f s\n", acLabel, "", BestOf(rkBuild));
+    auto oColumn = [] (double dValue, const char* acFormat) {
+        char acText[32] = "";
+        if (dValue != NONE)
+            std::snprintf(acText, sizeof(acText), acFormat, dValue);
+        return std::string(acText);
+    };
+    std::printf("  %-42s %11s %11s %11s%s\n", acLabel, oColumn(dMegabytes, "%.1f MB").c_str(),
+        oColumn(dSave, "%.3f s").c_str(), oColumn(dLoad, "%.3f s").c_str(), acNote);
 }
 
-void Measure (const char* acLabel, const std::vector<char>& rkBytes)
+void Built (const char* acLabel, const std::function<void ()>& rkBuild)
+{
+    Print(acLabel, NONE, NONE, BestOf(rkBuild));
+}
+
+// The records of the object and what it reaches as the save writes them,
+// the best of three saves of it, each with the release of its stream, and
+// why a save refused it (empty when none did).
+struct Saved
+{
+    SavedRecords kRecords;
+    double dBest;
+    std::string kRefused;
+};
+
+Saved MeasureSave (Object* pkTop)
+{
+    Saved kSaved = { SaveRecords(pkTop), NONE, "" };
+    kSaved.dBest = BestOf([&] {
+        Stream kStream;
+        if (!kStream.Save({ pkTop }))
+            kSaved.kRefused = kStream.GetError();
+    });
+    return kSaved;
+}
+
+// What a line says of a save that refused and a load that did.
+std::string Refusals (const std::string& rkSaveRefused, bool bLoaded)
+{
+    return (rkSaveRefused.empty() ? "" : "  (save: " + rkSaveRefused + ")")
+        + (bLoaded ? "" : "  (load refused)");
+}
+
+// The best of three loads of the bytes, beside the save that wrote them
+// (NONE for none).
+void Measure (const char* acLabel, const std::vector<char>& rkBytes, double dSave = NONE,
+    const std::string& rkRefused = "")
 {
     bool bLoaded = true;
     double dBest = BestOf([&] {
         Stream kStream;
         bLoaded = kStream.Load(rkBytes.data(), (int)rkBytes.size()) && bLoaded;
     });
-    std::printf("%-44s %8.1f MB %9.3f s%s\n", acLabel, rkBytes.size() / 1e6, dBest,
-        bLoaded ? "" : "  (refused)");
+    Print(acLabel, rkBytes.size() / 1e6, dSave, dBest, Refusals(rkRefused, bLoaded).c_str());
 }
 
-// The best of three loads and, apart from them, of three releases of what
-// was loaded.
-void MeasureLoadAndRelease (const std::vector<char>& rkBytes)
+// The save of the object and the best of three loads of its records in
+// the order a save writes them.
+void MeasureSaveAndLoad (const char* acLabel, Object* pkTop)
 {
+    Saved kSaved = MeasureSave(pkTop);
+    Measure(acLabel, kSaved.kRecords.Bytes(kSaved.kRecords.SavedOrder()), kSaved.dBest,
+        kSaved.kRefused);
+}
+
+// The same with the load and, apart from it, the release of what was
+// loaded.
+void MeasureSaveLoadAndRelease (Object* pkTop)
+{
+    Saved kSaved = MeasureSave(pkTop);
+    std::vector<char> kBytes = kSaved.kRecords.Bytes(kSaved.kRecords.SavedOrder());
     double dLoad = std::numeric_limits<double>::max();
     double dRelease = dLoad;
     bool bLoaded = true;
@@ -124,66 +188,110 @@ void MeasureLoadAndRelease (const std::vector<char>& rkBytes)
     {
         std::unique_ptr<Stream> pkStream(new Stream);
         Clock::time_point kStart = Clock::now();
-        bLoaded = pkStream->Load(rkBytes.data(), (int)rkBytes.size()) && bLoaded;
+        bLoaded = pkStream->Load(kBytes.data(), (int)kBytes.size()) && bLoaded;
         Clock::time_point kLoaded = Clock::now();
         pkStream.reset();
         dLoad = std::min(dLoad, std::chrono::duration<double>(kLoaded - kStart).count());
         dRelease = std::min(dRelease,
             std::chrono::duration<double>(Clock::now() - kLoaded).count());
     }
-    std::printf("%-44s %8.1f MB %9.3f s%s\n", "  loaded", rkBytes.size() / 1e6, dLoad,
-        bLoaded ? "" : "  (refused)");
-    std::printf("%-44s %11s %9.3f s\n", "  released", "", dRelease);
+    Print("saved, loaded", kBytes.size() / 1e6, kSaved.dBest, dLoad,
+        Refusals(kSaved.kRefused, bLoaded).c_str());
+    Print("released", NONE, NONE, dRelease);
 }
 
-void MeasureBothOrders (const char* acLabel, const SavedRecords& rkSaved)
+// The save of the object, its records loaded in the order a save writes
+// them and in the reverse order.
+void MeasureBothOrders (Object* pkTop)
 {
-    std::vector<size_t> kOrder = rkSaved.SavedOrder();
-    std::printf("%s\n", acLabel);
-    Measure("  records top down", rkSaved.Bytes(kOrder));
+    Saved kSaved = MeasureSave(pkTop);
+    std::vector<size_t> kOrder = kSaved.kRecords.SavedOrder();
+    Measure("records top down", kSaved.kRecords.Bytes(kOrder), kSaved.dBest, kSaved.kRefused);
     std::reverse(kOrder.begin(), kOrder.end());
-    Measure("  records bottom up", rkSaved.Bytes(kOrder));
+    Measure("records bottom up", kSaved.kRecords.Bytes(kOrder));
 }
 
-}
-
-int main ()
+void MeasureSlots ()
 {
-    std::printf("%-44s %11s %11s\n", "stream", "size", "best load");
-    // First, while the heap is fresh: most of this load's time goes to
-    // memory taken from the system.
     const int iSlots = 20000000;
     std::printf("one node with 20,000,000 empty slots\n");
     Built("built through the engine's calls",
         [&] { SmartPointer<Node> spkNode = new Node(iSlots, 1); });
-    Measure("  loaded", SaveRecords(SmartPointer<Node>(new Node(iSlots, 1))).Bytes({ 0 }));
+    MeasureSaveAndLoad("saved, loaded", SmartPointer<Node>(new Node(iSlots, 1)));
+}
 
-    MeasureBothOrders("spine of 999 nodes, 500 leaves on each level",
-        SaveRecords(SpineWithLeaves(Node::MAX_STREAM_DEPTH, 500)));
-    MeasureBothOrders("one node with 800,000 children", SaveRecords(FlatNode(800000)));
+void MeasureSpine ()
+{
+    std::printf("spine of 999 nodes, 500 leaves on each level\n");
+    MeasureBothOrders(SpineWithLeaves(Node::MAX_STREAM_DEPTH, 500));
+}
 
+void MeasureFlat ()
+{
+    std::printf("one node with 800,000 children\n");
+    MeasureBothOrders(FlatNode(800000));
+}
+
+void MeasureTree ()
+{
     const int iLevels = 19;
     std::printf("complete binary tree of 2^20 - 1 nodes\n");
     Built("built through the engine's calls", [&] { BinaryTree(iLevels); });
-    SavedRecords kTree = SaveRecords(BinaryTree(iLevels));
-    std::vector<size_t> kOrder = kTree.SavedOrder();
+    SmartPointer<Node> spkTree = BinaryTree(iLevels);
+    Saved kSaved = MeasureSave(spkTree);
+    std::vector<size_t> kOrder = kSaved.kRecords.SavedOrder();
     Built("built node by node, parents first", [&] { BinaryTreeInOrder(iLevels, kOrder); });
-    Measure("  records parents first", kTree.Bytes(kOrder));
+    Measure("records parents first", kSaved.kRecords.Bytes(kOrder), kSaved.dBest,
+        kSaved.kRefused);
     std::shuffle(kOrder.begin(), kOrder.end(), std::mt19937(1));
     Built("built node by node in a random order", [&] { BinaryTreeInOrder(iLevels, kOrder); });
-    Measure("  records in that order", kTree.Bytes(kOrder));
+    Measure("records in that order", kSaved.kRecords.Bytes(kOrder));
+}
 
+void MeasureGrid ()
+{
     std::printf("60 x 60 rooms with a doorway each way between neighbours\n");
     Built("built through the engine's calls",
         [] { SmartPointer<Node> spkRooms = MakeRoomGrid(60, 60); });
-    SavedRecords kGrid = SaveRecords(SmartPointer<Node>(MakeRoomGrid(60, 60)));
-    Measure("  loaded", kGrid.Bytes(kGrid.SavedOrder()));
+    MeasureSaveAndLoad("saved, loaded", SmartPointer<Node>(MakeRoomGrid(60, 60)));
+}
 
+void MeasureHall ()
+{
     const int iRooms = 200000;
     std::printf("200,000 rooms, each with a doorway into one hall\n");
     Built("built through the engine's calls",
         [&] { SmartPointer<Node> spkRooms = MakeDoorwaysIntoOneHall(iRooms); });
-    SavedRecords kHall = SaveRecords(SmartPointer<Node>(MakeDoorwaysIntoOneHall(iRooms)));
-    MeasureLoadAndRelease(kHall.Bytes(kHall.SavedOrder()));
+    MeasureSaveLoadAndRelease(SmartPointer<Node>(MakeDoorwaysIntoOneHall(iRooms)));
+}
+
+}
+
+int main (int iArgs, char** aacArg)
+{
+    // The node with empty slots first, while the heap is fresh: most of its
+    // load's time goes to memory taken from the system.
+    const std::vector<std::pair<std::string, void (*) ()>> kScenes = {
+        { "slots", MeasureSlots }, { "spine", MeasureSpine }, { "flat", MeasureFlat },
+        { "tree", MeasureTree }, { "grid", MeasureGrid }, { "hall", MeasureHall } };
+    std::vector<std::string> kCases(aacArg + 1, aacArg + iArgs);
+    for (const std::string& rkCase : kCases)
+    {
+        if (std::none_of(kScenes.begin(), kScenes.end(),
+            [&] (const auto& rkScene) { return rkScene.first == rkCase; }))
+        {
+            std::fprintf(stderr, "not a scene: %s\n", rkCase.c_str());
+            return 1;
+        }
+    }
+    std::printf("%-44s %11s %11s %11s\n", "stream", "size", "best save", "best load");
+    for (const auto& rkScene : kScenes)
+    {
+        if (kCases.empty() || std::find(kCases.begin(), kCases.end(), rkScene.first)
+            != kCases.end())
+        {
+            rkScene.second();
+        }
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "TestObjects.h"
+#include "ZylNode.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -97,6 +98,28 @@ TEST(Stream, SaveRegistersSharedObjectsOnceInOrder)
     EXPECT_EQ(pkFirst->GetNext(), rkOrdered[2]);
     EXPECT_EQ(1, kStream.GetLinkID(kScene.spkObject));
     EXPECT_EQ(3, kStream.GetLinkID(pkFirst->GetNext()));
+}
+
+TEST(Stream, SaveGivesEveryObjectTheIDOfItsPlaceInTheOrder)
+{
+    // Enough objects, made one after another, that the IDs' table grows
+    // many times over nearby addresses.
+    SmartPointer<Node> spkRoot = new Node(50000, 1);
+    for (int i = 0; i < 50000; i++)
+        spkRoot->AddChild(new Node(0, 1));
+    SmartPointer<Node> spkStranger = new Node(0, 1);
+    Stream kStream;
+    ASSERT_TRUE(kStream.Save({ spkRoot, spkRoot->GetChildAt(7) }));
+    const std::vector<const Object*>& rkOrdered = kStream.GetOrdered();
+    ASSERT_EQ(50001u, rkOrdered.size());
+    int iWrong = 0;
+    for (size_t i = 0; i < rkOrdered.size(); i++)
+        iWrong += kStream.GetLinkID(rkOrdered[i]) != (int)i + 1;
+    EXPECT_EQ(0, iWrong);
+    EXPECT_EQ(spkRoot, rkOrdered[0]);
+    EXPECT_EQ(spkRoot->GetChildAt(7), rkOrdered[8]);
+    EXPECT_EQ(0, kStream.GetLinkID(spkStranger));
+    EXPECT_EQ(0, kStream.GetLinkID(nullptr));
 }
 
 TEST(Stream, RoundTripRebuildsTheGraphAndSavesEqualBytes)
