@@ -1,7 +1,10 @@
 #include "TestObjects.h"
 #include "ZylNode.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 using namespace Zyl;
 
@@ -48,6 +51,39 @@ StreamBytes ControllerChain (int iLength, bool bNested, bool bFarEndFirst)
     }
     return kBytes;
 }
+
+// A scene saved and loaded again when the object dies, which ends the
+// process with an error when that goes wrong, since it may die after the
+// test's checks have ended.
+class StreamedAtDeath
+{
+public:
+    StreamedAtDeath () : m_spkScene(new Node(100, 1))
+    {
+        for (int i = 0; i < 100; i++)
+            m_spkScene->AddChild(new Node(0, 1));
+    }
+
+    ~StreamedAtDeath ()
+    {
+        SaveAndLoad();
+    }
+
+    void SaveAndLoad ()
+    {
+        std::vector<char> kBytes = SaveToBytes({ m_spkScene });
+        if (kBytes.empty() || !m_kStream.Load(kBytes.data(), (int)kBytes.size())
+            || SaveToBytes({ m_kStream.GetObjectAt(0) }) != kBytes)
+        {
+            std::fputs("a save or load at death failed\n", stderr);
+            std::_Exit(3);
+        }
+    }
+
+private:
+    SmartPointer<Node> m_spkScene;
+    Stream m_kStream;
+};
 
 }
 
@@ -120,6 +156,41 @@ TEST(Stream, SaveGivesEveryObjectTheIDOfItsPlaceInTheOrder)
     EXPECT_EQ(spkRoot->GetChildAt(7), rkOrdered[8]);
     EXPECT_EQ(0, kStream.GetLinkID(spkStranger));
     EXPECT_EQ(0, kStream.GetLinkID(nullptr));
+}
+
+TEST(StreamDeathTest, StreamsSaveLoadAndDieInStaticAndThreadLocalDestructors)
+{
+    // A thread keeps the arrays of its saves and loads for the next; a
+    // stream that saves, loads or dies once the thread has let them go
+    // must neither touch them nor leak.
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void()> oRun;
+    };
+    const Case akCases[] = {
+        // Statics die after the thread's thread_local objects.
+        { "static, after the thread saved", [] {
+            static StreamedAtDeath s_kAtExit;
+            s_kAtExit.SaveAndLoad();
+            std::exit(0);
+        } },
+        // Made before the thread's first save, so it dies after the arrays
+        // that save left on the thread.
+        { "thread_local, after its thread saved", [] {
+            std::thread kThread([] {
+                thread_local StreamedAtDeath tl_kAtThreadEnd;
+                tl_kAtThreadEnd.SaveAndLoad();
+            });
+            kThread.join();
+            std::exit(0);
+        } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(Stream, RoundTripRebuildsTheGraphAndSavesEqualBytes)
