@@ -1,6 +1,7 @@
 #include "ZylPortalDraw.h"
 #include "ZylConvexRegion.h"
 #include "ZylRenderer.h"
+#include "ZylThreadSpare.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -20,21 +21,10 @@ std::atomic<std::uint64_t> gs_uiLastStamp(0);
 // The room for views that the draws on a thread use, kept from one draw to
 // the next, so that draws of the same world allocate none after the first;
 // room for more edges than this is given back.
-struct ViewRoom
-{
-    std::vector<PortalDraw::Edge> m_kEdges, m_kCut, m_kScratch;
-};
-thread_local ViewRoom gs_kViewRoom;
+struct ViewEdges;
+struct ViewCut;
+struct ViewScratch;
 constexpr size_t MOST_EDGES_KEPT = 1024;
-
-// Gives the vector's room back to be kept, emptied, where it is not too
-// large.
-void GiveBack (std::vector<PortalDraw::Edge>& rkVector, std::vector<PortalDraw::Edge>& rkRoom)
-{
-    rkVector.clear();
-    if (rkVector.capacity() <= MOST_EDGES_KEPT)
-        rkRoom.swap(rkVector);
-}
 
 // A doorway of more vertices narrows the view by this many of its edges'
 // planes, spread round it: to a view wider than the doorway's, never a
@@ -604,10 +594,9 @@ PortalDraw::~PortalDraw ()
     // The room taken with the cone goes back.
     if (!m_pkOuter && m_eCone != CONE_UNKNOWN)
     {
-        ViewRoom& rkRoom = gs_kViewRoom;
-        GiveBack(m_kEdges, rkRoom.m_kEdges);
-        GiveBack(m_kCut, rkRoom.m_kCut);
-        GiveBack(m_kScratch, rkRoom.m_kScratch);
+        ThreadSpare::Keep<ViewEdges>(m_kEdges, MOST_EDGES_KEPT);
+        ThreadSpare::Keep<ViewCut>(m_kCut, MOST_EDGES_KEPT);
+        ThreadSpare::Keep<ViewScratch>(m_kScratch, MOST_EDGES_KEPT);
     }
     ms_pkCurrent = m_pkOuter;
 }
@@ -759,10 +748,9 @@ bool PortalDraw::ConeIsKept ()
         // a draw nested in another has room of its own.
         if (!m_pkOuter)
         {
-            ViewRoom& rkRoom = gs_kViewRoom;
-            m_kEdges.swap(rkRoom.m_kEdges);
-            m_kCut.swap(rkRoom.m_kCut);
-            m_kScratch.swap(rkRoom.m_kScratch);
+            ThreadSpare::Take<ViewEdges>(m_kEdges);
+            ThreadSpare::Take<ViewCut>(m_kCut);
+            ThreadSpare::Take<ViewScratch>(m_kScratch);
         }
         if (SideCone(*m_spkCamera, m_kCut))
         {

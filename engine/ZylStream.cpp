@@ -3,6 +3,7 @@
 #include "ZylConvexRegion.h"
 #include "ZylFactoryMap.h"
 #include "ZylNode.h"
+#include "ZylThreadSpare.h"
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -14,68 +15,15 @@ namespace Zyl
 namespace
 {
 
-// Once the thread's spares are destroyed, at its end, a stream that lives on
-// (one of static duration, say) lets its arrays go.
-thread_local bool tl_bSparesGone = false;
-
-template <class T>
-struct Spare
-{
-    ~Spare ()
-    {
-        tl_bSparesGone = true;
-    }
-    std::vector<T> m_kArray;
-};
-
-// The thread's spare array of kind ID: the largest of that kind that its
-// saves and loads have let go of. A save or load fills arrays of a few
-// words per record; memory that one of them used is already mapped, while
-// the allocator hands fresh arrays that large straight from the system (and
-// gives them back when they are freed), and each page of those costs a
-// fault on first touch.
-template <int ID, class T>
-std::vector<T>& SpareArray ()
-{
-    static thread_local Spare<T> s_kSpare;
-    return s_kSpare.m_kArray;
-}
-
-// Lets the array, empty, have the spare's memory when it has less.
-template <int ID, class T>
-void TakeSpare (std::vector<T>& rkArray)
-{
-    rkArray.clear();
-    if (tl_bSparesGone)
-        return;
-    std::vector<T>& rkSpare = SpareArray<ID, T>();
-    if (rkArray.capacity() < rkSpare.capacity())
-        rkArray.swap(rkSpare);
-}
-
-// Empties the array; the thread keeps the larger memory of the array's and
-// the spare's, and the other is let go.
-template <int ID, class T>
-void KeepSpare (std::vector<T>& rkArray)
-{
-    rkArray.clear();
-    if (!tl_bSparesGone)
-    {
-        std::vector<T>& rkSpare = SpareArray<ID, T>();
-        if (rkArray.capacity() > rkSpare.capacity())
-            rkArray.swap(rkSpare);
-    }
-    std::vector<T>().swap(rkArray);
-}
-
-enum SpareID
-{
-    SPARE_RECORDS,
-    SPARE_LINK_IDS,
-    SPARE_RECORD_BY_ID,
-    SPARE_TREES,
-    SPARE_PARENTS
-};
+// The kinds of arrays a thread keeps for its next save or load: a save or
+// load fills arrays of a few words per record, which the allocator hands
+// fresh from the system where they are large, each page costing a fault
+// on its first touch.
+struct SpareRecords;
+struct SpareLinkIDs;
+struct SpareRecordByID;
+struct SpareTrees;
+struct SpareParents;
 
 }
 
@@ -110,9 +58,9 @@ void Stream::ClearMaps ()
 
 void Stream::ClearChecks ()
 {
-    KeepSpare<SPARE_RECORDS>(m_kRecords);
-    KeepSpare<SPARE_LINK_IDS>(m_kLinkIDs);
-    KeepSpare<SPARE_RECORD_BY_ID>(m_kRecordByID);
+    ThreadSpare::Keep<SpareRecords>(m_kRecords);
+    ThreadSpare::Keep<SpareLinkIDs>(m_kLinkIDs);
+    ThreadSpare::Keep<SpareRecordByID>(m_kRecordByID);
     m_kRecordByOtherID.clear();
     m_kControllerLinks.clear();
     m_kWithControllerLinks.clear();
@@ -120,8 +68,8 @@ void Stream::ClearChecks ()
     m_kHeldLinks.clear();
     m_kHeldTargets.clear();
     m_kParentless.clear();
-    KeepSpare<SPARE_TREES>(m_kTrees);
-    KeepSpare<SPARE_PARENTS>(m_kParents);
+    ThreadSpare::Keep<SpareTrees>(m_kTrees);
+    ThreadSpare::Keep<SpareParents>(m_kParents);
     m_acRecordFault = nullptr;
     m_acLinkFault = nullptr;
     m_lUpdateSteps = 0;
@@ -651,8 +599,8 @@ void Stream::WriteRecords ()
 {
     // The saved link IDs are 1 up to the number of records, in order.
     size_t uiRecords = m_kOrdered.size();
-    TakeSpare<SPARE_RECORDS>(m_kRecords);
-    TakeSpare<SPARE_LINK_IDS>(m_kLinkIDs);
+    ThreadSpare::Take<SpareRecords>(m_kRecords);
+    ThreadSpare::Take<SpareLinkIDs>(m_kLinkIDs);
     m_kRecords.reserve(uiRecords);
     m_bSavedIDs = true;
     PrepareTrees(uiRecords);
@@ -756,9 +704,9 @@ void Stream::ReadRecords ()
     // The smallest record is an Object part with empty texts.
     int iRecordCount = 0;
     ReadCount(iRecordCount, 4 * (int)sizeof(int));
-    TakeSpare<SPARE_RECORDS>(m_kRecords);
-    TakeSpare<SPARE_LINK_IDS>(m_kLinkIDs);
-    TakeSpare<SPARE_RECORD_BY_ID>(m_kRecordByID);
+    ThreadSpare::Take<SpareRecords>(m_kRecords);
+    ThreadSpare::Take<SpareLinkIDs>(m_kLinkIDs);
+    ThreadSpare::Take<SpareRecordByID>(m_kRecordByID);
     m_kRecords.reserve((size_t)iRecordCount);
     m_kLoaded.reserve((size_t)iRecordCount);
     m_kRecordByID.assign((size_t)iRecordCount + 1, 0);
@@ -784,8 +732,8 @@ void Stream::ReadRecords ()
 
 void Stream::PrepareTrees (size_t uiRecords)
 {
-    TakeSpare<SPARE_TREES>(m_kTrees);
-    TakeSpare<SPARE_PARENTS>(m_kParents);
+    ThreadSpare::Take<SpareTrees>(m_kTrees);
+    ThreadSpare::Take<SpareParents>(m_kParents);
     m_kTrees.assign(uiRecords, TreeEntry());
     m_kParents.assign(uiRecords, -1);
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -1042,6 +1044,83 @@ TEST(ConvexRegion, ARegionEnteredAlongTooManyPathsIsDrawnOnceMoreWithAllBeyondIt
     EXPECT_TRUE(std::equal(kRenderer.m_kMeshes.end() - 5, kRenderer.m_kMeshes.end(),
         std::vector<const void*>{ apvMesh[4], apvMesh[3], apvMesh[2], apvMesh[1],
             apvMesh[0] }.begin()));
+}
+
+// A corridor drawn when asked and again when the object dies, through
+// enough doorways that the camera runs out of planes and the draw keeps its
+// views in the room its thread keeps; it ends the process with an error
+// when a draw goes otherwise than the first, since it may die after the
+// test's checks have ended.
+class DrawnAtDeath
+{
+public:
+    DrawnAtDeath ()
+        : m_spkRooms(MakeRoomGrid(100, 1, [] (int iRoom, int iNeighbour) {
+              return iRoom < iNeighbour; }))
+    {
+        m_spkRooms->UpdateSpatial(0.0f, true);
+        m_kRenderer.SetCamera(MakeUprightCamera(Vector3(5.0f, 5.0f, 5.0f), Vector3::UNIT_X,
+            1000.0f));
+    }
+
+    ~DrawnAtDeath ()
+    {
+        Draw();
+    }
+
+    // The first draw is made here, not when the object is made, so that
+    // what the thread keeps for its draws is made after the object.
+    void Draw ()
+    {
+        bool bDrawn = m_kRenderer.DrawAfresh(m_spkRooms->GetChildAt(0));
+        if (m_kFirst.empty())
+            m_kFirst = m_kRenderer.m_kMeshes;
+        if (!bDrawn || m_kFirst.empty() || m_kRenderer.m_kMeshes != m_kFirst)
+        {
+            std::fputs("a draw at death went otherwise\n", stderr);
+            std::_Exit(3);
+        }
+    }
+
+private:
+    SmartPointer<Node> m_spkRooms;
+    MeshCounter m_kRenderer;
+    std::vector<const void*> m_kFirst;
+};
+
+TEST(ConvexRegionDeathTest, DrawsRunInStaticAndThreadLocalDestructors)
+{
+    // A thread keeps the room of its draws' views for the next; a draw in
+    // an object that dies once the thread has let it go must neither touch
+    // it nor leak.
+    struct Case
+    {
+        const char* acLabel;
+        std::function<void()> oRun;
+    };
+    const Case akCases[] = {
+        // Statics die after the thread's thread_local objects.
+        { "static, after the thread drew", [] {
+            static DrawnAtDeath s_kAtExit;
+            s_kAtExit.Draw();
+            std::exit(0);
+        } },
+        // Made before the thread's first draw, so it dies after the room
+        // that draw left on the thread.
+        { "thread_local, after its thread drew", [] {
+            std::thread kThread([] {
+                thread_local DrawnAtDeath tl_kAtThreadEnd;
+                tl_kAtThreadEnd.Draw();
+            });
+            kThread.join();
+            std::exit(0);
+        } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(ConvexRegion, DrawsOfSeparateWorldsOnSeparateThreadsKeepTheirDepthBoundsApart)
