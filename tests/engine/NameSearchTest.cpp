@@ -2,6 +2,7 @@
 #include "RandomPicks.h"
 #include "SceneFixtures.h"
 #include "TestObjects.h"
+#include "UsedAtDeath.h"
 #include "ZylAlphaState.h"
 #include "ZylBumpMap.h"
 #include "ZylCamera.h"
@@ -106,10 +107,10 @@ public:
 
     ~SearchedAtDeath ()
     {
-        Search();
+        Use();
     }
 
-    void Search ()
+    void Use ()
     {
         std::vector<Object*> kFound;
         m_spkController->CollectByName("target", kFound);
@@ -135,34 +136,7 @@ TEST(NameSearchDeathTest, SearchesRunInStaticAndThreadLocalDestructors)
     // Each search nests another, which keeps the words it overwrites in a
     // list that its thread releases when it ends; the searches at death
     // nest after that, and must neither fail nor leak.
-    struct Case
-    {
-        const char* acLabel;
-        std::function<void()> oRun;
-    };
-    const Case akCases[] = {
-        // Statics die after the thread's thread_local objects.
-        { "static, after the thread searched", [] {
-            static SearchedAtDeath s_kAtExit;
-            s_kAtExit.Search();
-            std::exit(0);
-        } },
-        // Made before the thread's first search, so it dies after whatever
-        // that search left on the thread.
-        { "thread_local, after its thread searched", [] {
-            std::thread kThread([] {
-                thread_local SearchedAtDeath tl_kAtThreadEnd;
-                tl_kAtThreadEnd.Search();
-            });
-            kThread.join();
-            std::exit(0);
-        } },
-    };
-    for (const Case& rkCase : akCases)
-    {
-        SCOPED_TRACE(rkCase.acLabel);
-        EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
-    }
+    ExpectUseAtDeathToEndCleanly<SearchedAtDeath>();
 }
 
 TEST(NameSearch, ANestedSearchThatRunsOutOfMemoryLeavesTheSearchUnderItExact)

@@ -4,6 +4,7 @@
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
 #include "TestObjects.h"
+#include "UsedAtDeath.h"
 #include "ZylConvexRegion.h"
 #include "ZylConvexRegionManager.h"
 #include "ZylMath.h"
@@ -1065,12 +1066,12 @@ public:
 
     ~DrawnAtDeath ()
     {
-        Draw();
+        Use();
     }
 
     // The first draw is made here, not when the object is made, so that
     // what the thread keeps for its draws is made after the object.
-    void Draw ()
+    void Use ()
     {
         bool bDrawn = m_kRenderer.DrawAfresh(m_spkRooms->GetChildAt(0));
         if (m_kFirst.empty())
@@ -1093,34 +1094,7 @@ TEST(ConvexRegionDeathTest, DrawsRunInStaticAndThreadLocalDestructors)
     // A thread keeps the room of its draws' views for the next; a draw in
     // an object that dies once the thread has let it go must neither touch
     // it nor leak.
-    struct Case
-    {
-        const char* acLabel;
-        std::function<void()> oRun;
-    };
-    const Case akCases[] = {
-        // Statics die after the thread's thread_local objects.
-        { "static, after the thread drew", [] {
-            static DrawnAtDeath s_kAtExit;
-            s_kAtExit.Draw();
-            std::exit(0);
-        } },
-        // Made before the thread's first draw, so it dies after the room
-        // that draw left on the thread.
-        { "thread_local, after its thread drew", [] {
-            std::thread kThread([] {
-                thread_local DrawnAtDeath tl_kAtThreadEnd;
-                tl_kAtThreadEnd.Draw();
-            });
-            kThread.join();
-            std::exit(0);
-        } },
-    };
-    for (const Case& rkCase : akCases)
-    {
-        SCOPED_TRACE(rkCase.acLabel);
-        EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
-    }
+    ExpectUseAtDeathToEndCleanly<DrawnAtDeath>();
 }
 
 TEST(ConvexRegion, DrawsOfSeparateWorldsOnSeparateThreadsKeepTheirDepthBoundsApart)

@@ -1,10 +1,9 @@
 #include "TestObjects.h"
+#include "UsedAtDeath.h"
 #include "ZylNode.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <thread>
 
 using namespace Zyl;
 
@@ -66,10 +65,10 @@ public:
 
     ~StreamedAtDeath ()
     {
-        SaveAndLoad();
+        Use();
     }
 
-    void SaveAndLoad ()
+    void Use ()
     {
         std::vector<char> kBytes = SaveToBytes({ m_spkScene });
         if (kBytes.empty() || !m_kStream.Load(kBytes.data(), (int)kBytes.size())
@@ -163,34 +162,7 @@ TEST(StreamDeathTest, StreamsSaveLoadAndDieInStaticAndThreadLocalDestructors)
     // A thread keeps the arrays of its saves and loads for the next; a
     // stream that saves, loads or dies once the thread has let them go
     // must neither touch them nor leak.
-    struct Case
-    {
-        const char* acLabel;
-        std::function<void()> oRun;
-    };
-    const Case akCases[] = {
-        // Statics die after the thread's thread_local objects.
-        { "static, after the thread saved", [] {
-            static StreamedAtDeath s_kAtExit;
-            s_kAtExit.SaveAndLoad();
-            std::exit(0);
-        } },
-        // Made before the thread's first save, so it dies after the arrays
-        // that save left on the thread.
-        { "thread_local, after its thread saved", [] {
-            std::thread kThread([] {
-                thread_local StreamedAtDeath tl_kAtThreadEnd;
-                tl_kAtThreadEnd.SaveAndLoad();
-            });
-            kThread.join();
-            std::exit(0);
-        } },
-    };
-    for (const Case& rkCase : akCases)
-    {
-        SCOPED_TRACE(rkCase.acLabel);
-        EXPECT_EXIT(rkCase.oRun(), ::testing::ExitedWithCode(0), "");
-    }
+    ExpectUseAtDeathToEndCleanly<StreamedAtDeath>();
 }
 
 TEST(Stream, RoundTripRebuildsTheGraphAndSavesEqualBytes)
