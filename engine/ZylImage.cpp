@@ -3,6 +3,7 @@
 #include "ZylFactoryMap.h"
 #include "ZylFileExists.h"
 #include "ZylImageCache.h"
+#include "ZylLockedTemporary.h"
 #include "ZylPath.h"
 #include "ZylPowerOfTwo.h"
 #include "ZylStream.h"
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -215,25 +215,6 @@ void FlushFolder (const std::filesystem::path& rkFolder)
         return;
     Path::Flush(iFolder);
     close(iFolder);
-}
-
-// A new file beside the path for its bytes to be written into first, named
-// after it and this process, open for writing; -1 when none can be made.
-int CreateBeside (const std::string& rkPath, std::string& rkWritten)
-{
-    static std::atomic<unsigned int> s_uiMade(0);
-    std::filesystem::path kPath(rkPath);
-    for (;;)
-    {
-        std::string kName = "." + kPath.filename().string() + ".saving-"
-            + std::to_string(getpid()) + "-" + std::to_string(s_uiMade++);
-        rkWritten = (kPath.parent_path() / kName).string();
-        int iFile = open(rkWritten.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        // A name an earlier process of the same number left behind.
-        if (iFile >= 0 || errno != EEXIST)
-            return iFile;
-    }
 }
 
 void ReportNotPowerOfTwo (int iWidth, int iHeight)
@@ -468,24 +449,27 @@ Image::FileMade Image::MakeFile (const char* acName) const
     // after a power cut; and the name is taken only where nothing has it,
     // so that two programs saving at once never write over each other.
     std::string kPath = Path::ToNative(acName);
+    LockedTemporary::ClearAbandoned(kPath);
     std::string kWritten;
-    int iFile = CreateBeside(kPath, kWritten);
+    int iFile = LockedTemporary::Create(kPath, kWritten);
     if (iFile < 0)
         return MADE_FAILED;
-    FILE* pkFile = fdopen(iFile, "wb");
-    if (!pkFile)
-    {
-        close(iFile);
-        unlink(kWritten.c_str());
-        return MADE_FAILED;
-    }
-    bool bWritten = WriteRaw(pkFile) && std::fflush(pkFile) == 0 && Path::Flush(iFile);
-    bWritten = (std::fclose(pkFile) == 0) && bWritten;
+    // The bytes go through a second descriptor of the same open file, so
+    // that the lock stays until the temporary's name is gone.
+    int iWriting = fcntl(iFile, F_DUPFD_CLOEXEC, 0);
+    FILE* pkFile = iWriting >= 0 ? fdopen(iWriting, "wb") : nullptr;
+    bool bWritten = pkFile && WriteRaw(pkFile) && std::fflush(pkFile) == 0
+        && Path::Flush(iFile);
+    if (pkFile)
+        bWritten = (std::fclose(pkFile) == 0) && bWritten;
+    else if (iWriting >= 0)
+        close(iWriting);
     bool bMoved = false;
     bool bPlaced = bWritten && Path::PlaceNew(kWritten, kPath, bMoved);
     int iError = errno;
     if (!bMoved)
         unlink(kWritten.c_str());
+    close(iFile);
     if (bPlaced)
     {
         FlushFolder(std::filesystem::path(kPath).parent_path());

@@ -28,6 +28,10 @@ namespace Zyl
 // stream saved with it, in any run of any program, loads the pixels it had
 // then, whatever IDs other runs gave their images.
 //
+// A save writes the file into a hidden temporary beside it first
+// (LockedTemporary); the next save that writes an image file in that folder
+// removes the temporaries of saves that were killed.
+//
 // Pixel layouts: RGB888 is R, G, B and RGBA8888 is R, G, B, A, one byte
 // each; RGBA4444 and RGBA5551 are little-endian 16-bit values with R in the
 // highest bits and A in the lowest (R 15-12, G 11-8, B 7-4, A 3-0; and

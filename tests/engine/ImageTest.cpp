@@ -1,3 +1,4 @@
+#include "MountedFolder.h"
 #include "StreamSamples.h"
 #include "TestObjects.h"
 #include "ZylImage.h"
@@ -5,19 +6,24 @@
 #include "ZylTextTree.h"
 #include "ZylTexture.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 
 using namespace Zyl;
 
@@ -124,6 +130,43 @@ public:
 
 private:
     std::string m_kOld;
+};
+
+// Where a part of a test runs: the folder it is in, or a folder on a file
+// system of a MountedFolder kind, mounted for it. The working folder is the
+// first one again before the second is unmounted.
+class Place
+{
+public:
+    static const int HERE = -1;
+
+    explicit Place (int iKind)
+        : m_kHome(std::filesystem::current_path()),
+          m_pkMount(iKind == HERE ? nullptr
+              : std::make_unique<MountedFolder>((MountedFolder::Kind)iKind))
+    {
+    }
+
+    ~Place ()
+    {
+        std::error_code kError;
+        std::filesystem::current_path(m_kHome, kError);
+    }
+
+    // Empty where it can be used; otherwise why not.
+    std::string WhyNot () const
+    {
+        return m_pkMount ? m_pkMount->WhyNot() : std::string();
+    }
+
+    const std::filesystem::path& Path () const
+    {
+        return m_pkMount ? m_pkMount->Path() : m_kHome;
+    }
+
+private:
+    std::filesystem::path m_kHome;
+    std::unique_ptr<MountedFolder> m_pkMount;
 };
 
 // Runs each test in a fresh temporary working folder, so the raw files and
@@ -697,6 +740,227 @@ TEST_F(ImageFiles, RunsThatSaveInOneFolderEachLoadTheirOwnPixels)
                 << "round " << iRound << ", run " << (int)ucFirst;
         }
     }
+}
+
+namespace
+{
+
+// The pipes of a run whose save waits in the middle of writing a file.
+int gs_iStoppedPipe = -1;
+int gs_iGoPipe = -1;
+
+void WaitToGoOn (int)
+{
+    char cByte = 1;
+    if (write(gs_iStoppedPipe, &cByte, 1) != 1)
+        return;
+    while (read(gs_iGoPipe, &cByte, 1) > 0)
+        ;
+}
+
+// Makes this run's writes past 4 KiB wait in the middle, in the signal of
+// the file size limit: it reports to the stopped pipe and goes on once the
+// go pipe is closed (the write then fails, and a save with it).
+void StopWritesPastTheLimit (int iStopped, int iGo)
+{
+    gs_iStoppedPipe = iStopped;
+    gs_iGoPipe = iGo;
+    std::signal(SIGXFSZ, WaitToGoOn);
+    struct rlimit kLimit;
+    getrlimit(RLIMIT_FSIZE, &kLimit);
+    kLimit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &kLimit);
+}
+
+// A stream of an image of that name whose file is larger than that limit.
+bool SaveLargeImage (const std::string& rkName)
+{
+    SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 64, 64, NewPixels(16384),
+        rkName.c_str());
+    Stream kStream;
+    return kStream.Save({ spkImage });
+}
+
+// A run whose save of a large image stopped in the middle of writing its
+// file, with its temporary beside the file, until iGo is closed.
+struct StoppedSave
+{
+    pid_t iRun;
+    int iGo;
+};
+
+StoppedSave StartStoppedSave (const std::string& rkName)
+{
+    int aiStopped[2] = { -1, -1 }, aiGo[2] = { -1, -1 };
+    if (pipe(aiStopped) != 0 || pipe(aiGo) != 0)
+        return { -1, -1 };
+    pid_t iRun = fork();
+    if (iRun == 0)
+    {
+        close(aiStopped[0]);
+        close(aiGo[1]);
+        StopWritesPastTheLimit(aiStopped[1], aiGo[0]);
+        SaveLargeImage(rkName);
+        std::_Exit(0);
+    }
+    close(aiStopped[1]);
+    close(aiGo[0]);
+    char cByte;
+    bool bStopped = iRun > 0 && read(aiStopped[0], &cByte, 1) == 1;
+    close(aiStopped[0]);
+    if (!bStopped)
+    {
+        close(aiGo[1]);
+        return { -1, -1 };
+    }
+    return { iRun, aiGo[1] };
+}
+
+// The hidden files in the folder whose names say that a save writes them.
+std::set<std::string> SavingFiles (const std::filesystem::path& rkFolder)
+{
+    std::set<std::string> kNames;
+    for (const auto& rkEntry : std::filesystem::directory_iterator(rkFolder))
+    {
+        std::string kName = rkEntry.path().filename().string();
+        if (kName[0] == '.' && kName.find(".saving-") != std::string::npos)
+            kNames.insert(kName);
+    }
+    return kNames;
+}
+
+}
+
+// A save killed in the middle of writing an image's file leaves the
+// temporary it wrote; the next save that writes an image file in that
+// folder, in another run (of another account too), removes it, but leaves
+// the temporary of a save under way in a third run, and every other file.
+TEST_F(ImageFiles, TheNextSaveInAFolderClearsTheTemporariesOfKilledSaves)
+{
+    struct Case
+    {
+        const char* acLabel;
+        int iPlace;                 // the working folder's
+        const char* acFolder;       // where the saves write, below the working folder
+        bool bOtherAccount;         // the next save's run
+    };
+    const Case akCases[] = {
+        { "the working folder", Place::HERE, ".", false },
+        { "a folder below", Place::HERE, "data", false },
+        { "the next save by another account", Place::HERE, ".", true },
+        { "a FUSE passthrough", MountedFolder::BINDFS, ".", false },
+        { "an exFAT drive", MountedFolder::EXFAT, ".", false },
+    };
+    // Files whose names look like a save's temporaries, which no image save
+    // wrote or which an earlier build wrote without a lock, whose save may
+    // be under way: they stay.
+    const char* const aacBystanders[] = { ".Delta.dat.saving-a1B2c3",
+        ".x.tvi.saving-4242-0", ".x.tvi.saving-0123456789abcdeg", ".saving-0123456789abcdef" };
+    const char* const acFolderBystander = ".folder.saving-0123456789abcdef";
+    const char* const acLinkBystander = ".link.tvi.saving-0123456789abcdef";
+
+    for (const Case& rkCase : akCases)
+    {
+        if (rkCase.bOtherAccount && geteuid() != 0)
+            continue;   // only the superuser may run as another account
+        std::filesystem::current_path(m_kFolder);
+        for (const auto& rkEntry : std::filesystem::directory_iterator(m_kFolder))
+            std::filesystem::remove_all(rkEntry.path());
+        Place kPlace(rkCase.iPlace);
+        if (!kPlace.WhyNot().empty())
+        {
+            std::printf("%s: not run: %s\n", rkCase.acLabel, kPlace.WhyNot().c_str());
+            continue;
+        }
+        std::filesystem::current_path(kPlace.Path());
+        std::filesystem::path kFolder = rkCase.acFolder;
+        std::filesystem::create_directories(kFolder);
+        chmod(m_kFolder.c_str(), 0755);
+        chmod(kFolder.c_str(), 0777);
+
+        StoppedSave kKilled = StartStoppedSave((kFolder / "killed.tvi").string());
+        ASSERT_GT(kKilled.iRun, 0) << rkCase.acLabel;
+        std::set<std::string> kKilledFiles = SavingFiles(kFolder);
+        // Its save, while the other is under way, leaves that one's.
+        StoppedSave kLive = StartStoppedSave((kFolder / "live.tvi").string());
+        ASSERT_GT(kLive.iRun, 0) << rkCase.acLabel;
+        std::set<std::string> kLiveFiles = SavingFiles(kFolder);
+        ASSERT_EQ(1u, kKilledFiles.size()) << rkCase.acLabel;
+        ASSERT_EQ(2u, kLiveFiles.size()) << rkCase.acLabel;
+        kLiveFiles.erase(*kKilledFiles.begin());
+        kill(kKilled.iRun, SIGKILL);
+        waitpid(kKilled.iRun, nullptr, 0);
+
+        std::set<std::string> kStaying = kLiveFiles;
+        for (const char* acName : aacBystanders)
+        {
+            WriteFile((kFolder / acName).c_str(), "not a temporary of an image save");
+            kStaying.insert(acName);
+        }
+        std::filesystem::create_directory(kFolder / acFolderBystander);
+        kStaying.insert(acFolderBystander);
+        // Where the file system has links.
+        std::error_code kNoLinks;
+        WriteFile((kFolder / "Delta.dat").c_str(), "a file a link leads to");
+        std::filesystem::create_symlink("Delta.dat", kFolder / acLinkBystander, kNoLinks);
+        if (!kNoLinks)
+            kStaying.insert(acLinkBystander);
+
+        pid_t iNext = fork();
+        if (iNext == 0)
+        {
+            if (rkCase.bOtherAccount && (setgid(65534) != 0 || setuid(65534) != 0))
+                std::_Exit(2);
+            SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+                (kFolder / "next.tvi").c_str());
+            Stream kStream;
+            std::_Exit(kStream.Save({ spkImage }) ? 0 : 1);
+        }
+        int iStatus = -1;
+        waitpid(iNext, &iStatus, 0);
+        EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << rkCase.acLabel;
+        EXPECT_EQ(kStaying, SavingFiles(kFolder)) << rkCase.acLabel;
+        EXPECT_TRUE(std::filesystem::exists(kFolder / "next.tvi")) << rkCase.acLabel;
+
+        // The save under way goes on, fails, and takes its temporary away.
+        close(kLive.iGo);
+        waitpid(kLive.iRun, nullptr, 0);
+        for (const std::string& rkName : kLiveFiles)
+            kStaying.erase(rkName);
+        EXPECT_EQ(kStaying, SavingFiles(kFolder)) << rkCase.acLabel;
+        EXPECT_FALSE(std::filesystem::exists(kFolder / "killed.tvi")) << rkCase.acLabel;
+        EXPECT_FALSE(std::filesystem::exists(kFolder / "live.tvi")) << rkCase.acLabel;
+    }
+}
+
+// A save under way holds its temporary against the saves of its own run's
+// other threads as well.
+TEST_F(ImageFiles, ASaveLeavesTheTemporaryOfASaveUnderWayInAnotherThread)
+{
+    // In a run of its own, for the file size limit and the signal.
+    pid_t iRun = fork();
+    if (iRun == 0)
+    {
+        int aiStopped[2] = { -1, -1 }, aiGo[2] = { -1, -1 };
+        if (pipe(aiStopped) != 0 || pipe(aiGo) != 0)
+            std::_Exit(2);
+        StopWritesPastTheLimit(aiStopped[1], aiGo[0]);
+        std::thread kUnderWay([] { SaveLargeImage("live.tvi"); });
+        char cByte;
+        bool bStopped = read(aiStopped[0], &cByte, 1) == 1;
+        std::set<std::string> kUnderWayFiles = SavingFiles(".");
+        SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+            "next.tvi");
+        Stream kStream;
+        bool bSaved = kStream.Save({ spkImage });
+        bool bLeft = kUnderWayFiles.size() == 1 && SavingFiles(".") == kUnderWayFiles;
+        close(aiGo[1]);
+        kUnderWay.join();
+        std::_Exit(bStopped && bSaved && bLeft && SavingFiles(".").empty() ? 0 : 1);
+    }
+    int iStatus = -1;
+    ASSERT_EQ(iRun, waitpid(iRun, &iStatus, 0));
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
 }
 
 TEST_F(ImageFiles, StreamNamedImagesShareTheirFileImage)
