@@ -446,6 +446,11 @@ TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
     kExpected.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1, "pic.tvi");
     EXPECT_EQ(kExpected.Bytes(), kBytes);
     EXPECT_EQ("Torva3D Image File#3#2#1#" + Pixels(spkImage), ReadFile("pic.tvi"));
+    {
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+        EXPECT_EQ(spkImage, kStream.GetObjectAt(0));
+    }
 
     // A file of other pixels is left as it is, and the save refused.
     WriteFile("pic.tvi", "Torva3D Image File#3#1#1#WXYZ");
@@ -456,10 +461,14 @@ TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
     }
     EXPECT_EQ("Torva3D Image File#3#1#1#WXYZ", ReadFile("pic.tvi"));
 
+    // The cached image no longer holds what the file holds; it keeps its
+    // name in the cache.
     {
         Stream kStream;
-        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
-        EXPECT_EQ(spkImage, kStream.GetObjectAt(0));
+        Image* pkLoaded = LoadedImage(kStream, kBytes.data(), (int)kBytes.size());
+        ASSERT_NE(nullptr, pkLoaded) << kStream.GetError();
+        EXPECT_NE(spkImage, pkLoaded);
+        EXPECT_EQ("WXYZ", Pixels(pkLoaded));
     }
     EXPECT_EQ(spkImage, Image::FindCached("pic.tvi"));
 
@@ -738,6 +747,208 @@ TEST_F(ImageFiles, RunsThatSaveInOneFolderEachLoadTheirOwnPixels)
             std::unique_ptr<unsigned char[]> aucPixels(NewPixels(64, ucFirst));
             EXPECT_EQ(std::string((const char*)aucPixels.get(), 64), Pixels(pkLoaded))
                 << "round " << iRound << ", run " << (int)ucFirst;
+        }
+    }
+}
+
+// Runs of a program, forked from this one while it makes no object, so that
+// their first images take the same ID: one saves a stream of an image the
+// engine names, which writes the image's file; then, for each case, another
+// holds an image under that name, or none, and loads the stream beside a
+// copy of the file. The load gives the file's pixels, and gives the image
+// the loading run held only where that came from the file (read from it, or
+// written to it or found there by a save, under that name) and still holds
+// what the file holds.
+TEST_F(ImageFiles, AStreamLoadsItsImageFileUnlessTheCachedImageCameFromItAndHoldsItStill)
+{
+    const std::string kHeader = "Torva3D Image File#3#2#2#";
+    auto SavedPixels = [] { return NewPixels(16, 1); };
+    auto OtherPixels = [] { return NewPixels(16, 100); };
+    auto RawFile = [&kHeader] (unsigned char* aucPixels) {
+        std::unique_ptr<unsigned char[]> aucOwned(aucPixels);
+        return kHeader + std::string((const char*)aucPixels, 16);
+    };
+    auto Image2x2 = [] (unsigned char* aucPixels, const char* acName = nullptr) {
+        return SmartPointer<Image>(new Image(Image::RGBA8888, 2, 2, aucPixels, acName));
+    };
+    // An hour old: so old that any change of the file changes its time.
+    auto Age = [] (const std::string& rkName) {
+        struct timespec akTimes[2];
+        clock_gettime(CLOCK_REALTIME, &akTimes[0]);
+        akTimes[0].tv_sec -= 3600;
+        akTimes[1] = akTimes[0];
+        utimensat(AT_FDCWD, rkName.c_str(), akTimes, 0);
+    };
+    auto ModifiedAt = [] (const std::string& rkName) {
+        struct stat kStatus;
+        stat(rkName.c_str(), &kStatus);
+        return kStatus.st_mtim;
+    };
+    auto SetModified = [] (const std::string& rkName, const struct timespec& rkTime) {
+        struct timespec akTimes[2] = { rkTime, rkTime };
+        utimensat(AT_FDCWD, rkName.c_str(), akTimes, 0);
+    };
+    auto RewriteInPlace = [&] (const std::string& rkName) {
+        std::fstream kFile(rkName, std::ios::in | std::ios::out | std::ios::binary);
+        kFile << RawFile(OtherPixels());
+    };
+    auto Loaded = [] (const std::string& rkName) {
+        return SmartPointer<Image>(Image::LoadRaw(rkName.c_str(), true));
+    };
+    auto LoadedAged = [&] (const std::string& rkName) {
+        Age(rkName);
+        return Loaded(rkName);
+    };
+    auto SavedByItsStream = [] (SmartPointer<Image> spkImage) {
+        Stream kStream;
+        return kStream.Save({ spkImage }) ? spkImage : nullptr;
+    };
+
+    typedef std::function<SmartPointer<Image> (const std::string& rkName)> Hold;
+    typedef std::function<void (Image* pkHeld, const std::string& rkName)> Change;
+    struct Case
+    {
+        const char* acLabel;
+        // What the loading run holds under the name before it loads.
+        Hold oHold;
+        // Where not null, what happens after a first load of the stream.
+        Change oThen;
+        bool bHeldStandsIn;
+        bool bFileReplaced;     // the file then holds the other pixels
+    };
+    const Case akCases[] = {
+        { "nothing", nullptr, nullptr, false, false },
+        { "an image the engine named, never saved",
+          [&] (const std::string&) { return Image2x2(OtherPixels()); }, nullptr, false, false },
+        { "an image the engine named of the file's pixels, never saved",
+          [&] (const std::string&) { return Image2x2(SavedPixels()); }, nullptr, false, false },
+        { "an image the program named, never saved", [&] (const std::string& rkName) {
+              return Image2x2(OtherPixels(), rkName.c_str());
+          }, nullptr, false, false },
+        { "an image the engine named of the file's pixels, saved where its file is", [&] (
+              const std::string&) { return SavedByItsStream(Image2x2(SavedPixels())); },
+          nullptr, true, false },
+        { "an image that its own stream's save wrote the file of", [&] (
+              const std::string& rkName) {
+              std::filesystem::remove(rkName);
+              return SavedByItsStream(Image2x2(SavedPixels()));
+          }, nullptr, true, false },
+        { "loaded from the file", Loaded, nullptr, true, false },
+        { "loaded from the file, then changed", [&] (const std::string& rkName) {
+              SmartPointer<Image> spkImage = Loaded(rkName);
+              spkImage->Data()[5]++;
+              return spkImage;
+          }, nullptr, false, false },
+        { "loaded from a file of the name in another folder", [&] (const std::string& rkName) {
+              std::filesystem::create_directory("other");
+              WriteFile(("other/" + rkName).c_str(), RawFile(OtherPixels()));
+              std::filesystem::current_path("other");
+              SmartPointer<Image> spkImage = Loaded(rkName);
+              std::filesystem::current_path("..");
+              return spkImage;
+          }, nullptr, false, false },
+        { "loaded from a copy of the file under another name, then renamed", [&] (
+              const std::string& rkName) {
+              std::filesystem::copy_file(rkName, "copy.tvi");
+              SmartPointer<Image> spkImage = Loaded("copy.tvi");
+              spkImage->SetName(rkName.c_str());
+              return spkImage;
+          }, nullptr, false, false },
+        // An old file: the second load looks at its stamp and the pixels.
+        { "loaded from an old file, unchanged", LoadedAged,
+          [] (Image*, const std::string&) {}, true, false },
+        { "loaded from an old file, then changed", LoadedAged,
+          [] (Image* pkHeld, const std::string&) { pkHeld->Data()[5]++; }, false, false },
+        { "loaded from an old file, then the file rewritten", LoadedAged,
+          [&] (Image*, const std::string& rkName) { RewriteInPlace(rkName); }, false, true },
+        { "loaded from an old file, then the file replaced by one of its size and time",
+          LoadedAged, [&] (Image*, const std::string& rkName) {
+              WriteFile("new.tvi", RawFile(OtherPixels()));
+              SetModified("new.tvi", ModifiedAt(rkName));
+              std::filesystem::rename("new.tvi", rkName);
+          }, false, true },
+        // A new file's time may not change with a change made at once.
+        { "loaded from a new file, then the file rewritten with its time kept", Loaded,
+          [&] (Image*, const std::string& rkName) {
+              struct timespec kModified = ModifiedAt(rkName);
+              RewriteInPlace(rkName);
+              SetModified(rkName, kModified);
+          }, false, true },
+    };
+
+    auto Run = [] (const std::function<void ()>& rkRun) {
+        pid_t iRun = fork();
+        if (iRun == 0)
+        {
+            rkRun();
+            std::_Exit(0);
+        }
+        int iStatus = 0;
+        return iRun > 0 && waitpid(iRun, &iStatus, 0) == iRun && WIFEXITED(iStatus)
+            && WEXITSTATUS(iStatus) == 0;
+    };
+    ASSERT_TRUE(Run([&] {
+        SmartPointer<Image> spkImage = Image2x2(SavedPixels());
+        Stream kStream;
+        if (!kStream.Save({ spkImage }))
+            std::_Exit(1);
+        WriteFile("saved.stream", std::string(kStream.GetBuffer(), kStream.BufferSize()));
+        WriteFile("name.txt", spkImage->GetName());
+    }));
+    const std::string kName = ReadFile("name.txt");
+    ASSERT_EQ(RawFile(SavedPixels()), ReadFile(kName.c_str()));
+    const std::filesystem::path kSaved = m_kFolder / "saved";
+    std::filesystem::create_directory(kSaved);
+    for (const std::string& rkFile : { kName, std::string("saved.stream") })
+        std::filesystem::rename(rkFile, kSaved / rkFile);
+
+    // Where the files' stamps decide, the loads run on file systems of other
+    // kinds as well.
+    for (int iPlace : { Place::HERE, (int)MountedFolder::BINDFS, (int)MountedFolder::EXFAT })
+    {
+        std::filesystem::current_path(m_kFolder);
+        Place kPlace(iPlace);
+        if (!kPlace.WhyNot().empty())
+        {
+            std::printf("Not run on a mounted file system: %s\n", kPlace.WhyNot().c_str());
+            continue;
+        }
+        for (const Case& rkCase : akCases)
+        {
+            if (iPlace != Place::HERE && !rkCase.oThen)
+                continue;
+            std::filesystem::path kLoads = kPlace.Path() / "loads";
+            std::filesystem::current_path(kPlace.Path());
+            std::filesystem::remove_all(kLoads);
+            std::filesystem::copy(kSaved, kLoads);
+            std::filesystem::current_path(kLoads);
+            ASSERT_TRUE(Run([&] {
+                SmartPointer<Image> spkHeld = rkCase.oHold ? rkCase.oHold(kName) : nullptr;
+                std::string kBytes = ReadFile("saved.stream");
+                std::string kReport;
+                if (spkHeld && kName != spkHeld->GetName())
+                    kReport = "held an image named " + std::string(spkHeld->GetName());
+                for (int iLoad = rkCase.oThen ? 0 : 1; iLoad < 2 && kReport.empty(); iLoad++)
+                {
+                    Stream kStream;
+                    Image* pkLoaded = LoadedImage(kStream, kBytes.data(), (int)kBytes.size());
+                    if (!pkLoaded)
+                        kReport = "refused: " + kStream.GetError();
+                    else if (iLoad == 1)
+                        kReport = (pkLoaded == spkHeld ? "held " : "read ") + Holding(pkLoaded);
+                    else if (pkLoaded != spkHeld)
+                        kReport = "the first load did not take the held image";
+                    else
+                        rkCase.oThen(spkHeld, kName);
+                }
+                WriteFile("report.txt", kReport);
+            })) << rkCase.acLabel << " in " << kPlace.Path();
+
+            std::string kExpected = RawFile(rkCase.bFileReplaced ? OtherPixels()
+                : SavedPixels());
+            kExpected.replace(0, kHeader.size(), "3 2x2 ");
+            EXPECT_EQ((rkCase.bHeldStandsIn ? "held " : "read ") + kExpected,
+                ReadFile("report.txt")) << rkCase.acLabel << " in " << kPlace.Path();
         }
     }
 }
