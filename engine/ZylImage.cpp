@@ -3,18 +3,20 @@
 #include "ZylFactoryMap.h"
 #include "ZylFileExists.h"
 #include "ZylImageCache.h"
+#include "ZylLockedTemporary.h"
 #include "ZylPath.h"
 #include "ZylPowerOfTwo.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -191,13 +193,65 @@ bool ReadsAs (FILE* pkFile, const unsigned char* aucBytes, size_t uiBytes)
     return true;
 }
 
-// 64-bit FNV-1a.
-unsigned long long HashBytes (unsigned long long ulHash, const void* pvBytes, size_t uiBytes)
+constexpr unsigned long long gs_ulPrime1 = 0x9E3779B185EBCA87ull;
+constexpr unsigned long long gs_ulPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+unsigned long long Rotated (unsigned long long ulValue, int iBits)
 {
-    const unsigned char* aucBytes = static_cast<const unsigned char*>(pvBytes);
-    for (size_t i = 0; i < uiBytes; i++)
-        ulHash = (ulHash ^ aucBytes[i]) * 1099511628211ull;
-    return ulHash;
+    return (ulValue << iBits) | (ulValue >> (64 - iBits));
+}
+
+// The rotation carries the bits of the word that the multiplications moved
+// up back down, so that each bit reaches the whole lane.
+unsigned long long Mixed (unsigned long long ulLane, unsigned long long ulWord)
+{
+    return Rotated(ulLane + ulWord * gs_ulPrime2, 31) * gs_ulPrime1;
+}
+
+unsigned long long WordAt (const unsigned char* aucAt)
+{
+    unsigned long long ulWord;
+    std::memcpy(&ulWord, aucAt, sizeof(ulWord));
+    return ulWord;
+}
+
+// A 64-bit hash of several GB a second: eight lanes of 8-byte words, whose
+// multiplications overlap, then the lanes, the rest and the length mixed
+// into one value whose every bit depends on every input bit.
+unsigned long long HashBytes (unsigned long long ulSeed, const void* pvBytes, size_t uiBytes)
+{
+    const int iLanes = 8;
+    const unsigned char* aucAt = static_cast<const unsigned char*>(pvBytes);
+    size_t uiLeft = uiBytes;
+    unsigned long long aulLane[iLanes];
+    for (int i = 0; i < iLanes; i++)
+        aulLane[i] = ulSeed + (unsigned long long)i * gs_ulPrime1;
+    for (; uiLeft >= 8 * iLanes; uiLeft -= 8 * iLanes, aucAt += 8 * iLanes)
+    {
+        for (int i = 0; i < iLanes; i++)
+            aulLane[i] = Mixed(aulLane[i], WordAt(aucAt + 8 * i));
+    }
+    unsigned long long ulHash = uiBytes;
+    for (unsigned long long ulLane : aulLane)
+        ulHash = Mixed(ulHash, ulLane);
+    for (; uiLeft >= 8; uiLeft -= 8, aucAt += 8)
+        ulHash = Mixed(ulHash, WordAt(aucAt));
+    for (; uiLeft > 0; uiLeft--, aucAt++)
+        ulHash = Mixed(ulHash, *aucAt);
+    ulHash = (ulHash ^ (ulHash >> 33)) * gs_ulPrime2;
+    ulHash = (ulHash ^ (ulHash >> 29)) * gs_ulPrime1;
+    return ulHash ^ (ulHash >> 32);
+}
+
+// A file's time is kept to a tick of the system's clock, and on some file
+// systems to a second or two (FAT: two): a change within that time of a
+// stamp may leave the file's time as the stamp has it. A time older than
+// this before the stamp was taken changes with any later change.
+constexpr long long gs_lTimeMargin = 2000000000;
+
+long long Nanoseconds (const struct timespec& rkTime)
+{
+    return (long long)rkTime.tv_sec * 1000000000 + rkTime.tv_nsec;
 }
 
 std::string EngineName (unsigned int uiObjectID)
@@ -215,25 +269,6 @@ void FlushFolder (const std::filesystem::path& rkFolder)
         return;
     Path::Flush(iFolder);
     close(iFolder);
-}
-
-// A new file beside the path for its bytes to be written into first, named
-// after it and this process, open for writing; -1 when none can be made.
-int CreateBeside (const std::string& rkPath, std::string& rkWritten)
-{
-    static std::atomic<unsigned int> s_uiMade(0);
-    std::filesystem::path kPath(rkPath);
-    for (;;)
-    {
-        std::string kName = "." + kPath.filename().string() + ".saving-"
-            + std::to_string(getpid()) + "-" + std::to_string(s_uiMade++);
-        rkWritten = (kPath.parent_path() / kName).string();
-        int iFile = open(rkWritten.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        // A name an earlier process of the same number left behind.
-        if (iFile >= 0 || errno != EEXIST)
-            return iFile;
-    }
 }
 
 void ReportNotPowerOfTwo (int iWidth, int iHeight)
@@ -318,14 +353,16 @@ bool IsSafeStreamPath (const char* acPath)
 Image::Image (ImageType eType, int iWidth, int iHeight, unsigned char* aucData,
     const char* acName, bool)
     : m_eType(eType), m_iWidth(iWidth), m_iHeight(iHeight), m_iQuantity(iWidth * iHeight),
-      m_aucData(aucData), m_bEngineNamed(!acName)
+      m_aucData(aucData), m_bEngineNamed(!acName), m_bFromFile(false), m_bStamped(false),
+      m_kStamp(), m_ulStampedPixels(0)
 {
     Rename(acName ? acName : EngineName(m_uiObjectID).c_str());
 }
 
 Image::Image ()
     : m_eType(NONE), m_iWidth(0), m_iHeight(0), m_iQuantity(0), m_aucData(nullptr),
-      m_bEngineNamed(false)
+      m_bEngineNamed(false), m_bFromFile(false), m_bStamped(false), m_kStamp(),
+      m_ulStampedPixels(0)
 {
 }
 
@@ -350,6 +387,8 @@ void Image::Rename (const char* acName)
     // By identity, not by the old name: an image whose name was already
     // taken in the cache must not take the other image's entry out.
     ImageCache::Forget(this);
+    m_bFromFile = false;
+    m_bStamped = false;
     Object::SetName(acName);
     // The copy, since the argument may have pointed into the old name.
     if (GetName())
@@ -400,7 +439,11 @@ Image* Image::LoadRaw (const char* acPath, bool bCheckPowerOfTwo)
         return nullptr;
     if (Image* pkCached = FindCached(acPath))
         return pkCached;
+    return ReadRaw(acPath, bCheckPowerOfTwo);
+}
 
+Image* Image::ReadRaw (const char* acPath, bool bCheckPowerOfTwo)
+{
     FILE* pkFile = Path::Open(acPath, "rb");
     if (!pkFile)
         return nullptr;
@@ -412,7 +455,63 @@ Image* Image::LoadRaw (const char* acPath, bool bCheckPowerOfTwo)
 
     if (bCheckPowerOfTwo && (!IsPowerOfTwo(iWidth) || !IsPowerOfTwo(iHeight)))
         ReportNotPowerOfTwo(iWidth, iHeight);
-    return new Image((ImageType)iType, iWidth, iHeight, aucData, acPath, bCheckPowerOfTwo);
+    Image* pkImage = new Image((ImageType)iType, iWidth, iHeight, aucData, acPath,
+        bCheckPowerOfTwo);
+    pkImage->m_bFromFile = true;
+    return pkImage;
+}
+
+bool Image::FileStamp::Take (FILE* pkFile, const char* acName)
+{
+    bShowsChanges = false;
+    // The time before the look: a change after the look gets a later one.
+    struct timespec kNow;
+    struct stat kStatus;
+    if (clock_gettime(CLOCK_REALTIME, &kNow) != 0
+        || (pkFile ? fstat(fileno(pkFile), &kStatus)
+            : stat(Path::ToNative(acName).c_str(), &kStatus)) != 0)
+    {
+        return false;
+    }
+    ulDevice = (unsigned long long)kStatus.st_dev;
+    ulInode = (unsigned long long)kStatus.st_ino;
+    lSize = (long long)kStatus.st_size;
+    lModified = Nanoseconds(kStatus.st_mtim);
+    bShowsChanges = lModified < Nanoseconds(kNow) - gs_lTimeMargin;
+    return true;
+}
+
+bool Image::FileStamp::operator== (const FileStamp& rkOther) const
+{
+    return ulDevice == rkOther.ulDevice && ulInode == rkOther.ulInode
+        && lSize == rkOther.lSize && lModified == rkOther.lModified;
+}
+
+unsigned long long Image::PixelHash () const
+{
+    int aiSizes[3] = { (int)m_eType, m_iWidth, m_iHeight };
+    return HashBytes(HashBytes(0, aiSizes, sizeof(aiSizes)), m_aucData,
+        (size_t)GetPixelBytes());
+}
+
+bool Image::StandsForFile (const char* acName)
+{
+    if (!m_bFromFile || std::strcmp(GetName(), acName) != 0)
+        return false;
+    FileStamp kNow = {};
+    if (m_bStamped && kNow.Take(nullptr, acName) && kNow == m_kStamp
+        && PixelHash() == m_ulStampedPixels)
+    {
+        return true;
+    }
+    // Where the file's later changes will show in its stamp, the next look
+    // needs only that and the pixels.
+    if (MatchFile(acName, &kNow) != FILE_OWN_PIXELS)
+        return false;
+    m_bStamped = kNow.bShowsChanges;
+    m_kStamp = kNow;
+    m_ulStampedPixels = m_bStamped ? PixelHash() : 0;
+    return true;
 }
 
 bool Image::SaveRaw (const char* acPath) const
@@ -442,11 +541,13 @@ bool Image::WriteRaw (FILE* pkFile) const
     return bWritten;
 }
 
-Image::FileMatch Image::MatchFile (const char* acName) const
+Image::FileMatch Image::MatchFile (const char* acName, FileStamp* pkStamp) const
 {
     FILE* pkFile = Path::Open(acName, "rb");
     if (!pkFile)
         return FILE_NOT_IMAGE;
+    if (pkStamp)
+        pkStamp->Take(pkFile, nullptr);
     int iType = 0, iWidth = 0, iHeight = 0;
     long long lBytes = ReadCheckedHeader(pkFile, iType, iWidth, iHeight);
     FileMatch eMatch = FILE_NOT_IMAGE;
@@ -468,24 +569,27 @@ Image::FileMade Image::MakeFile (const char* acName) const
     // after a power cut; and the name is taken only where nothing has it,
     // so that two programs saving at once never write over each other.
     std::string kPath = Path::ToNative(acName);
+    LockedTemporary::ClearAbandoned(kPath);
     std::string kWritten;
-    int iFile = CreateBeside(kPath, kWritten);
+    int iFile = LockedTemporary::Create(kPath, kWritten);
     if (iFile < 0)
         return MADE_FAILED;
-    FILE* pkFile = fdopen(iFile, "wb");
-    if (!pkFile)
-    {
-        close(iFile);
-        unlink(kWritten.c_str());
-        return MADE_FAILED;
-    }
-    bool bWritten = WriteRaw(pkFile) && std::fflush(pkFile) == 0 && Path::Flush(iFile);
-    bWritten = (std::fclose(pkFile) == 0) && bWritten;
+    // The bytes go through a second descriptor of the same open file, so
+    // that the lock stays until the temporary's name is gone.
+    int iWriting = fcntl(iFile, F_DUPFD_CLOEXEC, 0);
+    FILE* pkFile = iWriting >= 0 ? fdopen(iWriting, "wb") : nullptr;
+    bool bWritten = pkFile && WriteRaw(pkFile) && std::fflush(pkFile) == 0
+        && Path::Flush(iFile);
+    if (pkFile)
+        bWritten = (std::fclose(pkFile) == 0) && bWritten;
+    else if (iWriting >= 0)
+        close(iWriting);
     bool bMoved = false;
     bool bPlaced = bWritten && Path::PlaceNew(kWritten, kPath, bMoved);
     int iError = errno;
     if (!bMoved)
         unlink(kWritten.c_str());
+    close(iFile);
     if (bPlaced)
     {
         FlushFolder(std::filesystem::path(kPath).parent_path());
@@ -534,8 +638,10 @@ void Image::LoadNamed (Stream& rkStream, LinkRecord* pkLink)
         return;
     }
     // The file's image stands for the record, whose pixels are thus its
-    // own.
-    m_spkStandIn = LoadRaw(GetName(), true);
+    // own: the cached one only where it holds what the file holds.
+    Image* pkCached = FindCached(GetName());
+    m_spkStandIn = pkCached && pkCached->StandsForFile(GetName()) ? pkCached
+        : ReadRaw(GetName(), true);
     if (CheckFile(rkStream, m_spkStandIn ? FILE_OWN_PIXELS : FILE_NOT_IMAGE))
         pkLink->SetObject(m_spkStandIn);
 }
@@ -616,11 +722,8 @@ void Image::TakeFileName ()
         Rename(kFirst.c_str());
         return;
     }
-    int aiSizes[3] = { (int)m_eType, m_iWidth, m_iHeight };
-    unsigned long long ulHash = HashBytes(14695981039346656037ull, aiSizes, sizeof(aiSizes));
-    ulHash = HashBytes(ulHash, m_aucData, (size_t)GetPixelBytes());
     char acHash[20];
-    std::snprintf(acHash, sizeof(acHash), "-%016llx", ulHash);
+    std::snprintf(acHash, sizeof(acHash), "-%016llx", PixelHash());
     std::string kOwn = "image" + std::to_string(m_uiObjectID) + acHash + ".tvi";
     if (kOwn != GetName() && MayTakeFileName(kOwn.c_str()))
         Rename(kOwn.c_str());
@@ -675,6 +778,10 @@ void Image::SaveNamed (Stream& rkStream) const
         eMatch = MatchFile(acName);
     else if (bWrites)
         eMatch = FILE_NOT_IMAGE;
+    // The first load that looks takes the file's stamp, so that a save
+    // costs no more than the comparison.
+    if (eMatch == FILE_OWN_PIXELS)
+        m_bFromFile = true;
     CheckFile(rkStream, eMatch);
 }
 

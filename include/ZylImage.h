@@ -28,6 +28,17 @@ namespace Zyl
 // stream saved with it, in any run of any program, loads the pixels it had
 // then, whatever IDs other runs gave their images.
 //
+// A save writes the file into a hidden temporary beside it first
+// (LockedTemporary); the next save that writes an image file in that folder
+// removes the temporaries of saves that were killed.
+//
+// A load of the record reads the file, unless the image cached under the
+// name came from that file (read from it, or written to it or found there
+// by a save, under the name it has now) and still holds what the file
+// holds. So an image of the program's own never stands in for the file,
+// nor one whose pixels changed since, nor one from a file of that name that
+// now holds other pixels (replaced, or in another folder).
+//
 // Pixel layouts: RGB888 is R, G, B and RGBA8888 is R, G, B, A, one byte
 // each; RGBA4444 and RGBA5551 are little-endian 16-bit values with R in the
 // highest bits and A in the lowest (R 15-12, G 11-8, B 7-4, A 3-0; and
@@ -67,8 +78,9 @@ public:
     void SetName (const char* acName);
 
     // Null for a null path or any failure. A cached image of that path is
-    // returned as it is. With the check on, a size that is not a power of
-    // two is reported in "ImageNotPowerOfTwo.txt" and accepted.
+    // returned as it is, without a look at the file (a stream's load looks,
+    // see above). With the check on, a size that is not a power of two is
+    // reported in "ImageNotPowerOfTwo.txt" and accepted.
     static Image* LoadRaw (const char* acPath, bool bCheckPowerOfTwo);
     // False when the file cannot be written whole; a partial file is removed.
     bool SaveRaw (const char* acPath) const;
@@ -109,6 +121,29 @@ private:
         MADE_FAILED
     };
 
+    // A file's identity and time, and whether any later change of the
+    // file will show in them.
+    struct FileStamp
+    {
+        unsigned long long ulDevice, ulInode;
+        long long lSize, lModified;
+        bool bShowsChanges;
+
+        // Of the open file, or where it is null of the file the name
+        // gives; false where the system cannot tell.
+        bool Take (FILE* pkFile, const char* acName);
+        bool operator== (const FileStamp& rkOther) const;
+    };
+
+    // The file's image, read without a look at the cache.
+    static Image* ReadRaw (const char* acPath, bool bCheckPowerOfTwo);
+    // Whether a stream's load may take this image, cached under the name,
+    // for the file the name gives: only where it came from that file and
+    // holds what the file holds.
+    bool StandsForFile (const char* acName);
+    // Of the type, the sizes and the pixels.
+    unsigned long long PixelHash () const;
+
     // The parts of the stream record after the Object part.
     void LoadNamed (Stream& rkStream, LinkRecord* pkLink);
     void LoadPixels (Stream& rkStream);
@@ -124,8 +159,9 @@ private:
     bool CheckFile (Stream& rkStream, FileMatch eMatch) const;
     // Whether a stream's load reads the file the name gives.
     static bool ReadsFile (const char* acName);
-    // The regular file under the name, read as a load reads it.
-    FileMatch MatchFile (const char* acName) const;
+    // The regular file under the name, read as a load reads it, and its
+    // stamp before the read.
+    FileMatch MatchFile (const char* acName, FileStamp* pkStamp = nullptr) const;
     // The raw file of the pixels, under the name where nothing has it yet.
     FileMade MakeFile (const char* acName) const;
     // The header and the pixels of a raw file.
@@ -152,6 +188,15 @@ private:
     SmartPointer<Image> m_spkStandIn;
     // Whether the name is one the engine gave, which a save may change.
     bool m_bEngineNamed;
+    // Whether the pixels came from the file of the image's name (read from
+    // it, or written to it or found there by a save, which is const and
+    // notes it); and, once a look at a file whose later changes show in its
+    // stamp found them there, that stamp and the pixels' hash then, so that
+    // the next look needs only the file's stamp and the pixels.
+    mutable bool m_bFromFile;
+    bool m_bStamped;
+    FileStamp m_kStamp;
+    unsigned long long m_ulStampedPixels;
 };
 
 }

@@ -4,17 +4,24 @@
 // again), named by the engine with their files there (every save after the
 // first), named by the engine in an empty folder (the first save, which
 // writes the files), and without names (the pixels in the stream). An
-// image-free save of a node with 200,000 children stands beside them. The
-// command line may pick the cases: "none" for the image-free save, or sides.
-// Each figure is the best and the median of five saves, in milliseconds.
-// Figures only; nothing is judged.
+// image-free save of a node with 200,000 children stands beside them. Then
+// the load of the stream of the images named by the program: with the
+// images cached from their files, an hour old (which a load after the
+// first takes by the files' stamps) and just written (which every load
+// compares with the files), and with none cached (every load reads the
+// files). The command line may pick the cases: "none" for the image-free
+// save, or sides. Each figure is the best and the median of five saves or
+// loads, in milliseconds. Figures only; nothing is judged.
 #include "ZylImage.h"
 #include "ZylNode.h"
 #include "ZylStream.h"
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,20 +38,20 @@ typedef std::chrono::steady_clock Clock;
 constexpr int ROUNDS = 5;
 constexpr int IMAGES = 16;
 
-// Each round runs the preparation, then times the save.
-void Report (const char* acCase, const std::function<void ()>& rkPrepare,
-    const std::function<std::vector<Object*> ()>& rkObjects)
+// Each round runs the preparation, then times the save or the load of the
+// stream, which tells whether it succeeded.
+void Time (const char* acCase, const std::function<void ()>& rkPrepare,
+    const std::function<bool (Stream&)>& rkWork)
 {
     std::vector<double> kTimes;
     for (int i = 0; i < ROUNDS; i++)
     {
         rkPrepare();
-        std::vector<Object*> kObjects = rkObjects();
         Stream kStream;
         Clock::time_point kStart = Clock::now();
-        bool bSaved = kStream.Save(kObjects);
+        bool bDone = rkWork(kStream);
         kTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - kStart).count());
-        if (!bSaved)
+        if (!bDone)
         {
             std::printf("%-44s refused: %s\n", acCase, kStream.GetError().c_str());
             return;
@@ -53,6 +60,20 @@ void Report (const char* acCase, const std::function<void ()>& rkPrepare,
     std::sort(kTimes.begin(), kTimes.end());
     std::printf("%-44s best %9.3f ms   median %9.3f ms\n", acCase, kTimes.front(),
         kTimes[kTimes.size() / 2]);
+}
+
+void Report (const char* acCase, const std::function<void ()>& rkPrepare,
+    const std::function<std::vector<Object*> ()>& rkObjects)
+{
+    Time(acCase, rkPrepare, [&] (Stream& rkStream) { return rkStream.Save(rkObjects()); });
+}
+
+void ReportLoad (const char* acCase, const std::function<void ()>& rkPrepare,
+    const std::vector<char>& rkBytes)
+{
+    Time(acCase, rkPrepare, [&] (Stream& rkStream) {
+        return rkStream.Load(rkBytes.data(), (int)rkBytes.size());
+    });
 }
 
 // Sixteen images of that side, named by the program (by their index),
@@ -83,11 +104,24 @@ std::vector<Object*> Objects (const std::vector<SmartPointer<Image>>& rkImages)
     return std::vector<Object*>(rkImages.begin(), rkImages.end());
 }
 
-// A save before the timed ones, which writes the images' files.
-void SaveOnce (const std::vector<SmartPointer<Image>>& rkImages)
+// A save before the timed ones, which writes the images' files; its bytes.
+std::vector<char> SaveOnce (const std::vector<SmartPointer<Image>>& rkImages)
 {
     Stream kStream;
-    kStream.Save(Objects(rkImages));
+    if (!kStream.Save(Objects(rkImages)))
+        return {};
+    return std::vector<char>(kStream.GetBuffer(), kStream.GetBuffer() + kStream.BufferSize());
+}
+
+// Sets the times of every file in the folder an hour back.
+void AgeFiles ()
+{
+    struct timespec akTimes[2];
+    clock_gettime(CLOCK_REALTIME, &akTimes[0]);
+    akTimes[0].tv_sec -= 3600;
+    akTimes[1] = akTimes[0];
+    for (const auto& rkEntry : std::filesystem::directory_iterator("."))
+        utimensat(AT_FDCWD, rkEntry.path().c_str(), akTimes, 0);
 }
 
 void EmptyFolder ()
@@ -129,9 +163,14 @@ int main (int iArgc, char** apcArgv)
         std::printf("16 images of %d x %d RGBA:\n", iSide, iSide);
         std::vector<SmartPointer<Image>> kImages = MakeImages(iSide, PROGRAM);
         EmptyFolder();
-        SaveOnce(kImages);
+        std::vector<char> kProgramNamed = SaveOnce(kImages);
         Report("  named by the program, files there", Nothing,
             [&] { return Objects(kImages); });
+        ReportLoad("  loaded, cached from files just written", Nothing, kProgramNamed);
+        AgeFiles();
+        ReportLoad("  loaded, cached from old files", Nothing, kProgramNamed);
+        kImages.clear();
+        ReportLoad("  loaded, none cached", Nothing, kProgramNamed);
 
         kImages = MakeImages(iSide, ENGINE);
         SaveOnce(kImages);

@@ -1,3 +1,4 @@
+#include "MountedFolder.h"
 #include "StreamSamples.h"
 #include "TestObjects.h"
 #include "ZylImage.h"
@@ -5,19 +6,24 @@
 #include "ZylTextTree.h"
 #include "ZylTexture.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 
 using namespace Zyl;
 
@@ -124,6 +130,43 @@ public:
 
 private:
     std::string m_kOld;
+};
+
+// Where a part of a test runs: the folder it is in, or a folder on a file
+// system of a MountedFolder kind, mounted for it. The working folder is the
+// first one again before the second is unmounted.
+class Place
+{
+public:
+    static const int HERE = -1;
+
+    explicit Place (int iKind)
+        : m_kHome(std::filesystem::current_path()),
+          m_pkMount(iKind == HERE ? nullptr
+              : std::make_unique<MountedFolder>((MountedFolder::Kind)iKind))
+    {
+    }
+
+    ~Place ()
+    {
+        std::error_code kError;
+        std::filesystem::current_path(m_kHome, kError);
+    }
+
+    // Empty where it can be used; otherwise why not.
+    std::string WhyNot () const
+    {
+        return m_pkMount ? m_pkMount->WhyNot() : std::string();
+    }
+
+    const std::filesystem::path& Path () const
+    {
+        return m_pkMount ? m_pkMount->Path() : m_kHome;
+    }
+
+private:
+    std::filesystem::path m_kHome;
+    std::unique_ptr<MountedFolder> m_pkMount;
 };
 
 // Runs each test in a fresh temporary working folder, so the raw files and
@@ -403,6 +446,11 @@ TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
     kExpected.Header().Top({ 1 }, 1).ObjectPart("TavImage", 1, "pic.tvi");
     EXPECT_EQ(kExpected.Bytes(), kBytes);
     EXPECT_EQ("Torva3D Image File#3#2#1#" + Pixels(spkImage), ReadFile("pic.tvi"));
+    {
+        Stream kStream;
+        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
+        EXPECT_EQ(spkImage, kStream.GetObjectAt(0));
+    }
 
     // A file of other pixels is left as it is, and the save refused.
     WriteFile("pic.tvi", "Torva3D Image File#3#1#1#WXYZ");
@@ -413,10 +461,14 @@ TEST_F(ImageFiles, StreamWritesTheNamedFileOnceAndLoadsTheCachedImage)
     }
     EXPECT_EQ("Torva3D Image File#3#1#1#WXYZ", ReadFile("pic.tvi"));
 
+    // The cached image no longer holds what the file holds; it keeps its
+    // name in the cache.
     {
         Stream kStream;
-        ASSERT_TRUE(kStream.Load(kBytes.data(), (int)kBytes.size())) << kStream.GetError();
-        EXPECT_EQ(spkImage, kStream.GetObjectAt(0));
+        Image* pkLoaded = LoadedImage(kStream, kBytes.data(), (int)kBytes.size());
+        ASSERT_NE(nullptr, pkLoaded) << kStream.GetError();
+        EXPECT_NE(spkImage, pkLoaded);
+        EXPECT_EQ("WXYZ", Pixels(pkLoaded));
     }
     EXPECT_EQ(spkImage, Image::FindCached("pic.tvi"));
 
@@ -697,6 +749,429 @@ TEST_F(ImageFiles, RunsThatSaveInOneFolderEachLoadTheirOwnPixels)
                 << "round " << iRound << ", run " << (int)ucFirst;
         }
     }
+}
+
+// Runs of a program, forked from this one while it makes no object, so that
+// their first images take the same ID: one saves a stream of an image the
+// engine names, which writes the image's file; then, for each case, another
+// holds an image under that name, or none, and loads the stream beside a
+// copy of the file. The load gives the file's pixels, and gives the image
+// the loading run held only where that came from the file (read from it, or
+// written to it or found there by a save, under that name) and still holds
+// what the file holds.
+TEST_F(ImageFiles, AStreamLoadsItsImageFileUnlessTheCachedImageCameFromItAndHoldsItStill)
+{
+    const std::string kHeader = "Torva3D Image File#3#2#2#";
+    auto SavedPixels = [] { return NewPixels(16, 1); };
+    auto OtherPixels = [] { return NewPixels(16, 100); };
+    auto RawFile = [&kHeader] (unsigned char* aucPixels) {
+        std::unique_ptr<unsigned char[]> aucOwned(aucPixels);
+        return kHeader + std::string((const char*)aucPixels, 16);
+    };
+    auto Image2x2 = [] (unsigned char* aucPixels, const char* acName = nullptr) {
+        return SmartPointer<Image>(new Image(Image::RGBA8888, 2, 2, aucPixels, acName));
+    };
+    // An hour old: so old that any change of the file changes its time.
+    auto Age = [] (const std::string& rkName) {
+        struct timespec akTimes[2];
+        clock_gettime(CLOCK_REALTIME, &akTimes[0]);
+        akTimes[0].tv_sec -= 3600;
+        akTimes[1] = akTimes[0];
+        utimensat(AT_FDCWD, rkName.c_str(), akTimes, 0);
+    };
+    auto ModifiedAt = [] (const std::string& rkName) {
+        struct stat kStatus;
+        stat(rkName.c_str(), &kStatus);
+        return kStatus.st_mtim;
+    };
+    auto SetModified = [] (const std::string& rkName, const struct timespec& rkTime) {
+        struct timespec akTimes[2] = { rkTime, rkTime };
+        utimensat(AT_FDCWD, rkName.c_str(), akTimes, 0);
+    };
+    auto RewriteInPlace = [&] (const std::string& rkName) {
+        std::fstream kFile(rkName, std::ios::in | std::ios::out | std::ios::binary);
+        kFile << RawFile(OtherPixels());
+    };
+    auto Loaded = [] (const std::string& rkName) {
+        return SmartPointer<Image>(Image::LoadRaw(rkName.c_str(), true));
+    };
+    auto LoadedAged = [&] (const std::string& rkName) {
+        Age(rkName);
+        return Loaded(rkName);
+    };
+    auto SavedByItsStream = [] (SmartPointer<Image> spkImage) {
+        Stream kStream;
+        return kStream.Save({ spkImage }) ? spkImage : nullptr;
+    };
+
+    typedef std::function<SmartPointer<Image> (const std::string& rkName)> Hold;
+    typedef std::function<void (Image* pkHeld, const std::string& rkName)> Change;
+    struct Case
+    {
+        const char* acLabel;
+        // What the loading run holds under the name before it loads.
+        Hold oHold;
+        // Where not null, what happens after a first load of the stream.
+        Change oThen;
+        bool bHeldStandsIn;
+        bool bFileReplaced;     // the file then holds the other pixels
+    };
+    const Case akCases[] = {
+        { "nothing", nullptr, nullptr, false, false },
+        { "an image the engine named, never saved",
+          [&] (const std::string&) { return Image2x2(OtherPixels()); }, nullptr, false, false },
+        { "an image the engine named of the file's pixels, never saved",
+          [&] (const std::string&) { return Image2x2(SavedPixels()); }, nullptr, false, false },
+        { "an image the program named, never saved", [&] (const std::string& rkName) {
+              return Image2x2(OtherPixels(), rkName.c_str());
+          }, nullptr, false, false },
+        { "an image the engine named of the file's pixels, saved where its file is", [&] (
+              const std::string&) { return SavedByItsStream(Image2x2(SavedPixels())); },
+          nullptr, true, false },
+        { "an image that its own stream's save wrote the file of", [&] (
+              const std::string& rkName) {
+              std::filesystem::remove(rkName);
+              return SavedByItsStream(Image2x2(SavedPixels()));
+          }, nullptr, true, false },
+        { "loaded from the file", Loaded, nullptr, true, false },
+        { "loaded from the file, then changed", [&] (const std::string& rkName) {
+              SmartPointer<Image> spkImage = Loaded(rkName);
+              spkImage->Data()[5]++;
+              return spkImage;
+          }, nullptr, false, false },
+        { "loaded from a file of the name in another folder", [&] (const std::string& rkName) {
+              std::filesystem::create_directory("other");
+              WriteFile(("other/" + rkName).c_str(), RawFile(OtherPixels()));
+              std::filesystem::current_path("other");
+              SmartPointer<Image> spkImage = Loaded(rkName);
+              std::filesystem::current_path("..");
+              return spkImage;
+          }, nullptr, false, false },
+        { "loaded from a copy of the file under another name, then renamed", [&] (
+              const std::string& rkName) {
+              std::filesystem::copy_file(rkName, "copy.tvi");
+              SmartPointer<Image> spkImage = Loaded("copy.tvi");
+              spkImage->SetName(rkName.c_str());
+              return spkImage;
+          }, nullptr, false, false },
+        // An old file: the second load looks at its stamp and the pixels.
+        { "loaded from an old file, unchanged", LoadedAged,
+          [] (Image*, const std::string&) {}, true, false },
+        { "loaded from an old file, then changed", LoadedAged,
+          [] (Image* pkHeld, const std::string&) { pkHeld->Data()[5]++; }, false, false },
+        { "loaded from an old file, then the file rewritten", LoadedAged,
+          [&] (Image*, const std::string& rkName) { RewriteInPlace(rkName); }, false, true },
+        { "loaded from an old file, then the file replaced by one of its size and time",
+          LoadedAged, [&] (Image*, const std::string& rkName) {
+              WriteFile("new.tvi", RawFile(OtherPixels()));
+              SetModified("new.tvi", ModifiedAt(rkName));
+              std::filesystem::rename("new.tvi", rkName);
+          }, false, true },
+        // A new file's time may not change with a change made at once.
+        { "loaded from a new file, then the file rewritten with its time kept", Loaded,
+          [&] (Image*, const std::string& rkName) {
+              struct timespec kModified = ModifiedAt(rkName);
+              RewriteInPlace(rkName);
+              SetModified(rkName, kModified);
+          }, false, true },
+    };
+
+    auto Run = [] (const std::function<void ()>& rkRun) {
+        pid_t iRun = fork();
+        if (iRun == 0)
+        {
+            rkRun();
+            std::_Exit(0);
+        }
+        int iStatus = 0;
+        return iRun > 0 && waitpid(iRun, &iStatus, 0) == iRun && WIFEXITED(iStatus)
+            && WEXITSTATUS(iStatus) == 0;
+    };
+    ASSERT_TRUE(Run([&] {
+        SmartPointer<Image> spkImage = Image2x2(SavedPixels());
+        Stream kStream;
+        if (!kStream.Save({ spkImage }))
+            std::_Exit(1);
+        WriteFile("saved.stream", std::string(kStream.GetBuffer(), kStream.BufferSize()));
+        WriteFile("name.txt", spkImage->GetName());
+    }));
+    const std::string kName = ReadFile("name.txt");
+    ASSERT_EQ(RawFile(SavedPixels()), ReadFile(kName.c_str()));
+    const std::filesystem::path kSaved = m_kFolder / "saved";
+    std::filesystem::create_directory(kSaved);
+    for (const std::string& rkFile : { kName, std::string("saved.stream") })
+        std::filesystem::rename(rkFile, kSaved / rkFile);
+
+    // Where the files' stamps decide, the loads run on file systems of other
+    // kinds as well.
+    for (int iPlace : { Place::HERE, (int)MountedFolder::BINDFS, (int)MountedFolder::EXFAT })
+    {
+        std::filesystem::current_path(m_kFolder);
+        Place kPlace(iPlace);
+        if (!kPlace.WhyNot().empty())
+        {
+            std::printf("Not run on a mounted file system: %s\n", kPlace.WhyNot().c_str());
+            continue;
+        }
+        for (const Case& rkCase : akCases)
+        {
+            if (iPlace != Place::HERE && !rkCase.oThen)
+                continue;
+            std::filesystem::path kLoads = kPlace.Path() / "loads";
+            std::filesystem::current_path(kPlace.Path());
+            std::filesystem::remove_all(kLoads);
+            std::filesystem::copy(kSaved, kLoads);
+            std::filesystem::current_path(kLoads);
+            ASSERT_TRUE(Run([&] {
+                SmartPointer<Image> spkHeld = rkCase.oHold ? rkCase.oHold(kName) : nullptr;
+                std::string kBytes = ReadFile("saved.stream");
+                std::string kReport;
+                if (spkHeld && kName != spkHeld->GetName())
+                    kReport = "held an image named " + std::string(spkHeld->GetName());
+                for (int iLoad = rkCase.oThen ? 0 : 1; iLoad < 2 && kReport.empty(); iLoad++)
+                {
+                    Stream kStream;
+                    Image* pkLoaded = LoadedImage(kStream, kBytes.data(), (int)kBytes.size());
+                    if (!pkLoaded)
+                        kReport = "refused: " + kStream.GetError();
+                    else if (iLoad == 1)
+                        kReport = (pkLoaded == spkHeld ? "held " : "read ") + Holding(pkLoaded);
+                    else if (pkLoaded != spkHeld)
+                        kReport = "the first load did not take the held image";
+                    else
+                        rkCase.oThen(spkHeld, kName);
+                }
+                WriteFile("report.txt", kReport);
+            })) << rkCase.acLabel << " in " << kPlace.Path();
+
+            std::string kExpected = RawFile(rkCase.bFileReplaced ? OtherPixels()
+                : SavedPixels());
+            kExpected.replace(0, kHeader.size(), "3 2x2 ");
+            EXPECT_EQ((rkCase.bHeldStandsIn ? "held " : "read ") + kExpected,
+                ReadFile("report.txt")) << rkCase.acLabel << " in " << kPlace.Path();
+        }
+    }
+}
+
+namespace
+{
+
+// The pipes of a run whose save waits in the middle of writing a file.
+int gs_iStoppedPipe = -1;
+int gs_iGoPipe = -1;
+
+void WaitToGoOn (int)
+{
+    char cByte = 1;
+    if (write(gs_iStoppedPipe, &cByte, 1) != 1)
+        return;
+    while (read(gs_iGoPipe, &cByte, 1) > 0)
+        ;
+}
+
+// Makes this run's writes past 4 KiB wait in the middle, in the signal of
+// the file size limit: it reports to the stopped pipe and goes on once the
+// go pipe is closed (the write then fails, and a save with it).
+void StopWritesPastTheLimit (int iStopped, int iGo)
+{
+    gs_iStoppedPipe = iStopped;
+    gs_iGoPipe = iGo;
+    std::signal(SIGXFSZ, WaitToGoOn);
+    struct rlimit kLimit;
+    getrlimit(RLIMIT_FSIZE, &kLimit);
+    kLimit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &kLimit);
+}
+
+// A stream of an image of that name whose file is larger than that limit.
+bool SaveLargeImage (const std::string& rkName)
+{
+    SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 64, 64, NewPixels(16384),
+        rkName.c_str());
+    Stream kStream;
+    return kStream.Save({ spkImage });
+}
+
+// A run whose save of a large image stopped in the middle of writing its
+// file, with its temporary beside the file, until iGo is closed.
+struct StoppedSave
+{
+    pid_t iRun;
+    int iGo;
+};
+
+StoppedSave StartStoppedSave (const std::string& rkName)
+{
+    int aiStopped[2] = { -1, -1 }, aiGo[2] = { -1, -1 };
+    if (pipe(aiStopped) != 0 || pipe(aiGo) != 0)
+        return { -1, -1 };
+    pid_t iRun = fork();
+    if (iRun == 0)
+    {
+        close(aiStopped[0]);
+        close(aiGo[1]);
+        StopWritesPastTheLimit(aiStopped[1], aiGo[0]);
+        SaveLargeImage(rkName);
+        std::_Exit(0);
+    }
+    close(aiStopped[1]);
+    close(aiGo[0]);
+    char cByte;
+    bool bStopped = iRun > 0 && read(aiStopped[0], &cByte, 1) == 1;
+    close(aiStopped[0]);
+    if (!bStopped)
+    {
+        close(aiGo[1]);
+        return { -1, -1 };
+    }
+    return { iRun, aiGo[1] };
+}
+
+// The hidden files in the folder whose names say that a save writes them.
+std::set<std::string> SavingFiles (const std::filesystem::path& rkFolder)
+{
+    std::set<std::string> kNames;
+    for (const auto& rkEntry : std::filesystem::directory_iterator(rkFolder))
+    {
+        std::string kName = rkEntry.path().filename().string();
+        if (kName[0] == '.' && kName.find(".saving-") != std::string::npos)
+            kNames.insert(kName);
+    }
+    return kNames;
+}
+
+}
+
+// A save killed in the middle of writing an image's file leaves the
+// temporary it wrote; the next save that writes an image file in that
+// folder, in another run (of another account too), removes it, but leaves
+// the temporary of a save under way in a third run, and every other file.
+TEST_F(ImageFiles, TheNextSaveInAFolderClearsTheTemporariesOfKilledSaves)
+{
+    struct Case
+    {
+        const char* acLabel;
+        int iPlace;                 // the working folder's
+        const char* acFolder;       // where the saves write, below the working folder
+        bool bOtherAccount;         // the next save's run
+    };
+    const Case akCases[] = {
+        { "the working folder", Place::HERE, ".", false },
+        { "a folder below", Place::HERE, "data", false },
+        { "the next save by another account", Place::HERE, ".", true },
+        { "a FUSE passthrough", MountedFolder::BINDFS, ".", false },
+        { "an exFAT drive", MountedFolder::EXFAT, ".", false },
+    };
+    // Files whose names look like a save's temporaries, which no image save
+    // wrote or which an earlier build wrote without a lock, whose save may
+    // be under way: they stay.
+    const char* const aacBystanders[] = { ".Delta.dat.saving-a1B2c3",
+        ".x.tvi.saving-4242-0", ".x.tvi.saving-0123456789abcdeg", ".saving-0123456789abcdef" };
+    const char* const acFolderBystander = ".folder.saving-0123456789abcdef";
+    const char* const acLinkBystander = ".link.tvi.saving-0123456789abcdef";
+
+    for (const Case& rkCase : akCases)
+    {
+        if (rkCase.bOtherAccount && geteuid() != 0)
+            continue;   // only the superuser may run as another account
+        std::filesystem::current_path(m_kFolder);
+        for (const auto& rkEntry : std::filesystem::directory_iterator(m_kFolder))
+            std::filesystem::remove_all(rkEntry.path());
+        Place kPlace(rkCase.iPlace);
+        if (!kPlace.WhyNot().empty())
+        {
+            std::printf("%s: not run: %s\n", rkCase.acLabel, kPlace.WhyNot().c_str());
+            continue;
+        }
+        std::filesystem::current_path(kPlace.Path());
+        std::filesystem::path kFolder = rkCase.acFolder;
+        std::filesystem::create_directories(kFolder);
+        chmod(m_kFolder.c_str(), 0755);
+        chmod(kFolder.c_str(), 0777);
+
+        StoppedSave kKilled = StartStoppedSave((kFolder / "killed.tvi").string());
+        ASSERT_GT(kKilled.iRun, 0) << rkCase.acLabel;
+        std::set<std::string> kKilledFiles = SavingFiles(kFolder);
+        // Its save, while the other is under way, leaves that one's.
+        StoppedSave kLive = StartStoppedSave((kFolder / "live.tvi").string());
+        ASSERT_GT(kLive.iRun, 0) << rkCase.acLabel;
+        std::set<std::string> kLiveFiles = SavingFiles(kFolder);
+        ASSERT_EQ(1u, kKilledFiles.size()) << rkCase.acLabel;
+        ASSERT_EQ(2u, kLiveFiles.size()) << rkCase.acLabel;
+        kLiveFiles.erase(*kKilledFiles.begin());
+        kill(kKilled.iRun, SIGKILL);
+        waitpid(kKilled.iRun, nullptr, 0);
+
+        std::set<std::string> kStaying = kLiveFiles;
+        for (const char* acName : aacBystanders)
+        {
+            WriteFile((kFolder / acName).c_str(), "not a temporary of an image save");
+            kStaying.insert(acName);
+        }
+        std::filesystem::create_directory(kFolder / acFolderBystander);
+        kStaying.insert(acFolderBystander);
+        // Where the file system has links.
+        std::error_code kNoLinks;
+        WriteFile((kFolder / "Delta.dat").c_str(), "a file a link leads to");
+        std::filesystem::create_symlink("Delta.dat", kFolder / acLinkBystander, kNoLinks);
+        if (!kNoLinks)
+            kStaying.insert(acLinkBystander);
+
+        pid_t iNext = fork();
+        if (iNext == 0)
+        {
+            if (rkCase.bOtherAccount && (setgid(65534) != 0 || setuid(65534) != 0))
+                std::_Exit(2);
+            SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+                (kFolder / "next.tvi").c_str());
+            Stream kStream;
+            std::_Exit(kStream.Save({ spkImage }) ? 0 : 1);
+        }
+        int iStatus = -1;
+        waitpid(iNext, &iStatus, 0);
+        EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << rkCase.acLabel;
+        EXPECT_EQ(kStaying, SavingFiles(kFolder)) << rkCase.acLabel;
+        EXPECT_TRUE(std::filesystem::exists(kFolder / "next.tvi")) << rkCase.acLabel;
+
+        // The save under way goes on, fails, and takes its temporary away.
+        close(kLive.iGo);
+        waitpid(kLive.iRun, nullptr, 0);
+        for (const std::string& rkName : kLiveFiles)
+            kStaying.erase(rkName);
+        EXPECT_EQ(kStaying, SavingFiles(kFolder)) << rkCase.acLabel;
+        EXPECT_FALSE(std::filesystem::exists(kFolder / "killed.tvi")) << rkCase.acLabel;
+        EXPECT_FALSE(std::filesystem::exists(kFolder / "live.tvi")) << rkCase.acLabel;
+    }
+}
+
+// A save under way holds its temporary against the saves of its own run's
+// other threads as well.
+TEST_F(ImageFiles, ASaveLeavesTheTemporaryOfASaveUnderWayInAnotherThread)
+{
+    // In a run of its own, for the file size limit and the signal.
+    pid_t iRun = fork();
+    if (iRun == 0)
+    {
+        int aiStopped[2] = { -1, -1 }, aiGo[2] = { -1, -1 };
+        if (pipe(aiStopped) != 0 || pipe(aiGo) != 0)
+            std::_Exit(2);
+        StopWritesPastTheLimit(aiStopped[1], aiGo[0]);
+        std::thread kUnderWay([] { SaveLargeImage("live.tvi"); });
+        char cByte;
+        bool bStopped = read(aiStopped[0], &cByte, 1) == 1;
+        std::set<std::string> kUnderWayFiles = SavingFiles(".");
+        SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+            "next.tvi");
+        Stream kStream;
+        bool bSaved = kStream.Save({ spkImage });
+        bool bLeft = kUnderWayFiles.size() == 1 && SavingFiles(".") == kUnderWayFiles;
+        close(aiGo[1]);
+        kUnderWay.join();
+        std::_Exit(bStopped && bSaved && bLeft && SavingFiles(".").empty() ? 0 : 1);
+    }
+    int iStatus = -1;
+    ASSERT_EQ(iRun, waitpid(iRun, &iStatus, 0));
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
 }
 
 TEST_F(ImageFiles, StreamNamedImagesShareTheirFileImage)
