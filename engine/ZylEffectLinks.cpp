@@ -85,7 +85,6 @@ int EffectLinks::CountPresent (const Row& rkRow)
 
 void EffectLinks::AddTrees (const Node& rkNode, TextTree* pkTree, const Row& rkRow)
 {
-    PrintMarks::Scope kPrint(&rkNode);
     pkTree->SetChild(0, rkNode.Node::PrintTree());
     int iChild = 1;
     for (Object* pkObject : rkRow)
