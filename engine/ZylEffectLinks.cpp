@@ -1,6 +1,7 @@
 #include "ZylEffectLinks.h"
 #include "ZylNameSearch.h"
 #include "ZylPrintMarks.h"
+#include "ZylTriMesh.h"
 
 namespace Zyl
 {
@@ -64,11 +65,17 @@ void EffectLinks::RegisterIn (const Row& rkRow, Stream& rkStream)
         rkStream.RegisterLink(pkObject);
 }
 
-void EffectLinks::SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream)
+void EffectLinks::SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream,
+    size_t uiPlane)
 {
     rkStream.WriteOwnChildLink(rkRow[0]);
     for (size_t i = 1; i < rkRow.size(); i++)
-        rkStream.WriteLink(rkRow[i]);
+    {
+        if (i == uiPlane)
+            rkStream.WriteHeldMeshLink(static_cast<const TriMesh*>(rkRow[i]));
+        else
+            rkStream.WriteLink(rkRow[i]);
+    }
     rkStream.DeferHeldLinks(&rkNode, rkRow);
 }
 

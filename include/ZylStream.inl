@@ -95,14 +95,4 @@ T* Stream::ResolveOwnChild (LinkRecord* pkLink)
     return HasError() ? nullptr : pkObject;
 }
 
-template <class T>
-T* Stream::ResolveParentless (LinkRecord* pkLink, const char* acFault)
-{
-    int iRecord = -1;
-    T* pkObject = static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
-    if (pkObject)
-        m_kParentless.emplace_back(iRecord, acFault);
-    return pkObject;
-}
-
 }
