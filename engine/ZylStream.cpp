@@ -313,16 +313,10 @@ void Stream::CountHeldMesh (int iRecord, const TriMesh& rkMesh, const char* acPa
         m_kHeldMeshes.emplace_back(iRecord, lElements);
 }
 
-bool Stream::CountPlace (int iRecord, long long lWork, long long& rlCounted)
+void Stream::MakePlaces ()
 {
-    // Made at the first such link: most streams have none. Every record
-    // is known by now, a save's too.
-    if (m_kPlaces.empty())
-        m_kPlaces.assign(m_kParents.size(), 0);
-    if (m_kPlaces[(size_t)iRecord]++ == 0)
-        return true;
-    rlCounted += lWork;
-    return false;
+    // Every record is known by now, a save's too.
+    m_kPlaces.assign(m_kParents.size(), 0);
 }
 
 bool Stream::CheckLoadable (Factory oFactory)

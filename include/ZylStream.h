@@ -287,8 +287,10 @@ private:
     void CheckSharedMeshes ();
     // Counts a link to the record's object, through which the passes work
     // on lWork of it: every link after its first adds lWork to rlCounted.
-    // True for the object's first.
+    // True for the object's first. The counts are made at the first such
+    // link: most streams have none.
     bool CountPlace (int iRecord, long long lWork, long long& rlCounted);
+    void MakePlaces ();
     void CountHeldMesh (int iRecord, const TriMesh& rkMesh, const char* acParentlessFault);
     // Counts steps that an update takes (see MAX_UPDATE_STEPS): false once
     // those counted together pass the bound.

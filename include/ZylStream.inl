@@ -77,6 +77,17 @@ T* Stream::ReadNewArray (int iCount)
     return akArray;
 }
 
+inline bool Stream::CountPlace (int iRecord, long long lWork, long long& rlCounted)
+{
+    // Inline: a region's every doorway comes through here.
+    if (m_kPlaces.empty())
+        MakePlaces();
+    if (m_kPlaces[(size_t)iRecord]++ == 0)
+        return true;
+    rlCounted += lWork;
+    return false;
+}
+
 template <class T>
 T* Stream::ResolveLink (LinkRecord* pkLink)
 {
