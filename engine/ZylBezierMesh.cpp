@@ -211,7 +211,7 @@ void BezierMesh::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     }
 
     // A node recorded after this mesh may still take its mesh as a child.
-    TriMesh* pkMesh = rkStream.ResolveParentless<TriMesh>(pkLink, gs_acMeshWithParent);
+    TriMesh* pkMesh = rkStream.ResolveHeldMesh(pkLink, gs_acMeshWithParent);
     if (rkStream.HasError())
         return;
     if (!pkMesh)
@@ -248,7 +248,7 @@ void BezierMesh::StreamSave (Stream& rkStream) const
     rkStream.Write(m_iLevel);
     for (int i = 0; i < m_iPatchQuantity; i++)
         rkStream.WriteLink(m_aspkPatch[i]);
-    rkStream.WriteParentlessLink(m_spkMesh, gs_acMeshWithParent);
+    rkStream.WriteHeldMeshLink(m_spkMesh, gs_acMeshWithParent);
     // The mesh can be changed through a handle from a stream or the name
     // search; it is not saved in a form the loader refuses.
     if (const char* acFault = FindMeshFault(*m_spkMesh))

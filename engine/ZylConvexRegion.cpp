@@ -117,7 +117,7 @@ void ConvexRegion::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     BspNode::StreamLink(rkStream, pkLink);
     for (size_t i = 0; i < m_kPortals.size() && !rkStream.HasError(); i++)
-        m_kPortals[i] = rkStream.ResolveLink<Portal>(pkLink);
+        m_kPortals[i] = rkStream.ResolveDoorway(pkLink);
 }
 
 bool ConvexRegion::StreamRegister (Stream& rkStream) const
@@ -134,7 +134,7 @@ void ConvexRegion::StreamSave (Stream& rkStream) const
     BspNode::StreamSave(rkStream);
     rkStream.Write(GetPortalQuantity());
     for (const SmartPointer<Portal>& rspkPortal : m_kPortals)
-        rkStream.WriteLink(rspkPortal);
+        rkStream.WriteDoorwayLink(rspkPortal);
 }
 
 int ConvexRegion::GetMemorySize () const

@@ -1,6 +1,7 @@
 #include "ZylEffectLinks.h"
 #include "ZylNameSearch.h"
 #include "ZylPrintMarks.h"
+#include "ZylTriMesh.h"
 
 namespace Zyl
 {
@@ -64,11 +65,17 @@ void EffectLinks::RegisterIn (const Row& rkRow, Stream& rkStream)
         rkStream.RegisterLink(pkObject);
 }
 
-void EffectLinks::SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream)
+void EffectLinks::SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream,
+    size_t uiPlane)
 {
     rkStream.WriteOwnChildLink(rkRow[0]);
     for (size_t i = 1; i < rkRow.size(); i++)
-        rkStream.WriteLink(rkRow[i]);
+    {
+        if (i == uiPlane)
+            rkStream.WriteHeldMeshLink(static_cast<const TriMesh*>(rkRow[i]));
+        else
+            rkStream.WriteLink(rkRow[i]);
+    }
     rkStream.DeferHeldLinks(&rkNode, rkRow);
 }
 
@@ -85,7 +92,6 @@ int EffectLinks::CountPresent (const Row& rkRow)
 
 void EffectLinks::AddTrees (const Node& rkNode, TextTree* pkTree, const Row& rkRow)
 {
-    PrintMarks::Scope kPrint(&rkNode);
     pkTree->SetChild(0, rkNode.Node::PrintTree());
     int iChild = 1;
     for (Object* pkObject : rkRow)

@@ -7,7 +7,7 @@ void NameSearch::Start (Object* pkObject)
 {
     if (VisitWord::EndFinished() && pkObject->m_kVisit.TakeEntry())
         return;
-    VisitWord::Start(VisitWord::MARKING);
+    VisitWord::Start();
     pkObject->m_kVisit.Enter();
 }
 

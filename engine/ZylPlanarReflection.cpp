@@ -102,7 +102,7 @@ void PlanarReflection::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     // In record order: the elements of a braced list are evaluated in turn.
     rkStream.DeferHeldLinks(this, {
         rkStream.ResolveOwnChild<Spatial>(pkLink),
-        rkStream.ResolveLink<TriMesh>(pkLink) });
+        rkStream.ResolveHeldMesh(pkLink) });
 }
 
 void PlanarReflection::TakeHeldLinks (Object* const* apkLinks)
@@ -128,7 +128,7 @@ void PlanarReflection::StreamSave (Stream& rkStream) const
     rkStream.Write(m_kPointOnPlane);
     rkStream.Write(m_iStencilValue);
     rkStream.Write(m_fReflectance);
-    EffectLinks::SaveLinks(*this, GetLinks(), rkStream);
+    EffectLinks::SaveLinks(*this, GetLinks(), rkStream, PLANE_LINK);
 }
 
 int PlanarReflection::GetMemorySize () const

@@ -114,7 +114,7 @@ void PlanarShadow::StreamLink (Stream& rkStream, LinkRecord* pkLink)
     // In record order: the elements of a braced list are evaluated in turn.
     rkStream.DeferHeldLinks(this, {
         rkStream.ResolveOwnChild<Spatial>(pkLink),
-        rkStream.ResolveLink<TriMesh>(pkLink),
+        rkStream.ResolveHeldMesh(pkLink),
         rkStream.ResolveLink<Light>(pkLink) });
 }
 
@@ -141,7 +141,7 @@ void PlanarShadow::StreamSave (Stream& rkStream) const
     rkStream.Write(m_kNormal);
     rkStream.Write(m_kPointOnPlane);
     rkStream.Write(m_iStencilValue);
-    EffectLinks::SaveLinks(*this, GetLinks(), rkStream);
+    EffectLinks::SaveLinks(*this, GetLinks(), rkStream, PLANE_LINK);
 }
 
 int PlanarShadow::GetMemorySize () const

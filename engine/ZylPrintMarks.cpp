@@ -15,13 +15,6 @@ PrintMarks::Entry::~Entry ()
     ms_pkEntering = m_pkOuter;
 }
 
-const Object* PrintMarks::Scope::Open (const Object* pkNode)
-{
-    if (!(TakeEntry(pkNode) && VisitWord::Marking()))
-        VisitWord::Start(VisitWord::MARKING);
-    return pkNode;
-}
-
 bool PrintMarks::TakeEntry (const Object* pkObject)
 {
     if (ms_pkEntering != pkObject)
@@ -34,9 +27,8 @@ bool PrintMarks::TakeEntry (const Object* pkObject)
 void PrintMarks::Mark (const Object* pkObject)
 {
     if (!TakeEntry(pkObject))
-        VisitWord::Start(VisitWord::PLAIN);
-    else if (VisitWord::Marking())
-        pkObject->m_kVisit.Enter();
+        VisitWord::Start();
+    pkObject->m_kVisit.Enter();
 }
 
 TextTree* PrintMarks::TreeOf (const Object* pkLinked)

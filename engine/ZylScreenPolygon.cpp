@@ -119,7 +119,7 @@ void ScreenPolygon::StreamLink (Stream& rkStream, LinkRecord* pkLink)
 {
     Object::StreamLink(rkStream, pkLink);
     if (rkStream.GetVersion() >= MESH_LINK_VERSION)
-        m_spkMesh = rkStream.ResolveLink<TriMesh>(pkLink);
+        m_spkMesh = rkStream.ResolveHeldMesh(pkLink);
     else
         LinkPolygonStates(rkStream, pkLink);
 }
@@ -147,7 +147,7 @@ bool ScreenPolygon::StreamRegister (Stream& rkStream) const
 void ScreenPolygon::StreamSave (Stream& rkStream) const
 {
     Object::StreamSave(rkStream);
-    rkStream.WriteLink(m_spkMesh);
+    rkStream.WriteHeldMeshLink(m_spkMesh);
 }
 
 int ScreenPolygon::GetMemorySize () const

@@ -4,6 +4,7 @@
 #include "ZylFactoryMap.h"
 #include "ZylNode.h"
 #include "ZylThreadSpare.h"
+#include "ZylTriMesh.h"
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -32,7 +33,7 @@ Stream::Stream ()
       m_bRegistering(false),
       m_iLinking(-1), m_bSaving(false), m_bSavedIDs(false), m_bPortalLinks(false),
       m_acRecordFault(nullptr), m_acLinkFault(nullptr),
-      m_lUpdateSteps(0)
+      m_lUpdateSteps(0), m_lDoorwaySteps(0), m_lSharedMeshElements(0)
 {
 }
 
@@ -73,6 +74,10 @@ void Stream::ClearChecks ()
     m_acRecordFault = nullptr;
     m_acLinkFault = nullptr;
     m_lUpdateSteps = 0;
+    std::vector<int>().swap(m_kPlaces);
+    m_lDoorwaySteps = 0;
+    m_lSharedMeshElements = 0;
+    m_kHeldMeshes.clear();
     m_iLinking = -1;
     m_bSaving = false;
     m_bSavedIDs = false;
@@ -265,11 +270,53 @@ void Stream::WriteOwnChildLink (const Object* pkChild)
         CheckOwnChild(m_iLinking, iChild);
 }
 
-void Stream::WriteParentlessLink (const Spatial* pkSpatial, const char* acFault)
+Portal* Stream::ResolveDoorway (LinkRecord* pkLink)
 {
-    int iRecord = WriteKeptLink(pkSpatial);
+    int iRecord = -1;
+    Portal* pkDoorway = static_cast<Portal*>(ResolveRecord(pkLink, Portal::ms_kTypeRecord,
+        iRecord));
+    if (pkDoorway)
+        CountPlace(iRecord, pkDoorway->GetVertexQuantity(), m_lDoorwaySteps);
+    return pkDoorway;
+}
+
+void Stream::WriteDoorwayLink (const Portal* pkDoorway)
+{
+    int iRecord = WriteKeptLink(pkDoorway);
     if (iRecord >= 0)
-        m_kParentless.emplace_back(iRecord, acFault);
+        CountPlace(iRecord, pkDoorway->GetVertexQuantity(), m_lDoorwaySteps);
+}
+
+TriMesh* Stream::ResolveHeldMesh (LinkRecord* pkLink, const char* acParentlessFault)
+{
+    int iRecord = -1;
+    TriMesh* pkMesh = static_cast<TriMesh*>(ResolveRecord(pkLink, TriMesh::ms_kTypeRecord,
+        iRecord));
+    if (pkMesh)
+        CountHeldMesh(iRecord, *pkMesh, acParentlessFault);
+    return pkMesh;
+}
+
+void Stream::WriteHeldMeshLink (const TriMesh* pkMesh, const char* acParentlessFault)
+{
+    int iRecord = WriteKeptLink(pkMesh);
+    if (iRecord >= 0)
+        CountHeldMesh(iRecord, *pkMesh, acParentlessFault);
+}
+
+void Stream::CountHeldMesh (int iRecord, const TriMesh& rkMesh, const char* acParentlessFault)
+{
+    if (acParentlessFault)
+        m_kParentless.emplace_back(iRecord, acParentlessFault);
+    long long lElements = (long long)rkMesh.VertexQuantity() + rkMesh.TriangleQuantity();
+    if (CountPlace(iRecord, lElements, m_lSharedMeshElements))
+        m_kHeldMeshes.emplace_back(iRecord, lElements);
+}
+
+void Stream::MakePlaces ()
+{
+    // Every record is known by now, a save's too.
+    m_kPlaces.assign(m_kParents.size(), 0);
 }
 
 bool Stream::CheckLoadable (Factory oFactory)
@@ -764,6 +811,8 @@ void Stream::CheckLinks ()
         CheckLinkRuns();
     if (!HasError())
         CheckUpdateSteps();
+    if (!HasError())
+        CheckSharedMeshes();
 }
 
 void Stream::LinkControllers ()
@@ -903,6 +952,21 @@ void Stream::CheckUpdateSteps ()
             return;
         }
     }
+    if (!CountUpdateSteps(m_lDoorwaySteps))
+        SetError("doorways listed again, whose updates take longer than a stream may give");
+}
+
+void Stream::CheckSharedMeshes ()
+{
+    // A mesh that is a child is drawn, picked and printed there too.
+    long long lElements = m_lSharedMeshElements;
+    for (const std::pair<int, long long>& rkMesh : m_kHeldMeshes)
+    {
+        if (m_kParents[(size_t)rkMesh.first] >= 0)
+            lElements += rkMesh.second;
+    }
+    if (lElements > MAX_SHARED_MESH_ELEMENTS)
+        SetError("mesh held in more places than a stream may give");
 }
 
 void Stream::LinkHeldObjects ()

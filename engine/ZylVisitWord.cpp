@@ -40,14 +40,10 @@ public:
     }
 };
 
-void VisitWord::Start (Kind eKind)
+void VisitWord::Start ()
 {
     EndFinished();
-    // With no pass under way nothing is marked, which a plain pass needs.
-    if (eKind == MARKING)
-        Push(gs_uiLastId.fetch_add(4, std::memory_order_relaxed) + 4);
-    else if (ms_iDepth > 0)
-        Push(PLAIN_PASS);
+    Push(gs_uiLastId.fetch_add(4, std::memory_order_relaxed) + 4);
 }
 
 void VisitWord::Push (std::uintptr_t uiPass)
@@ -58,8 +54,8 @@ void VisitWord::Push (std::uintptr_t uiPass)
         MakeRoom(2);
         Append(nullptr, (std::uintptr_t)ms_iFollowedBefore);
         Append(nullptr, ms_uiPass);
-        // The outermost pass marks, since a plain one is never started
-        // alone; the ids of the passes under way are its and later ones.
+        // The ids of the passes under way are the outermost's and later
+        // ones.
         if (ms_iDepth == 1)
             ms_uiKeepFrom = ms_uiPass;
     }
@@ -80,7 +76,7 @@ void VisitWord::EndPass ()
     if (ms_iDepth == 1)
     {
         ms_iDepth = 0;
-        ms_uiPass = PLAIN_PASS;
+        ms_uiPass = NO_PASS;
         ms_iFollowedBefore = -1;
         return;
     }

@@ -50,8 +50,11 @@ public:
         std::vector<Object*>& rkObjects);
     static void RegisterIn (const Row& rkRow, Stream& rkStream);
     // Writes the links of the node's record and names them to the stream as
-    // its link step takes them.
-    static void SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream);
+    // its link step takes them: the link at uiPlane, unless that is 0 (the
+    // child's), is a mesh the node draws as its own (a mirror or a shadow's
+    // plane, Stream::WriteHeldMeshLink).
+    static void SaveLinks (const Node& rkNode, const Row& rkRow, Stream& rkStream,
+        size_t uiPlane = 0);
     static int CountPresent (const Row& rkRow);
     // The node's Node part as the tree's child 0, then the present objects'
     // trees: the node's print (see PrintMarks), so that an object the print

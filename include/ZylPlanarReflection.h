@@ -52,6 +52,8 @@ public:
 
 protected:
     static constexpr int LINK_QUANTITY = 2;
+    // The plane's place among the links.
+    static constexpr size_t PLANE_LINK = 1;
 
     // The links of the node's record, in record order, once the stream that
     // loads the node has checked them.

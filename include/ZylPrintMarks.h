@@ -8,20 +8,20 @@ namespace Zyl
 
 class TextTree;
 
-// The print tree of an effect node shows the trees of its links, and those
-// objects may be shown elsewhere in the same print: the objects node is
-// also the node's child, and a held object may be another effect node's
-// child or link. Shown in full at every place, effect nodes nested a few
-// dozen deep would print more lines than memory holds. So an effect node's
-// print is a marking pass (see VisitWord): each object printed is marked,
-// and a link to an object that the print has shown already gets a short
-// tree instead: its type line and "printed above". An effect node printed
-// as a link or child of a marking print is part of that print (its tree
-// shows "printed above" for what the trees before it showed), which keeps
-// nested effect nodes' trees as large as what they hold. Other prints mark
-// nothing; an effect node printed as part of one starts a marking print of
-// its own, as does one that a class prints from its print or search (a
-// hook).
+// A print tree shows the trees of the objects each object links to, and
+// one object may be linked from many places in the same print: a render
+// state, light, texture or image shared by many holders, a mesh that many
+// Bezier meshes, screen polygons, mirrors or shadows hold, an effect node's
+// objects node that is also its child, a held object that is another
+// effect node's child or link. Shown in full at every place, a print would
+// cost the linked object's whole tree for each four-byte link of a stream,
+// and effect nodes nested a few dozen deep would print more lines than
+// memory holds. So every print is a marking pass (see VisitWord): each
+// object printed is marked, and a link to an object that the print has
+// shown already gets a short tree instead: its type line and "printed
+// above". An object printed as a link or child of a print is part of that
+// print; any other print of an object starts a print of its own, as does
+// one that a class prints from its print or search (a hook).
 //
 // Every print of a link or child goes through TreeOf, which tells the
 // print under way from one a hook starts; a class's print calls its base's
@@ -29,6 +29,17 @@ class TextTree;
 // link's begins).
 class PrintMarks
 {
+public:
+    // Object's part of every print: the object goes on with the print that
+    // printed it as a link or child (once prints and searches started
+    // before it, by its class, have ended), or starts a print of its own;
+    // either way it is marked.
+    static void Mark (const Object* pkObject);
+
+    // The linked object's whole tree, or its short tree when the print
+    // under way has shown it already.
+    static TextTree* TreeOf (const Object* pkLinked);
+
 private:
     // The object whose print the print under way enters, for as long as
     // that print runs: Object's part of it takes it as the print's own.
@@ -45,32 +56,6 @@ private:
         VisitWord::Following m_kFollowing;
     };
 
-public:
-    // An effect node's print: a marking print of its own, or part of the
-    // marking print that printed it as a link or child.
-    class Scope
-    {
-    public:
-        explicit Scope (const Object* pkNode) : m_kEntry(Open(pkNode)) {}
-
-    private:
-        // Opens the node's marking print unless it is part of one.
-        static const Object* Open (const Object* pkNode);
-
-        Entry m_kEntry;
-    };
-
-    // Object's part of every print: the object goes on with the print that
-    // printed it as a link or child (once prints and searches started
-    // before it, by its class, have ended), marked if that print marks;
-    // else it starts a print that marks nothing.
-    static void Mark (const Object* pkObject);
-
-    // The linked object's whole tree, or its short tree when the print
-    // under way marks and has shown it already.
-    static TextTree* TreeOf (const Object* pkLinked);
-
-private:
     // Whether the object is the one the print under way is entering (the
     // first time only); if so, takes it.
     static bool TakeEntry (const Object* pkObject);

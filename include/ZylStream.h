@@ -18,7 +18,9 @@ namespace Zyl
 {
 
 class Node;
+class Portal;
 class Spatial;
+class TriMesh;
 
 // The byte buffer in which engine objects write and read their stream
 // records, with the link map that turns references into IDs and back.
@@ -79,8 +81,19 @@ public:
     // loads controls a render state: an update runs each at most once. The
     // rest of a controller's work its record pays for (a morph controller's
     // targets, a particle or point controller's arrays, a keyframe
-    // controller's keys).
+    // controller's keys). An update also moves the vertices of each doorway
+    // once for every link from a region to it: the links after a doorway's
+    // first count its vertices (ResolveDoorway).
     static constexpr long long MAX_UPDATE_STEPS = 1 << 22;
+    // The most vertices and triangles of meshes drawn, picked and printed
+    // again on account of links that no bytes of the meshes pay for: a
+    // mesh's places are its links from Bezier meshes, screen polygons,
+    // mirrors and shadows (ResolveHeldMesh) and its place as a child, and
+    // each place after its first counts the mesh's vertices and triangles,
+    // which the passes work on all of at every place. Far above what any
+    // scene meant to be drawn holds again, and yet the picks and draws that
+    // a hostile stream asks for end within a second or two.
+    static constexpr long long MAX_SHARED_MESH_ELEMENTS = 1 << 20;
 
     Stream ();
     ~Stream ();
@@ -159,12 +172,18 @@ public:
     // Node part has linked: an object that is not one is an error.
     template <class T> T* ResolveOwnChild (LinkRecord* pkLink);
     void WriteOwnChildLink (const Object* pkChild);
-    // The same for a link to an element that must come out of the load
-    // without a parent. The record that gives it one may be linked later,
-    // so the stream checks once every record is linked; one with a parent
-    // then fails the load with the given message.
-    template <class T> T* ResolveParentless (LinkRecord* pkLink, const char* acFault);
-    void WriteParentlessLink (const Spatial* pkSpatial, const char* acFault);
+    // The same for a region's link to a doorway, whose vertices an update
+    // moves at every such link (see MAX_UPDATE_STEPS).
+    Portal* ResolveDoorway (LinkRecord* pkLink);
+    void WriteDoorwayLink (const Portal* pkDoorway);
+    // The same for a link to a mesh that the linking object draws, picks or
+    // prints as its own (see MAX_SHARED_MESH_ELEMENTS). With a fault given,
+    // the mesh must come out of the load without a parent: the record that
+    // gives it one may be linked later, so the stream checks once every
+    // record is linked; one with a parent then fails the load with that
+    // message.
+    TriMesh* ResolveHeldMesh (LinkRecord* pkLink, const char* acParentlessFault = nullptr);
+    void WriteHeldMeshLink (const TriMesh* pkMesh, const char* acParentlessFault = nullptr);
     // A fault of a record's own values, which its load step refuses: a load
     // fails at once; a save once every record is written, before any fault
     // of the links, as the load of its bytes would.
@@ -260,8 +279,19 @@ private:
     // Every listed controller controls the object whose list holds it, and
     // every controller of an object is in that object's list.
     void CheckControllerLists ();
-    // The controllers' updates take MAX_UPDATE_STEPS steps at most.
+    // The controllers' updates and the doorways' vertices moved again take
+    // MAX_UPDATE_STEPS steps at most.
     void CheckUpdateSteps ();
+    // The meshes' places after their first hold MAX_SHARED_MESH_ELEMENTS
+    // vertices and triangles at most.
+    void CheckSharedMeshes ();
+    // Counts a link to the record's object, through which the passes work
+    // on lWork of it: every link after its first adds lWork to rlCounted.
+    // True for the object's first. The counts are made at the first such
+    // link: most streams have none.
+    bool CountPlace (int iRecord, long long lWork, long long& rlCounted);
+    void MakePlaces ();
+    void CountHeldMesh (int iRecord, const TriMesh& rkMesh, const char* acParentlessFault);
     // Counts steps that an update takes (see MAX_UPDATE_STEPS): false once
     // those counted together pass the bound.
     bool CountUpdateSteps (long long lSteps);
@@ -449,6 +479,15 @@ private:
     const char* m_acLinkFault;
     // The update steps counted so far.
     long long m_lUpdateSteps;
+    // Per record, the links counted to its object (CountPlace), made at the
+    // first; the vertices the doorways' links after their first move, and
+    // the vertices and triangles of the meshes' links after their first;
+    // each mesh linked, with its vertices and triangles, whose place as a
+    // child counts too.
+    std::vector<int> m_kPlaces;
+    long long m_lDoorwaySteps;
+    long long m_lSharedMeshElements;
+    std::vector<std::pair<int, long long>> m_kHeldMeshes;
     std::string m_kError;
 };
 

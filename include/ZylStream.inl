@@ -77,6 +77,17 @@ T* Stream::ReadNewArray (int iCount)
     return akArray;
 }
 
+inline bool Stream::CountPlace (int iRecord, long long lWork, long long& rlCounted)
+{
+    // Inline: a region's every doorway comes through here.
+    if (m_kPlaces.empty())
+        MakePlaces();
+    if (m_kPlaces[(size_t)iRecord]++ == 0)
+        return true;
+    rlCounted += lWork;
+    return false;
+}
+
 template <class T>
 T* Stream::ResolveLink (LinkRecord* pkLink)
 {
@@ -93,16 +104,6 @@ T* Stream::ResolveOwnChild (LinkRecord* pkLink)
         return nullptr;
     CheckOwnChild(IndexOf(pkLink), iRecord);
     return HasError() ? nullptr : pkObject;
-}
-
-template <class T>
-T* Stream::ResolveParentless (LinkRecord* pkLink, const char* acFault)
-{
-    int iRecord = -1;
-    T* pkObject = static_cast<T*>(ResolveRecord(pkLink, T::ms_kTypeRecord, iRecord));
-    if (pkObject)
-        m_kParentless.emplace_back(iRecord, acFault);
-    return pkObject;
 }
 
 }

@@ -11,7 +11,7 @@ class Object;
 
 // The one word that every object lends to the passes that must not
 // allocate per object or keep tables of their own: the name searches, the
-// print of effect nodes (PrintMarks) and the release. It holds one of
+// prints (PrintMarks) and the release. It holds one of
 //   0                    no pass has entered the object;
 //   an id                the last pass that entered the object (a multiple
 //                        of four, never 0);
@@ -27,8 +27,8 @@ class Object;
 //
 // Passes nest to any depth and in any order: a class's search or print may
 // start a search or print of its own (a hook), which may start another.
-// Each pass that marks takes an id never given before and marks what it
-// enters with it, so it sees exactly what it would see alone. A pass nested
+// Each pass takes an id never given before and marks what it enters with
+// it, so it sees exactly what it would see alone. A pass nested
 // in others overwrites marks that the passes under it still read: it keeps
 // each word it overwrites that holds the mark of a pass still under way
 // (ids only grow, so that is one compare against the id of the outermost
@@ -62,14 +62,6 @@ class Object;
 class VisitWord
 {
 public:
-    // Searches and effect nodes' prints mark the objects they enter; other
-    // prints mark nothing, and so hide the marks of the passes under them.
-    enum Kind
-    {
-        MARKING,
-        PLAIN
-    };
-
     // A link or child that the pass under way follows, for as long as the
     // linked object's search or print runs. Passes started meanwhile end
     // with it: they follow nothing by then.
@@ -100,7 +92,7 @@ public:
 
     // A new pass on this thread, after those that have ended: it is nested
     // in those under way.
-    static void Start (Kind eKind);
+    static void Start ();
 
     // Ends the passes on this thread that follow nothing; true when there
     // were any.
@@ -112,10 +104,7 @@ public:
         return true;
     }
 
-    static bool Marking () { return ms_uiPass != PLAIN_PASS; }
-
-    // Marks the object as entered by the marking pass under way on this
-    // thread. False when that pass entered it before or the object waits to
+    // Marks the object as entered by the pass under way on this thread. False when that pass entered it before or the object waits to
     // be released; the word is then left as it is.
     bool Enter () { return Mark(0); }
 
@@ -135,8 +124,7 @@ public:
         return true;
     }
 
-    // True when the marking pass under way on this thread has entered the
-    // object.
+    // True when the pass under way on this thread has entered the object.
     bool Holds () const { return m_uiWord == ms_uiPass; }
 
     // Puts the object in a release list in front of pkNext (null allowed).
@@ -157,9 +145,9 @@ public:
 private:
     static constexpr std::uintptr_t WAITING = 1;
     static constexpr std::uintptr_t ENTERING = 2;
-    // The pass under way when it marks nothing: no word ever holds it, as
-    // ids start at four.
-    static constexpr std::uintptr_t PLAIN_PASS = 2;
+    // The pass under way when there is none: no word ever holds it, as ids
+    // start at four.
+    static constexpr std::uintptr_t NO_PASS = 2;
 
     // Marks the object with the id of the pass under way and the given
     // bits. An object that the pass reached through a link counts as
@@ -206,14 +194,14 @@ private:
     void Strike ();
 
     // The passes on this thread: how many; the id of the innermost (or
-    // PLAIN_PASS, also when there is none); how many links or children
+    // NO_PASS when there is none); how many links or children
     // are being followed on the thread, and how many were when the
     // innermost pass started (-1 when there is none); the id from which
     // the words it overwrites are kept (none while at most one pass is on
     // the thread); the kept words. Plain values, valid at any point of the
     // thread's life.
     static inline thread_local int ms_iDepth = 0;
-    static inline thread_local std::uintptr_t ms_uiPass = PLAIN_PASS;
+    static inline thread_local std::uintptr_t ms_uiPass = NO_PASS;
     static inline thread_local int ms_iFollowing = 0;
     static inline thread_local int ms_iFollowedBefore = -1;
     static inline thread_local std::uintptr_t ms_uiKeepFrom = UINTPTR_MAX;

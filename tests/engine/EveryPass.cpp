@@ -2,6 +2,7 @@
 #include "ZylPickRecord.h"
 #include "ZylSpatial.h"
 #include "ZylTextTree.h"
+#include <unordered_map>
 #include <unordered_set>
 
 using namespace Zyl;
@@ -55,17 +56,50 @@ const std::vector<Pass>& GetEveryPass ()
     return s_kPasses;
 }
 
+std::vector<Object*> GetRoots (const std::vector<Object*>& rkTop)
+{
+    std::unordered_set<const Object*> kListed(rkTop.begin(), rkTop.end());
+    // Whether a listed object is above the spatial, kept for each one met on
+    // the way up, so that every node is climbed past once.
+    std::unordered_map<const Spatial*, bool> kBelowListed;
+    auto oBelowListed = [&] (const Spatial* pkSpatial)
+    {
+        std::vector<const Spatial*> kWay(1, pkSpatial);
+        bool bBelow = false;
+        for (const Spatial* pkAbove = pkSpatial->Parent(); pkAbove; pkAbove = pkAbove->Parent())
+        {
+            auto kKnown = kBelowListed.find(pkAbove);
+            if (kListed.count(pkAbove) || kKnown != kBelowListed.end())
+            {
+                bBelow = kListed.count(pkAbove) || kKnown->second;
+                break;
+            }
+            kWay.push_back(pkAbove);
+        }
+        for (const Spatial* pkOnWay : kWay)
+            kBelowListed[pkOnWay] = bBelow;
+        return bBelow;
+    };
+
+    std::vector<Object*> kRoots;
+    std::unordered_set<const Object*> kTaken;
+    for (Object* pkObject : rkTop)
+    {
+        const Spatial* pkSpatial = DynamicCast<Spatial>(pkObject);
+        if (kTaken.insert(pkObject).second && !(pkSpatial && oBelowListed(pkSpatial)))
+            kRoots.push_back(pkObject);
+    }
+    return kRoots;
+}
+
 std::vector<Object*> RunEveryPass (const std::vector<Object*>& rkTop, Renderer& rkRenderer,
     const char* acName)
 {
     std::vector<Object*> kFound;
-    std::unordered_set<Object*> kPassed;
-    for (Object* pkObject : rkTop)
+    for (Object* pkRoot : GetRoots(rkTop))
     {
-        if (!kPassed.insert(pkObject).second)
-            continue;
         for (const Pass& rkPass : GetEveryPass())
-            rkPass.m_oRun(pkObject, rkRenderer, acName, kFound);
+            rkPass.m_oRun(pkRoot, rkRenderer, acName, kFound);
     }
     return kFound;
 }

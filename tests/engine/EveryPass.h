@@ -46,9 +46,14 @@ struct Pass
 // a draw through the renderer.
 const std::vector<Pass>& GetEveryPass ();
 
-// Every pass over each object of the list in turn, once: a list may name an
-// object many times (a stream's top-level list may, four bytes an entry),
-// and a program passes over what it loaded, not over each entry. What the
+// The roots of what the list holds, in list order: each object of the list
+// once, but for the spatials inside the tree of another (a node of the list
+// above them). A stream's top-level list may name an object many times,
+// four bytes an entry, and name every node of a chain; a program passes over
+// what it loaded, not over each entry.
+std::vector<Zyl::Object*> GetRoots (const std::vector<Zyl::Object*>& rkTop);
+
+// Every pass over each root of the list (GetRoots) in turn. What the
 // searches found, find's answers first.
 std::vector<Zyl::Object*> RunEveryPass (const std::vector<Zyl::Object*>& rkTop,
     Zyl::Renderer& rkRenderer, const char* acName);

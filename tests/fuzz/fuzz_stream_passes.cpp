@@ -1,9 +1,9 @@
-// Loads arbitrary bytes as a stream and runs every pass over what loads, on
-// a thread with a small stack, as a program would over a scene it loaded:
-// the name searches (find and collect), the print tree, the updates,
-// picking, a draw through a recording renderer whose camera sees far and
-// wide, a save, its reload and a save of what reloaded, byte for byte the
-// first, and the release. Inputs may be as large as
+// Loads arbitrary bytes as a stream and runs every pass over the roots of
+// what loads (EveryPass), on a thread with a small stack, as a program would
+// over a scene it loaded: the name searches (find and collect), the print
+// tree, the updates, picking, a draw through a recording renderer whose
+// camera sees far and wide, a save, its reload and a save of what
+// reloaded, byte for byte the first, and the release. Inputs may be as large as
 // scenes whose runs of links are longer than a stream may build, which the
 // load takes only where the runs go through portals. Whatever loads must
 // come through every pass and leave no engine object alive.
