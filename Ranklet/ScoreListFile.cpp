@@ -1,5 +1,6 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "FileCalls.h"
 #include "FileLock.h"
 #include "StickyFolder.h"
 #include "ZylPath.h"
@@ -33,12 +34,6 @@ const char gs_acLinkRefused[] = "it is a symbolic link, which a save would repla
         + "; it has been left as it is.");
 }
 
-std::filesystem::path FolderOf (const std::string& rkPath)
-{
-    std::filesystem::path kPath(rkPath);
-    return kPath.has_parent_path() ? kPath.parent_path() : std::filesystem::path(".");
-}
-
 // A save puts a new file under the name, renamed over the list that has
 // it, and the lock file beside it: the kernel lets this program do that
 // only where it may write and search the folder and, in a sticky folder,
@@ -46,14 +41,23 @@ std::filesystem::path FolderOf (const std::string& rkPath)
 // yet.
 void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkList)
 {
-    if (faccessat(AT_FDCWD, FolderOf(rkPath).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (faccessat(AT_FDCWD, FileCalls::FolderOf(rkPath).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     {
         Refuse("save", rkPath, std::string("this account may not put files in its folder (")
             + std::strerror(errno) + ")");
     }
-    const char* acRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : nullptr;
-    if (acRefusal)
-        Refuse("save", rkPath, acRefusal);
+    std::string kRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : std::string();
+    if (!kRefusal.empty())
+        Refuse("save", rkPath, kRefusal);
+}
+
+// "account 4201's, group 4200, mode 0644"
+std::string OwnersAndMode (const struct stat& rkList)
+{
+    char acMode[8];
+    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(rkList.st_mode & 07777));
+    return "account " + std::to_string(rkList.st_uid) + "'s, group " + std::to_string(rkList.st_gid)
+        + ", mode " + acMode;
 }
 
 // The checks of the list itself and its folder (ScoreListFile::
@@ -78,10 +82,28 @@ bool CheckListLetsReplace (const std::string& rkPath)
         std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
         Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
     }
-    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
-        Refuse("save", rkPath, std::strerror(errno));
+    // Where the folder keeps this account from replacing the list, the
+    // kernel refuses the write too: the folder's rule is the reason.
     CheckFolderLetsReplace(rkPath, &kNamed);
+    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+    {
+        Refuse("save", rkPath, "this account may not write it (it is " + OwnersAndMode(kNamed)
+            + (errno == EACCES ? std::string() : std::string("; ") + std::strerror(errno))
+            + ")");
+    }
     return true;
+}
+
+// Takes the list's lock unless another program holds it (false); where it
+// can neither be taken nor waited for, the save is refused with what has
+// the lock file's name, or why it cannot be made.
+bool TakeOrRefuse (FileLock& rkLock, const std::string& rkPath)
+{
+    std::string kWhyNot;
+    bool bTaken = rkLock.TryTake(kWhyNot);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, "its lock file " + rkLock.GetPath() + " cannot be taken: " + kWhyNot);
+    return bTaken;
 }
 
 // Whether the name is in its folder's listing, or, where the folder cannot
@@ -93,7 +115,7 @@ bool IsListed (const std::string& rkPath)
 {
     std::filesystem::path kPath(rkPath);
     std::error_code kError;
-    std::filesystem::directory_iterator kEntry(FolderOf(rkPath), kError);
+    std::filesystem::directory_iterator kEntry(FileCalls::FolderOf(rkPath), kError);
     for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
     {
         if (kEntry->path().filename() == kPath.filename())
@@ -165,9 +187,21 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
 void ScoreListFile::CheckSavable (const std::string& rkPath)
 {
     bool bListed = CheckListLetsReplace(rkPath);
-    std::string kWhyNot = FileLock::WhyNotTakeable(rkPath);
+    // The lock is taken as a save takes it, which meets whatever has the
+    // lock file's name and whether this account may make the lock file,
+    // and under which the trial below makes its scratch file. Where another
+    // program holds it, that program's save is under way.
+    FileLock kLock(rkPath);
+    struct stat kLockFile;
+    bool bMayRemove = lstat(kLock.GetPath().c_str(), &kLockFile) == 0
+        && StickyFolder::WhyNotReplace(kLock.GetPath(), kLockFile).empty();
+    if (!TakeOrRefuse(kLock, rkPath))
+        return;
+    // One that was there is taken over as it is, and removed as the lock is
+    // let go of where this account may: the save then makes one.
+    std::string kWhyNot = bMayRemove ? FileLock::WhyNotMakeable(rkPath) : std::string();
     if (!kWhyNot.empty())
-        Refuse("save", rkPath, "its lock file " + rkPath + ".lock cannot be taken: " + kWhyNot);
+        Refuse("save", rkPath, "its lock file " + kLock.GetPath() + " cannot be made: " + kWhyNot);
     if (!bListed)
         return;
     // The file system itself tells whether it keeps the access that the
@@ -187,8 +221,11 @@ std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
     const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
     FileLock kLock(rkPath);
-    if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
+    if (!TakeOrRefuse(kLock, rkPath)
+        && !rkWait(kLock.GetPath(), [&] { return TakeOrRefuse(kLock, rkPath); }))
+    {
         return std::nullopt;
+    }
     ScoreList kList = Load(rkPath);
     if (rkChange(kList))
         Save(rkPath, kList);

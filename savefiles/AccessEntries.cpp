@@ -171,6 +171,11 @@ bool AccessEntries::IsMinimal () const
     return m_kUsers.empty() && m_kGroups.empty();
 }
 
+bool AccessEntries::IsMode () const
+{
+    return IsMinimal() && !m_bHasMask;
+}
+
 mode_t AccessEntries::GetMode () const
 {
     return (mode_t)((m_uiOwner << 6) | ((m_bHasMask ? m_uiMask : m_uiGroup) << 3) | m_uiOthers);
@@ -222,7 +227,7 @@ AccessEntries AccessEntries::WritableByFolderWriters () const
         return Applied().WritableByFolderWriters();
     auto Writable = [] (unsigned uiPermissions)
     {
-        return ACL_READ | (MayPutFiles(uiPermissions) ? ACL_WRITE : 0u);
+        return MayPutFiles(uiPermissions) ? ACL_READ | ACL_WRITE : 0u;
     };
     AccessEntries kFile;
     kFile.m_uiOwner = Writable(m_uiOwner);
@@ -281,7 +286,7 @@ std::string AccessEntries::MoveTo (uid_t uiOwner, gid_t uiGroup,
             {
                 if ((m_uiOthers & ~rkGroup.m_uiPermissions) != 0)
                 {
-                    return "this account may not keep it in group " + std::to_string(uiGroup)
+                    return "this account may not give it group " + std::to_string(uiGroup)
                         + ", and in group " + std::to_string(uiNewGroup) + " instead, members "
                         "of group " + std::to_string(rkGroup.m_uiId) + " would gain what "
                         "every other account may do and their entry does not let them";

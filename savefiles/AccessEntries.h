@@ -62,12 +62,16 @@ public:
     // The entries as an ACL of libacl's; null (and errno) where it fails.
     Acl MakeAcl () const;
 
-    // Whether a mode can stand for the entries: none names an account or
-    // a group.
+    // Whether none of the entries names an account or a group.
     bool IsMinimal () const;
 
-    // The permission bits that stand for the entries: the owner's, the
-    // mask's (where there is none, the group's) and the others'.
+    // Whether a mode alone stands for the entries: they are minimal and
+    // have no mask.
+    bool IsMode () const;
+
+    // The permission bits that a chmod of a file with the entries would
+    // set: the owner's, the mask's (where there is none, the group's) and
+    // the others'.
     mode_t GetMode () const;
 
     unsigned CountEntries () const;
@@ -81,8 +85,9 @@ public:
     bool MayAllPutFiles (unsigned uiClasses) const;
 
     // These entries taken as a folder's: the entries of a file of the
-    // folder's owner and group that every account may read and that an
-    // account may write exactly where it may put files in the folder.
+    // folder's owner and group that an account may read and write exactly
+    // where it may put files in the folder, and that no other account may
+    // open.
     AccessEntries WritableByFolderWriters () const;
 
     // These entries taken as those of a file of the owner uiOwner and the

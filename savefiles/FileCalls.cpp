@@ -2,6 +2,7 @@
 #include "ZylPath.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace Zyl
 {
@@ -14,6 +15,16 @@ bool FileCalls::IsMissingFeature (int iError)
 bool FileCalls::SetOrMissing (int iResult)
 {
     return iResult == 0 || IsMissingFeature(errno);
+}
+
+std::string FileCalls::WhyNotMade (int iError)
+{
+    if (iError == EACCES || iError == EPERM)
+    {
+        return std::string("this account may not put files in its folder (")
+            + std::strerror(iError) + ")";
+    }
+    return std::strerror(iError);
 }
 
 bool FileCalls::IsSameFile (const struct stat& rkOne, const struct stat& rkOther)

@@ -2,6 +2,7 @@
 // real accounts (by number) open them.
 #include "AtomicFile.h"
 #include "FileLock.h"
+#include "StickyFolder.h"
 #include "AccessAcl.h"
 #include "AccountProcess.h"
 #include "KernelAccess.h"
@@ -9,6 +10,8 @@
 #include "TemporaryFolder.h"
 #include "Watchdog.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -106,6 +109,168 @@ std::string RandomAcl (std::mt19937& rkRandom)
     return AccessAcl(kEntries);
 }
 
+}
+
+namespace
+{
+
+// What the kernel lets each of the players in kNames do with the file.
+std::string AccessOfPlayers (const std::vector<const char*>& rkNames, const std::string& rkPath)
+{
+    std::string kAccess;
+    for (const Player& rkPlayer : gs_akPlayers)
+    {
+        if (std::find(rkNames.begin(), rkNames.end(), std::string(rkPlayer.m_acName))
+            != rkNames.end())
+        {
+            kAccess += (kAccess.empty() ? "" : ", ") + std::string(rkPlayer.m_acName) + " "
+                + AccessOf(rkPlayer.m_kAccount, rkPath);
+        }
+    }
+    return kAccess;
+}
+
+// A save as a score program makes it, as the account (root where none):
+// "-" where the kernel lets the account not write the file; "R" where
+// the checks before a save refuse it (a sticky folder, or an access that
+// no new file could keep); "S" once saved; "E: " and the reason where the
+// save failed after the checks.
+std::string SaveAs (const AccountProcess::Account* pkAccount, const std::string& rkPath)
+{
+    auto Save = [&rkPath] () -> std::string
+    {
+        if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+            return "-";
+        struct stat kList {};
+        lstat(rkPath.c_str(), &kList);
+        if (!Zyl::StickyFolder::WhyNotReplace(rkPath, kList).empty()
+            || !Zyl::AtomicFile::WhyAccessCannotBeKept(rkPath).empty())
+        {
+            return "R";
+        }
+        try
+        {
+            Zyl::AtomicFile::Replace(rkPath, "saved");
+            return "S";
+        }
+        catch (const std::runtime_error& rkError)
+        {
+            return std::string("E: ") + rkError.what();
+        }
+    };
+    if (!pkAccount)
+        return Save();
+    return AskAs(*pkAccount, Save);
+}
+
+}
+
+// Ada's list (Ada's, the players' group) with an access ACL of each shape
+// that setfacl makes, in folders of each kind, saved in turn by Ada, root,
+// Bo (a player) and Dee (named by the last folder's ACLs): after each save
+// every account opens the list for reading and for writing exactly as
+// before, or the save is refused before it begins (and leaves the list as
+// it was). Each row ends with what becomes of the four saves.
+TEST(FileAccess, EverySaveKeepsWhatTheKernelLetsEachAccountDoWhateverTheShapeOfTheAcl)
+{
+    if (!AccountProcess::CanChangeAccount())
+        GTEST_SKIP() << "only root can run a test as other accounts";
+    Watchdog kWatchdog("saves of lists with ACLs of every shape", std::chrono::seconds(120));
+    const std::vector<const char*> kJudged { "Ada", "Bo", "Cy", "Dee", "Hal" };
+    const std::string kDeeNamed = FolderAclNaming(4104);
+    const std::string kDeeByDefault = DefaultAclNaming(4104);
+    struct FolderKind
+    {
+        const char* m_acWhat;
+        mode_t m_uiMode;
+        const std::string* m_pkAcl;
+        const std::string* m_pkDefault;
+        const char* m_aacSaves[6];
+    };
+    const FolderKind akFolders[] =
+    {
+        { "a folder every account may write", 0777, nullptr, nullptr,
+            { "SS--", "SS-S", "SS-R", "SSS-", "SS-R", "SSS-" } },
+        { "a sticky folder", 01777, nullptr, nullptr,
+            { "SS--", "SS-R", "SS-R", "SSR-", "SS-R", "SSR-" } },
+        { "a setgid folder of the players whose default ACL names Dee", 02775, &kDeeNamed,
+            &kDeeByDefault, { "SS--", "SS-S", "SS-S", "SSS-", "SS-S", "SSS-" } },
+    };
+    struct Shape
+    {
+        const char* m_acWhat;
+        std::string m_kAcl;
+    };
+    const Shape akShapes[] =
+    {
+        { "a mask wider than its group entry", AccessAcl({ { AclEntry::OWNER, 6 },
+            { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }) },
+        { "a mask wider than its group entry and a named player who may write",
+            AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 6, 4104 },
+            { AclEntry::OWNING_GROUP, 4 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }) },
+        { "a mask narrower than its group entry, and others who may write",
+            AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::OWNING_GROUP, 6 },
+            { AclEntry::MASK, 4 }, { AclEntry::OTHERS, 6 } }) },
+        { "a mask as wide as its group entry", AccessAcl({ { AclEntry::OWNER, 6 },
+            { AclEntry::OWNING_GROUP, 6 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }) },
+        { "a mask that grants nothing, and others who may write", AccessAcl({
+            { AclEntry::OWNER, 6 }, { AclEntry::OWNING_GROUP, 6 }, { AclEntry::MASK, 0 },
+            { AclEntry::OTHERS, 6 } }) },
+        { "no ACL, mode 0664", "" },
+    };
+    const std::pair<const char*, const AccountProcess::Account*> akSavers[] =
+    {
+        { "Ada", &gs_akPlayers[0].m_kAccount }, { "root", nullptr },
+        { "Bo", &gs_akPlayers[1].m_kAccount }, { "Dee", &gs_akPlayers[3].m_kAccount },
+    };
+    for (const FolderKind& rkFolder : akFolders)
+    {
+        for (std::size_t uiShape = 0; uiShape < std::size(akShapes); uiShape++)
+        {
+            const Shape& rkShape = akShapes[uiShape];
+            std::string kRow = std::string(rkFolder.m_acWhat) + ", a list with "
+                + rkShape.m_acWhat;
+            TemporaryFolder kFolder;
+            ASSERT_EQ(chown(kFolder.Path().c_str(), 0, gs_uiPlayers), 0);
+            ASSERT_EQ(chmod(kFolder.Path().c_str(), rkFolder.m_uiMode), 0);
+            if (rkFolder.m_pkAcl && !WriteAccessAcl(kFolder.Path(), *rkFolder.m_pkAcl))
+                GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+            if (rkFolder.m_pkDefault)
+            {
+                ASSERT_EQ(setxattr(kFolder.Path().c_str(), "system.posix_acl_default",
+                    rkFolder.m_pkDefault->data(), rkFolder.m_pkDefault->size(), 0), 0);
+            }
+            std::string kPath = kFolder.Write("Delta.dat", "old").string();
+            ASSERT_EQ(chown(kPath.c_str(), 4101, gs_uiPlayers), 0);
+            ASSERT_EQ(chmod(kPath.c_str(), 0664), 0);
+            // Not the ACL that the folder's default gave the file.
+            if (rkShape.m_kAcl.empty())
+                removexattr(kPath.c_str(), AccessAclName());
+            else if (!WriteAccessAcl(kPath, rkShape.m_kAcl))
+                GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+            const std::string kAccess = AccessOfPlayers(kJudged, kPath);
+            std::string kSaves;
+            for (const auto& [acSaver, pkSaver] : akSavers)
+            {
+                struct stat kBefore {}, kAfter {};
+                stat(kPath.c_str(), &kBefore);
+                std::string kSaved = SaveAs(pkSaver, kPath);
+                stat(kPath.c_str(), &kAfter);
+                kSaves += kSaved.substr(0, 1);
+                if (kSaved == "S")
+                {
+                    EXPECT_EQ(AccessOfPlayers(kJudged, kPath), kAccess) << kRow << ", saved by "
+                        << acSaver;
+                }
+                else
+                {
+                    EXPECT_EQ(kAfter.st_ino, kBefore.st_ino) << kRow << ", " << acSaver << ": "
+                        << kSaved;
+                }
+            }
+            EXPECT_EQ(kSaves, rkFolder.m_aacSaves[uiShape]) << kRow;
+        }
+    }
 }
 
 // Over random files (any player's, or root's, in any of the players'
@@ -217,9 +382,9 @@ TEST(FileAccess, AReplacementWhoseEntriesGrantNothingStillDeniesWhatTheyDenied)
 // A lock file that a killed program leaves must block nobody who may save
 // the files of its folder, on a file system that locks only files open for
 // writing too: every player that may put files in the folder (and so make
-// the lock file where there is none) may write it, whoever made it, in a
-// sticky folder too; every player may read it, as before; nobody else may
-// write it.
+// the lock file where there is none) may read and write it, whoever made
+// it, in a sticky folder too; nobody else may open it, and so nobody else
+// may hold it.
 TEST(FileAccess, ALockFileMayBeWrittenByExactlyThePlayersThatMayPutFilesInItsFolder)
 {
     if (!AccountProcess::CanChangeAccount())
@@ -283,7 +448,7 @@ TEST(FileAccess, ALockFileMayBeWrittenByExactlyThePlayersThatMayPutFilesInItsFol
         for (const Player& rkPlayer : gs_akPlayers)
         {
             std::string kName = std::string(", ") + rkPlayer.m_acName + " ";
-            kExpected += kName + (MayPutFilesIn(rkPlayer.m_kAccount, kFolder.Path()) ? "rw" : "r-");
+            kExpected += kName + (MayPutFilesIn(rkPlayer.m_kAccount, kFolder.Path()) ? "rw" : "--");
             kFound += kName + AccessOf(rkPlayer.m_kAccount, kPath + ".lock");
         }
         EXPECT_EQ(kFound, kExpected) << rkCase.m_acWhat << ", the lock made by "
