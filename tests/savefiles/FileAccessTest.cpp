@@ -58,10 +58,11 @@ std::string AccessOfEveryPlayer (const std::string& rkPath)
     return kAccess;
 }
 
-// Replaces the file as the account: "saved", or why it could not.
-std::string ReplaceAs (const AccountProcess::Account& rkAccount, const std::string& rkPath)
+// Replaces the file as the account (root where none): "saved", or why it
+// could not.
+std::string ReplaceAs (const AccountProcess::Account* pkAccount, const std::string& rkPath)
 {
-    return AskAs(rkAccount, [&rkPath]
+    auto Replace = [&rkPath]
     {
         try
         {
@@ -72,12 +73,14 @@ std::string ReplaceAs (const AccountProcess::Account& rkAccount, const std::stri
         {
             return std::string(rkError.what());
         }
-    });
+    };
+    return pkAccount ? AskAs(*pkAccount, Replace) : Replace();
 }
 
-// A random access ACL over the players and their groups, in the kernel's
-// order: each entry reads, writes, both or neither, the named ones there
-// or not, the mask what they grant or anything.
+// A random ACL over the players and their groups, in the kernel's order, of
+// any shape that setfacl makes: each entry reads, writes, both or neither,
+// the named ones there or not, the mask what they grant or anything, and
+// a mask also where no entry names anyone.
 std::string RandomAcl (std::mt19937& rkRandom)
 {
     const unsigned auiPermissions[] = { 0, 2, 4, 6 };
@@ -103,7 +106,7 @@ std::string RandomAcl (std::mt19937& rkRandom)
             uiGrants |= kEntries.back().m_uiPermissions;
         }
     }
-    if (kEntries.size() > 2)
+    if (kEntries.size() > 2 || rkRandom() % 2 == 0)
         kEntries.push_back({ AclEntry::MASK, (std::uint16_t)(rkRandom() % 2 ? uiGrants : Permissions()) });
     kEntries.push_back({ AclEntry::OTHERS, (std::uint16_t)Permissions() });
     return AccessAcl(kEntries);
@@ -275,10 +278,12 @@ TEST(FileAccess, EverySaveKeepsWhatTheKernelLetsEachAccountDoWhateverTheShapeOfT
 
 // Over random files (any player's, or root's, in any of the players'
 // groups, with any access ACL, or on a file system without ACLs any mode),
-// a player who may write the file replaces it: exactly the players that
-// could read it may read the new file, and exactly those that could write
-// it may write it; or the replacement is refused, saying that it would
-// change who may read or write the file, and the file stays as it was.
+// in folders with or without a random default ACL, root or a player who
+// may write the file, with any umask, replaces it: exactly the players
+// that could read it may read the new file, and exactly those that could
+// write it may write it; or the replacement is refused, saying that it
+// would change who may read or write the file, and the file stays as it
+// was.
 TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
 {
     if (!AccountProcess::CanChangeAccount())
@@ -286,6 +291,7 @@ TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
     Watchdog kWatchdog("replacements of random files by players", std::chrono::seconds(300));
     const uid_t auiOwners[] = { 0, 4101, 4102, 4103, 4104 };
     const gid_t auiGroups[] = { gs_uiPlayers, 4101, 4102, gs_uiJudges, 4104 };
+    const mode_t auiUmasks[] = { 0, 002, 022, 027, 077, 0277 };
     for (MountedFolder::Kind eKind : { MountedFolder::EXT4, MountedFolder::RAMFS })
     {
         MountedFolder kMount(eKind);
@@ -299,7 +305,17 @@ TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
         int iKept = 0;
         for (int iCase = 0; iCase < 150; iCase++)
         {
-            std::string kPath = (kMount.Path() / ("list" + std::to_string(iCase))).string();
+            std::filesystem::path kFolder = kMount.Path() / ("case" + std::to_string(iCase));
+            std::filesystem::create_directory(kFolder);
+            ASSERT_EQ(chmod(kFolder.c_str(), 0777), 0);
+            const bool bDefault = bAcls && kRandom() % 2 == 0;
+            if (bDefault)
+            {
+                std::string kDefault = RandomAcl(kRandom);
+                ASSERT_EQ(setxattr(kFolder.c_str(), "system.posix_acl_default", kDefault.data(),
+                    kDefault.size(), 0), 0);
+            }
+            std::string kPath = (kFolder / "list").string();
             std::ofstream(kPath) << "old";
             ASSERT_EQ(chown(kPath.c_str(), auiOwners[kRandom() % 5], auiGroups[kRandom() % 5]), 0);
             if (bAcls)
@@ -310,23 +326,27 @@ TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
             stat(kPath.c_str(), &kBefore);
             std::ostringstream kWhat;
             kWhat << "a file of " << kBefore.st_uid << ":" << kBefore.st_gid << ", mode "
-                << std::oct << (kBefore.st_mode & 0777) << std::dec << " (seed " << uiSeed
+                << std::oct << (kBefore.st_mode & 0777) << std::dec
+                << (bDefault ? ", in a folder with a default ACL" : "") << " (seed " << uiSeed
                 << ", case " << iCase << ")";
             const std::string kAccess = AccessOfEveryPlayer(kPath);
-            std::vector<const Player*> kWriters;
+            // Root, and each player that may write the file.
+            std::vector<const Player*> kSavers { nullptr };
             for (const Player& rkPlayer : gs_akPlayers)
             {
                 if (kAccess.find(std::string(rkPlayer.m_acName) + " -w") != std::string::npos
                     || kAccess.find(std::string(rkPlayer.m_acName) + " rw") != std::string::npos)
                 {
-                    kWriters.push_back(&rkPlayer);
+                    kSavers.push_back(&rkPlayer);
                 }
             }
-            if (kWriters.empty())
-                continue;
-            const Player& rkSaver = *kWriters[kRandom() % kWriters.size()];
-            std::string kSaved = ReplaceAs(rkSaver.m_kAccount, kPath);
-            kWhat << ", saved by " << rkSaver.m_acName << ": " << kSaved;
+            const Player* pkSaver = kSavers[kRandom() % kSavers.size()];
+            AccountProcess::Account kSaver = pkSaver ? pkSaver->m_kAccount
+                : AccountProcess::Account { 0, 0, {}, 022 };
+            kSaver.m_uiUmask = auiUmasks[kRandom() % std::size(auiUmasks)];
+            std::string kSaved = ReplaceAs(pkSaver ? &kSaver : nullptr, kPath);
+            kWhat << ", saved by " << (pkSaver ? pkSaver->m_acName : "root") << " with umask "
+                << std::oct << kSaver.m_uiUmask << std::dec << ": " << kSaved;
             stat(kPath.c_str(), &kAfter);
             if (kSaved == "saved")
             {
@@ -349,7 +369,6 @@ TEST(FileAccess, AReplacementByAnyPlayerKeepsExactlyWhoMayReadAndWriteTheFile)
     }
 }
 
-
 // Where every entry but the others' would grant nothing after a
 // replacement, they still deny what they denied: the kernel does not look
 // at an ACL whose mask grants nothing, and would give every account it
@@ -371,7 +390,7 @@ TEST(FileAccess, AReplacementWhoseEntriesGrantNothingStillDeniesWhatTheyDenied)
         GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
     }
     const std::string kAccess = AccessOfEveryPlayer(kPath);
-    EXPECT_EQ(ReplaceAs(gs_akPlayers[1].m_kAccount, kPath), "saved");
+    EXPECT_EQ(ReplaceAs(&gs_akPlayers[1].m_kAccount, kPath), "saved");
     EXPECT_EQ(AccessOfEveryPlayer(kPath), kAccess);
     struct stat kSaved {};
     stat(kPath.c_str(), &kSaved);
