@@ -87,9 +87,11 @@ std::string RandomAcl (std::mt19937& rkRandom)
     auto Permissions = [&] { return auiPermissions[rkRandom() % 4]; };
     std::vector<AclEntry> kEntries { { AclEntry::OWNER, (std::uint16_t)Permissions() } };
     unsigned uiGrants = 0;
+    // Half of them name nobody.
+    const unsigned uiNamedOdds = rkRandom() % 2 == 0 ? 4 : 0;
     for (const Player& rkPlayer : gs_akPlayers)
     {
-        if (rkRandom() % 4 == 0)
+        if (uiNamedOdds > 0 && rkRandom() % uiNamedOdds == 0)
         {
             kEntries.push_back({ AclEntry::USER, (std::uint16_t)Permissions(),
                 rkPlayer.m_kAccount.m_uiUser });
@@ -100,7 +102,7 @@ std::string RandomAcl (std::mt19937& rkRandom)
     uiGrants |= kEntries.back().m_uiPermissions;
     for (gid_t uiGroup : { gs_uiPlayers, 4101u, 4102u, gs_uiJudges })
     {
-        if (rkRandom() % 4 == 0)
+        if (uiNamedOdds > 0 && rkRandom() % uiNamedOdds == 0)
         {
             kEntries.push_back({ AclEntry::GROUP, (std::uint16_t)Permissions(), uiGroup });
             uiGrants |= kEntries.back().m_uiPermissions;
