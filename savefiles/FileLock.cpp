@@ -189,6 +189,11 @@ bool FileLock::TryTake (std::string& rkWhyNot)
 {
     while (m_iFile < 0)
     {
+        // Another FileLock of this program holds it: it is not opened,
+        // since on NFS closing another descriptor of it would let go of
+        // that lock.
+        if (IsHeldHere(m_kFilePath))
+            return false;
         int iFile = HeldFiles::OpenToLock(m_kPath);
         if (iFile < 0 && errno == ENOENT)
         {
@@ -210,8 +215,7 @@ bool FileLock::TryTake (std::string& rkWhyNot)
             close(iFile);
             return false;
         }
-        // Another FileLock of this program holds it; on NFS, closing this
-        // descriptor would let go of that lock.
+        // The name led to it only once the look above was done.
         if (HeldFiles::KeepOpenIfHeld(iFile, kOpened))
             return false;
         if (!HeldFiles::LockWhole(iFile, LOCK_EX | LOCK_NB))
