@@ -1,5 +1,6 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "FileAccess.h"
 #include "FileCalls.h"
 #include "FileLock.h"
 #include "StickyFolder.h"
@@ -186,27 +187,28 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
 
 void ScoreListFile::CheckSavable (const std::string& rkPath)
 {
-    bool bListed = CheckListLetsReplace(rkPath);
-    // The lock is taken as a save takes it, which meets whatever has the
-    // lock file's name and whether this account may make the lock file,
-    // and under which the trial below makes its scratch file. Where another
-    // program holds it, that program's save is under way.
+    // The file system itself tells whether it keeps the access that the
+    // save gives (an ACL of so many entries, an ACL at all), tried on a
+    // scratch file under the list's lock, where the save gives more than
+    // the list's own owner, group and mode.
+    bool bTrial = CheckListLetsReplace(rkPath) && !FileAccess::KeepsAsItIs(rkPath);
+    // Whatever has the lock file's name is met as the save meets it, by
+    // taking the lock. Where another program holds it, that program's save
+    // is under way.
     FileLock kLock(rkPath);
     struct stat kLockFile;
-    bool bMayRemove = lstat(kLock.GetPath().c_str(), &kLockFile) == 0
-        && StickyFolder::WhyNotReplace(kLock.GetPath(), kLockFile).empty();
-    if (!TakeOrRefuse(kLock, rkPath))
+    bool bLockFile = lstat(kLock.GetPath().c_str(), &kLockFile) == 0;
+    if ((bLockFile || bTrial) && !TakeOrRefuse(kLock, rkPath))
         return;
-    // One that was there is taken over as it is, and removed as the lock is
-    // let go of where this account may: the save then makes one.
-    std::string kWhyNot = bMayRemove ? FileLock::WhyNotMakeable(rkPath) : std::string();
+    // Where the save makes the lock file (none is there, or this account
+    // removes the one there as it lets go of it), this account must be able
+    // to give one its access; a lock file made above was.
+    bool bMakes = bLockFile ? StickyFolder::WhyNotReplace(kLock.GetPath(), kLockFile).empty()
+        : !bTrial;
+    std::string kWhyNot = bMakes ? FileLock::WhyNotMakeable(rkPath) : std::string();
     if (!kWhyNot.empty())
         Refuse("save", rkPath, "its lock file " + kLock.GetPath() + " cannot be made: " + kWhyNot);
-    if (!bListed)
-        return;
-    // The file system itself tells whether it keeps the access that the
-    // save gives: an ACL of so many entries, an ACL at all.
-    kWhyNot = AtomicFile::WhyAccessCannotBeKept(rkPath);
+    kWhyNot = bTrial ? AtomicFile::WhyAccessCannotBeKept(rkPath) : std::string();
     if (!kWhyNot.empty())
         Refuse("save", rkPath, kWhyNot);
 }

@@ -9,6 +9,7 @@
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace Zyl
@@ -263,10 +264,14 @@ std::string FileAccess::ForReplacement (int iFile, const std::string& rkPath)
 bool FileAccess::KeepsAsItIs (const std::string& rkPath)
 {
     struct stat kOld;
-    Access kBefore;
-    return ReadAccessOf(rkPath.c_str(), S_IFREG, kOld, kBefore) == 1
-        && kOld.st_uid == geteuid() && AccountGroups::OfThisProgram().Contains(kOld.st_gid)
-        && kBefore.m_kEntries.IsMode();
+    if (lstat(rkPath.c_str(), &kOld) != 0 || !S_ISREG(kOld.st_mode) || kOld.st_uid != geteuid()
+        || !AccountGroups::OfThisProgram().Contains(kOld.st_gid))
+    {
+        return false;
+    }
+    // No access ACL, or a file system that keeps none.
+    return lgetxattr(rkPath.c_str(), "system.posix_acl_access", nullptr, 0) < 0
+        && (errno == ENODATA || FileCalls::IsMissingFeature(errno));
 }
 
 std::string FileAccess::ForLockFile (int iFile, const std::filesystem::path& rkFolder)

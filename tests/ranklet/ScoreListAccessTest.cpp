@@ -902,7 +902,7 @@ TEST(ScoreListAccess, APlayerWhoseSaveCannotGiveALockFileItsAccessIsRefusedBefor
         }
         EXPECT_EQ(EnterAsTheScoreProgramDoes(kPlayers["Eve"], kPath, "Eve", 80),
             "refused before the name prompt: Couldn't save " + kPath + ": its lock file " + kLock
-            + (bLeft ? " cannot be made: " : " cannot be taken: ") + kReason
+            + " cannot be made: " + kReason
             + "; it has been left as it is.") << acWhat;
         // The check took the lock file over, and removed it as it let go.
         EXPECT_EQ(NamesIn(kFolder.Path()), std::vector<std::string>()) << acWhat;
