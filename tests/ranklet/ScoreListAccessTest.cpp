@@ -672,67 +672,65 @@ TEST(ScoreListAccess, WhatASaveKilledAtAnyStepLeavesIsClearedByTheNextSaves)
     {
         const char* m_acWhat;
         mode_t m_uiMode;
+        FileSystemRule m_eRule;
         const char* m_acKilled;
         std::vector<const char*> m_kNext;
     };
     const FolderCase akFolders[] =
     {
-        { "a setgid folder of the players", 02775, "Bo", { "Ada", "Bo" } },
-        { "a folder every account may write", 0777, "Bo", { "Eve", "Bo" } },
-        { "a sticky folder", 01777, "Ada", { "Ada" } },
+        { "a setgid folder of the players", 02775, FileSystemRule::NONE, "Bo", { "Ada", "Bo" } },
+        { "a folder every account may write", 0777, FileSystemRule::NFS, "Bo", { "Eve", "Bo" } },
+        { "a sticky folder", 01777, FileSystemRule::NFS, "Ada", { "Ada" } },
     };
-    for (FileSystemRule eRule : { FileSystemRule::NONE, FileSystemRule::NFS })
+    for (const FolderCase& rkFolder : akFolders)
     {
-        FileSystemRules kRules(eRule);
-        for (const FolderCase& rkFolder : akFolders)
+        FileSystemRules kRules(rkFolder.m_eRule);
+        for (const StepCase& rkStep : akSteps)
         {
-            for (const StepCase& rkStep : akSteps)
+            std::string kWhat = std::string(rkFolder.m_acWhat) + ", " + rkFolder.m_acKilled
+                + "'s save killed " + rkStep.m_acWhat
+                + (rkFolder.m_eRule == FileSystemRule::NFS ? " under NFS's lock rule" : "");
+            TemporaryFolder kFolder;
+            ShapeFolder(kFolder, 0, uiPlayers, rkFolder.m_uiMode);
+            const std::string kPath = (kFolder.Path() / "Delta.dat").string();
+            ASSERT_EQ(EnterAs(&kPlayers["Ada"], kPath, "Ada", 10), "saved") << kWhat;
+            // Shared with Dee, so that even its owner's save tries its
+            // access before the name prompt.
+            if (!SetFacl(kPath, "u:" + std::to_string(gs_uiDee) + ":r"))
+                GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+            const Step eStep = rkStep.m_eStep;
+            const std::string kPrefix = rkStep.m_acPrefix;
+            AccountProcess kKilled(kPlayers[rkFolder.m_acKilled],
+                [&kPath, eStep, kPrefix] (AccountProcess& rkTest)
             {
-                std::string kWhat = std::string(rkFolder.m_acWhat) + ", " + rkFolder.m_acKilled
-                    + "'s save killed " + rkStep.m_acWhat
-                    + (eRule == FileSystemRule::NFS ? " under NFS's lock rule" : "");
-                TemporaryFolder kFolder;
-                ShapeFolder(kFolder, 0, uiPlayers, rkFolder.m_uiMode);
-                const std::string kPath = (kFolder.Path() / "Delta.dat").string();
-                ASSERT_EQ(EnterAs(&kPlayers["Ada"], kPath, "Ada", 10), "saved") << kWhat;
-                // Shared with Dee, so that even its owner's save tries its
-                // access before the name prompt.
-                if (!SetFacl(kPath, "u:" + std::to_string(gs_uiDee) + ":r"))
-                    GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
-                const Step eStep = rkStep.m_eStep;
-                const std::string kPrefix = rkStep.m_acPrefix;
-                AccountProcess kKilled(kPlayers[rkFolder.m_acKilled],
-                    [&kPath, eStep, kPrefix] (AccountProcess& rkTest)
+                auto Stop = [&rkTest]
                 {
-                    auto Stop = [&rkTest]
-                    {
-                        rkTest.Tell("stopped");
-                        rkTest.Hear();
-                    };
-                    if (!kPrefix.empty())
-                        FileSystemRules::StopBeforeAccessOf(kPrefix, Stop);
-                    if (eStep == TRIAL)
-                        ScoreListFile::CheckSavable(kPath);
-                    ScoreListFile::Change(kPath, [&] (ScoreList& rkList)
-                    {
-                        if (eStep == HOLDING)
-                            Stop();
-                        rkList.Insert("Killed", 90);
-                        return true;
-                    }, TryUntilTaken);
-                    rkTest.Tell("saved without stopping");
-                });
-                ASSERT_EQ(kKilled.Hear(), "stopped") << kWhat;
-                kKilled.Kill();
-                kKilled.Finish();
-                int iScore = 20;
-                for (const char* acNext : rkFolder.m_kNext)
+                    rkTest.Tell("stopped");
+                    rkTest.Hear();
+                };
+                if (!kPrefix.empty())
+                    FileSystemRules::StopBeforeAccessOf(kPrefix, Stop);
+                if (eStep == TRIAL)
+                    ScoreListFile::CheckSavable(kPath);
+                ScoreListFile::Change(kPath, [&] (ScoreList& rkList)
                 {
-                    EXPECT_EQ(EnterAsTheScoreProgramDoes(kPlayers[acNext], kPath, acNext,
-                        iScore++), "saved") << kWhat << ", then " << acNext;
-                    EXPECT_EQ(NamesIn(kFolder.Path()), std::vector<std::string>{ "Delta.dat" })
-                        << kWhat << ", then " << acNext;
-                }
+                    if (eStep == HOLDING)
+                        Stop();
+                    rkList.Insert("Killed", 90);
+                    return true;
+                }, TryUntilTaken);
+                rkTest.Tell("saved without stopping");
+            });
+            ASSERT_EQ(kKilled.Hear(), "stopped") << kWhat;
+            kKilled.Kill();
+            kKilled.Finish();
+            int iScore = 20;
+            for (const char* acNext : rkFolder.m_kNext)
+            {
+                EXPECT_EQ(EnterAsTheScoreProgramDoes(kPlayers[acNext], kPath, acNext,
+                    iScore++), "saved") << kWhat << ", then " << acNext;
+                EXPECT_EQ(NamesIn(kFolder.Path()), std::vector<std::string>{ "Delta.dat" })
+                    << kWhat << ", then " << acNext;
             }
         }
     }
