@@ -153,6 +153,86 @@ std::unique_ptr<MountedFolder> Mount (MountedFolder::Kind eKind, std::string& rk
     return pkMount;
 }
 
+// A named pipe or an empty file that only the account may open, as that
+// account may plant one under a name in a folder that it may write.
+void PlantPrivate (const std::string& rkPath, bool bPipe, uid_t uiAccount)
+{
+    int iFile = bPipe ? mkfifo(rkPath.c_str(), 0600) : open(rkPath.c_str(), O_WRONLY | O_CREAT
+        | O_EXCL, 0600);
+    ASSERT_GE(iFile, 0) << rkPath;
+    if (!bPipe)
+        close(iFile);
+    ASSERT_EQ(chown(rkPath.c_str(), uiAccount, uiAccount), 0);
+}
+
+// A player's program that holds the list's lock amid its change of the
+// list ("holding"), until the test tells it to go on or kills it.
+std::unique_ptr<AccountProcess> HoldLockAs (const AccountProcess::Account& rkAccount,
+    const std::string& rkPath)
+{
+    return std::make_unique<AccountProcess>(rkAccount, [rkPath] (AccountProcess& rkTest)
+    {
+        ScoreListFile::Change(rkPath, [&rkTest] (ScoreList&)
+        {
+            rkTest.Tell("holding");
+            rkTest.Hear();
+            return false;
+        }, TryUntilTaken);
+    });
+}
+
+// A folder for one case of a test, of the owner, the players' group and
+// the mode, with the access ACL where one is given.
+void ShapeFolder (const TemporaryFolder& rkFolder, uid_t uiOwner, gid_t uiGroup, mode_t uiMode,
+    const std::string& rkAcl = std::string())
+{
+    ASSERT_EQ(chown(rkFolder.Path().c_str(), uiOwner, uiGroup), 0);
+    ASSERT_EQ(chmod(rkFolder.Path().c_str(), uiMode), 0);
+    if (!rkAcl.empty())
+    {
+        ASSERT_TRUE(WriteAccessAcl(rkFolder.Path(), rkAcl));
+    }
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> NamesIn (const std::filesystem::path& rkFolder)
+{
+    std::vector<std::string> kNames;
+    for (const auto& rkEntry : std::filesystem::directory_iterator(rkFolder))
+        kNames.push_back(rkEntry.path().filename().string());
+    std::sort(kNames.begin(), kNames.end());
+    return kNames;
+}
+
+// A folder's ACL by which every account may put files in it but the
+// judges, who may only read and search it.
+std::string JudgesOnlyRead ()
+{
+    return AccessAcl({ { AclEntry::OWNER, 7 }, { AclEntry::OWNING_GROUP, 7 },
+        { AclEntry::GROUP, 5, gs_uiJudges }, { AclEntry::MASK, 7 }, { AclEntry::OTHERS, 7 } });
+}
+
+// What the account gets of the lock file as one who would hold it: "held",
+// "opened" (but not locked), or "cannot open".
+std::string HoldAs (const AccountProcess::Account& rkAccount, const std::string& rkLockPath)
+{
+    return AskAs(rkAccount, [&rkLockPath]
+    {
+        std::string kGot = "cannot open";
+        for (int iOpen : { O_RDONLY, O_WRONLY, O_RDWR })
+        {
+            int iFile = open(rkLockPath.c_str(), iOpen | O_NONBLOCK | O_NOFOLLOW);
+            if (iFile < 0)
+                continue;
+            kGot = flock(iFile, LOCK_EX | LOCK_NB) == 0 ? "held" : "opened";
+            close(iFile);
+            if (kGot == "held")
+                break;
+        }
+        return kGot;
+    });
+}
+
 }
 
 // After any save, exactly the accounts that could read the list before may
@@ -292,7 +372,10 @@ TEST(ScoreListAccess, AfterEverySaveExactlyTheAccountsThatCouldReadOrWriteTheLis
 // rule (a local flock, or NFS's, which locks only files open for
 // writing): the next player who may save the list is asked for a name and
 // saves. In a sticky folder, where nobody else may remove the lock file,
-// the next player takes it over as it is.
+// the next player takes it over as it is. Only the accounts that may save
+// a list, those that may put files in its folder, may open its lock file:
+// one that may not can neither open nor hold it, while the save holds the
+// lock nor after it was killed.
 TEST(ScoreListAccess, ALockThatAKilledProgramLeftBlocksNobodysNextSave)
 {
     if (!AccountProcess::CanChangeAccount())
@@ -302,25 +385,34 @@ TEST(ScoreListAccess, ALockThatAKilledProgramLeftBlocksNobodysNextSave)
     const gid_t uiPlayers = kPlayers.GetPlayersGroup();
     const std::string kDeeNamed = FolderAclNaming(gs_uiDee);
     const std::string kDeeByDefault = DefaultAclNaming(gs_uiDee);
+    const std::string kJudgesOnlyRead = JudgesOnlyRead();
     struct Case
     {
         const char* m_acWhat;
         mode_t m_uiMode;
         uid_t m_uiOwner;
-        bool m_bDeeByDefault;
+        const std::string* m_pkAcl;
+        const std::string* m_pkDefault;
         const char* m_acKilled;
         const char* m_acNext;
+        // An account that may not put files in the folder, if any.
+        const char* m_acOutsider;
     };
     const Case akCases[] =
     {
-        { "a folder every account may write", 0777, 0, false, "Ada", "Bo" },
-        { "a sticky folder", 01777, 0, false, "Ada", "Bo" },
-        { "a setgid folder of the players", 02775, 0, false, "Ada", "Bo" },
-        { "a folder of the players", 0775, 0, false, "Ada", "Bo" },
-        { "a sticky setgid folder of the players", 03775, 0, false, "Ada", "Bo" },
-        { "Ada's folder", 0755, gs_uiAda, false, "Ada", "Ada" },
-        { "a setgid folder of the players whose default ACL names Dee", 02775, 0, true, "Dee",
-            "Ada" },
+        { "a folder every account may write", 0777, 0, nullptr, nullptr, "Ada", "Bo", nullptr },
+        { "a sticky folder", 01777, 0, nullptr, nullptr, "Ada", "Bo", nullptr },
+        { "a setgid folder of the players", 02775, 0, nullptr, nullptr, "Ada", "Bo", "Eve" },
+        { "a folder of the players", 0775, 0, nullptr, nullptr, "Ada", "Bo", "Cy" },
+        { "a sticky setgid folder of the players", 03775, 0, nullptr, nullptr, "Ada", "Bo",
+            "Eve" },
+        { "Ada's folder", 0755, gs_uiAda, nullptr, nullptr, "Ada", "Ada", "Bo" },
+        { "a setgid folder of the players whose default ACL names Dee", 02775, 0, &kDeeNamed,
+            &kDeeByDefault, "Dee", "Ada", "Eve" },
+        { "a sticky folder that the judges may only read", 01777, 0, &kJudgesOnlyRead, nullptr,
+            "Ada", "Eve", "Hal" },
+        { "a folder that every account but the judges may write", 0777, 0, &kJudgesOnlyRead,
+            nullptr, "Ada", "Bo", "Hal" },
     };
     for (FileSystemRule eRule : { FileSystemRule::NONE, FileSystemRule::NFS })
     {
@@ -332,27 +424,31 @@ TEST(ScoreListAccess, ALockThatAKilledProgramLeftBlocksNobodysNextSave)
             TemporaryFolder kFolder;
             ASSERT_EQ(chown(kFolder.Path().c_str(), rkCase.m_uiOwner, uiPlayers), 0);
             ASSERT_EQ(chmod(kFolder.Path().c_str(), rkCase.m_uiMode), 0);
-            if (rkCase.m_bDeeByDefault)
+            if (rkCase.m_pkAcl && !WriteAccessAcl(kFolder.Path(), *rkCase.m_pkAcl))
+                GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
+            if (rkCase.m_pkDefault)
             {
-                if (!WriteAccessAcl(kFolder.Path(), kDeeNamed))
-                    GTEST_SKIP() << "Not run: the machine's temporary folder keeps no ACLs";
                 ASSERT_EQ(setxattr(kFolder.Path().c_str(), "system.posix_acl_default",
-                    kDeeByDefault.data(), kDeeByDefault.size(), 0), 0);
+                    rkCase.m_pkDefault->data(), rkCase.m_pkDefault->size(), 0), 0);
             }
             const std::string kPath = (kFolder.Path() / "Delta.dat").string();
-            AccountProcess kKilled(kPlayers[rkCase.m_acKilled], [&kPath] (AccountProcess& rkTest)
+            const std::string kLock = kPath + ".lock";
+            auto OutsiderHolds = [&] (const char* acWhen)
             {
-                ScoreListFile::Change(kPath, [&rkTest] (ScoreList&)
-                {
-                    rkTest.Tell("holding");
-                    rkTest.Hear();
-                    return false;
-                }, TryUntilTaken);
-            });
-            ASSERT_EQ(kKilled.Hear(), "holding") << kWhat;
-            kKilled.Kill();
-            kKilled.Finish();
-            EXPECT_TRUE(std::filesystem::exists(kPath + ".lock")) << kWhat;
+                if (!rkCase.m_acOutsider)
+                    return;
+                ASSERT_FALSE(MayPutFilesIn(kPlayers[rkCase.m_acOutsider], kFolder.Path()));
+                EXPECT_EQ(HoldAs(kPlayers[rkCase.m_acOutsider], kLock), "cannot open")
+                    << kWhat << ", " << rkCase.m_acOutsider << " " << acWhen;
+            };
+            std::unique_ptr<AccountProcess> pkKilled = HoldLockAs(kPlayers[rkCase.m_acKilled],
+                kPath);
+            ASSERT_EQ(pkKilled->Hear(), "holding") << kWhat;
+            OutsiderHolds("while the save holds the lock");
+            pkKilled->Kill();
+            pkKilled->Finish();
+            EXPECT_TRUE(std::filesystem::exists(kLock)) << kWhat;
+            OutsiderHolds("after the save was killed");
             EXPECT_EQ(EnterAsTheScoreProgramDoes(kPlayers[rkCase.m_acNext], kPath, "Next", 80),
                 "saved") << kWhat;
         }
@@ -364,7 +460,8 @@ TEST(ScoreListAccess, ALockThatAKilledProgramLeftBlocksNobodysNextSave)
 // or a folder planted as the lock file, a named pipe or a file that only
 // another account may open, and a lock file that an older build left (mode
 // 0644, another account's) in a sticky folder under NFS's lock rule, which
-// neither locks it for this account nor lets it remove it. The list and whatever has the lock file's name stay as they are.
+// neither locks it for this account nor lets it remove it. The list and
+// whatever has the lock file's name stay as they are.
 TEST(ScoreListAccess, ALockFileThatCannotBeTakenIsRefusedBeforeTheNamePrompt)
 {
     if (!AccountProcess::CanChangeAccount())
@@ -423,13 +520,8 @@ TEST(ScoreListAccess, ALockFileThatCannotBeTakenIsRefusedBeforeTheNamePrompt)
             ASSERT_EQ(chmod(kLock.c_str(), 0644), 0);
             break;
         case PRIVATE_PIPE:
-            ASSERT_EQ(mkfifo(kLock.c_str(), 0600), 0);
-            ASSERT_EQ(chown(kLock.c_str(), gs_uiAda, gs_uiAda), 0);
-            break;
         case PRIVATE_FILE:
-            kFolder.Write("Delta.dat.lock", "");
-            ASSERT_EQ(chown(kLock.c_str(), gs_uiAda, gs_uiAda), 0);
-            ASSERT_EQ(chmod(kLock.c_str(), 0600), 0);
+            PlantPrivate(kLock.string(), rkCase.m_ePlanted == PRIVATE_PIPE, gs_uiAda);
             break;
         }
         const auto eType = std::filesystem::symlink_status(kLock).type();
@@ -510,135 +602,6 @@ TEST(ScoreListAccess, AListWhoseAclIsFullIsRefusedBeforeTheNamePromptWhereASaveW
         std::count(kFull.begin(), kFull.end(), '\n'));
     EXPECT_NE(kSaved.find("user:" + std::to_string(gs_uiAda) + ":rw-"), std::string::npos);
     EXPECT_EQ(kSaved.find("user:" + std::to_string(gs_uiBo) + ":"), std::string::npos);
-}
-
-namespace
-{
-
-// A folder for one case of a test, of the owner, the players' group and
-// the mode, with the access ACL where one is given.
-void ShapeFolder (const TemporaryFolder& rkFolder, uid_t uiOwner, gid_t uiGroup, mode_t uiMode,
-    const std::string& rkAcl = std::string())
-{
-    ASSERT_EQ(chown(rkFolder.Path().c_str(), uiOwner, uiGroup), 0);
-    ASSERT_EQ(chmod(rkFolder.Path().c_str(), uiMode), 0);
-    if (!rkAcl.empty())
-    {
-        ASSERT_TRUE(WriteAccessAcl(rkFolder.Path(), rkAcl));
-    }
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> NamesIn (const std::filesystem::path& rkFolder)
-{
-    std::vector<std::string> kNames;
-    for (const auto& rkEntry : std::filesystem::directory_iterator(rkFolder))
-        kNames.push_back(rkEntry.path().filename().string());
-    std::sort(kNames.begin(), kNames.end());
-    return kNames;
-}
-
-// A folder's ACL by which every account may put files in it but the
-// judges, who may only read and search it.
-std::string JudgesOnlyRead ()
-{
-    return AccessAcl({ { AclEntry::OWNER, 7 }, { AclEntry::OWNING_GROUP, 7 },
-        { AclEntry::GROUP, 5, gs_uiJudges }, { AclEntry::MASK, 7 }, { AclEntry::OTHERS, 7 } });
-}
-
-// What the account gets of the lock file as one who would hold it: "held",
-// "opened" (but not locked), or "cannot open".
-std::string HoldAs (const AccountProcess::Account& rkAccount, const std::string& rkLockPath)
-{
-    return AskAs(rkAccount, [&rkLockPath]
-    {
-        std::string kGot = "cannot open";
-        for (int iOpen : { O_RDONLY, O_WRONLY, O_RDWR })
-        {
-            int iFile = open(rkLockPath.c_str(), iOpen | O_NONBLOCK | O_NOFOLLOW);
-            if (iFile < 0)
-                continue;
-            kGot = flock(iFile, LOCK_EX | LOCK_NB) == 0 ? "held" : "opened";
-            close(iFile);
-            if (kGot == "held")
-                break;
-        }
-        return kGot;
-    });
-}
-
-}
-
-// Only the accounts that may save a list, those that may put files in its
-// folder, may open its lock file: an account that may not can neither open
-// nor hold it, while a save holds the lock or after a save killed while it
-// held it left the lock file, in folders of every kind and under either
-// lock rule; and the next saver saves.
-TEST(ScoreListAccess, AnAccountThatMayNotWriteTheFolderCanNeitherOpenNorHoldTheListsLock)
-{
-    if (!AccountProcess::CanChangeAccount())
-        GTEST_SKIP() << "only root can run a test as other accounts";
-    Watchdog kWatchdog("accounts outside the folders' writers and the lock",
-        std::chrono::seconds(120));
-    Players kPlayers;
-    const gid_t uiPlayers = kPlayers.GetPlayersGroup();
-    const std::string kDeeNamed = FolderAclNaming(gs_uiDee);
-    const std::string kJudgesOnlyRead = JudgesOnlyRead();
-    struct Case
-    {
-        const char* m_acWhat;
-        mode_t m_uiMode;
-        uid_t m_uiOwner;
-        const std::string* m_pkAcl;
-        const char* m_acSaver;
-        const char* m_acOutsider;
-        const char* m_acNext;
-    };
-    const Case akCases[] =
-    {
-        { "a setgid folder of the players", 02775, 0, nullptr, "Ada", "Eve", "Bo" },
-        { "a folder of the players", 0775, 0, nullptr, "Ada", "Cy", "Bo" },
-        { "a sticky setgid folder of the players", 03775, 0, nullptr, "Ada", "Eve", "Bo" },
-        { "Ada's folder", 0755, gs_uiAda, nullptr, "Ada", "Bo", "Ada" },
-        { "a folder whose ACL names Dee", 0775, 0, &kDeeNamed, "Dee", "Eve", "Ada" },
-        { "a sticky folder that the judges may only read", 01777, 0, &kJudgesOnlyRead, "Ada",
-            "Hal", "Eve" },
-        { "a folder that every account but the judges may write", 0777, 0, &kJudgesOnlyRead,
-            "Ada", "Hal", "Bo" },
-    };
-    for (FileSystemRule eRule : { FileSystemRule::NONE, FileSystemRule::NFS })
-    {
-        FileSystemRules kRules(eRule);
-        for (const Case& rkCase : akCases)
-        {
-            std::string kWhat = std::string(rkCase.m_acWhat)
-                + (eRule == FileSystemRule::NFS ? " under NFS's lock rule" : "");
-            TemporaryFolder kFolder;
-            ShapeFolder(kFolder, rkCase.m_uiOwner, uiPlayers, rkCase.m_uiMode,
-                rkCase.m_pkAcl ? *rkCase.m_pkAcl : std::string());
-            const std::string kPath = (kFolder.Path() / "Delta.dat").string();
-            const std::string kLock = kPath + ".lock";
-            ASSERT_FALSE(MayPutFilesIn(kPlayers[rkCase.m_acOutsider], kFolder.Path())) << kWhat;
-            AccountProcess kSaver(kPlayers[rkCase.m_acSaver], [&kPath] (AccountProcess& rkTest)
-            {
-                ScoreListFile::Change(kPath, [&rkTest] (ScoreList&)
-                {
-                    rkTest.Tell("holding");
-                    rkTest.Hear();
-                    return false;
-                }, TryUntilTaken);
-            });
-            ASSERT_EQ(kSaver.Hear(), "holding") << kWhat;
-            EXPECT_EQ(HoldAs(kPlayers[rkCase.m_acOutsider], kLock), "cannot open")
-                << kWhat << ", while " << rkCase.m_acSaver << " holds it";
-            kSaver.Kill();
-            kSaver.Finish();
-            EXPECT_EQ(HoldAs(kPlayers[rkCase.m_acOutsider], kLock), "cannot open")
-                << kWhat << ", left by " << rkCase.m_acSaver << "'s killed save";
-            EXPECT_EQ(EnterAsTheScoreProgramDoes(kPlayers[rkCase.m_acNext], kPath, "Next", 80),
-                "saved") << kWhat;
-        }
-    }
 }
 
 // A save killed at any of its steps leaves files beside the list (the lock
@@ -797,13 +760,8 @@ TEST(ScoreListAccess, ASaveThatAChangeAfterTheCheckRefusesSaysWhatHappened)
             ASSERT_EQ(EnterAs(&kPlayers["Bo"], kPath, "Bo", 60), "saved") << rkCase.m_acWhat;
             break;
         case PIPE:
-            ASSERT_EQ(mkfifo(kLock.c_str(), 0600), 0);
-            ASSERT_EQ(chown(kLock.c_str(), gs_uiBo, gs_uiBo), 0);
-            break;
         case PRIVATE_FILE:
-            kFolder.Write("Delta.dat.lock", "");
-            ASSERT_EQ(chown(kLock.c_str(), gs_uiBo, gs_uiBo), 0);
-            ASSERT_EQ(chmod(kLock.c_str(), 0600), 0);
+            PlantPrivate(kLock, rkCase.m_eChange == PIPE, gs_uiBo);
             break;
         }
         const std::string kBefore = kFolder.Read("Delta.dat");
@@ -817,6 +775,10 @@ TEST(ScoreListAccess, ASaveThatAChangeAfterTheCheckRefusesSaysWhatHappened)
     }
 }
 
+// Two players whose saves each add an entry to a list's ACL, which has
+// room for one more (Fay, a player, and Hal, a judge), are both let on by
+// the check before the name prompt; the first saves, and the second is
+// told that the ACL is full. The list stays as the first saved it.
 TEST(ScoreListAccess, OfTwoSavesThatRaceForTheLastRoomInAnAclTheSecondIsToldItIsFull)
 {
     if (!AccountProcess::CanChangeAccount())
@@ -886,17 +848,10 @@ TEST(ScoreListAccess, APlayerWhoseSaveCannotGiveALockFileItsAccessIsRefusedBefor
         const std::string kLock = kPath + ".lock";
         if (bLeft)
         {
-            AccountProcess kKilled(kPlayers["Ada"], [&kPath] (AccountProcess& rkTest)
-            {
-                ScoreListFile::Change(kPath, [&rkTest] (ScoreList&)
-                {
-                    rkTest.Tell("holding");
-                    rkTest.Hear();
-                    return false;
-                }, TryUntilTaken);
-            });
-            ASSERT_EQ(kKilled.Hear(), "holding");
-            kKilled.Kill();
+            std::unique_ptr<AccountProcess> pkKilled = HoldLockAs(kPlayers["Ada"], kPath);
+            ASSERT_EQ(pkKilled->Hear(), "holding");
+            pkKilled->Kill();
+            pkKilled->Finish();
         }
         EXPECT_EQ(EnterAsTheScoreProgramDoes(kPlayers["Eve"], kPath, "Eve", 80),
             "refused before the name prompt: Couldn't save " + kPath + ": its lock file " + kLock
