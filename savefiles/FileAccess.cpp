@@ -2,13 +2,14 @@
 #include "AccessEntries.h"
 #include "AccountGroups.h"
 #include "FileCalls.h"
+#include "HeldFiles.h"
 
 #include <acl/libacl.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -90,11 +91,20 @@ int ReadAccessOf (const char* acPath, mode_t uiKind, struct stat& rkStatus, Acce
     int iFile = OpenToLookAt(acPath, uiKind);
     if (iFile < 0)
         return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? 0 : -1;
-    int iRead = fstat(iFile, &rkStatus) != 0 ? -1
-        : (rkStatus.st_mode & S_IFMT) != uiKind ? 0
+    if (fstat(iFile, &rkStatus) != 0)
+    {
+        int iError = errno;
+        close(iFile);
+        errno = iError;
+        return -1;
+    }
+    int iRead = (rkStatus.st_mode & S_IFMT) != uiKind ? 0
         : ReadAccess(iFile, rkStatus, rkAccess) ? 1 : -1;
     int iError = errno;
-    close(iFile);
+    // Another program may have put a lock file that this one holds under
+    // the name.
+    if (!HeldFiles::KeepOpenIfHeld(iFile, rkStatus))
+        close(iFile);
     errno = iError;
     return iRead;
 }
