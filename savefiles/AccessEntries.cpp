@@ -241,15 +241,17 @@ AccessEntries AccessEntries::WritableByFolderWriters () const
     return kFile;
 }
 
-std::string AccessEntries::MoveTo (uid_t uiOwner, gid_t uiGroup,
-    const AccountGroups& rkNewOwner, gid_t uiNewGroup, AccessEntries& rkMoved) const
+std::string AccessEntries::MoveTo (uid_t uiOwner, gid_t uiGroup, uid_t uiNewOwner,
+    unsigned uiNewOwnerAccess, gid_t uiNewGroup, AccessEntries& rkMoved) const
 {
     if (IsIgnoredByKernel())
-        return Applied().MoveTo(uiOwner, uiGroup, rkNewOwner, uiNewGroup, rkMoved);
-    const uid_t uiNewOwner = rkNewOwner.GetUser();
+    {
+        return Applied().MoveTo(uiOwner, uiGroup, uiNewOwner, uiNewOwnerAccess, uiNewGroup,
+            rkMoved);
+    }
     const bool bOwnerMoves = uiNewOwner != uiOwner;
     AccessEntries kMoved;
-    kMoved.m_uiOwner = bOwnerMoves ? EffectiveFor(rkNewOwner, uiOwner, uiGroup) : m_uiOwner;
+    kMoved.m_uiOwner = bOwnerMoves ? uiNewOwnerAccess : m_uiOwner;
     kMoved.m_uiOthers = m_uiOthers;
     for (const Named& rkUser : m_kUsers)
     {

@@ -92,9 +92,9 @@ public:
 
     // These entries taken as those of a file of the owner uiOwner and the
     // group uiGroup: rkMoved becomes entries that give exactly the same
-    // access to every account on a file of the owner rkNewOwner (whose
-    // groups are known) and the group uiNewGroup. The new owner has the
-    // access it had; the owner before keeps the owner entry's permissions
+    // access to every account on a file of the owner uiNewOwner and the
+    // group uiNewGroup. The new owner has the access that it had, which
+    // the kernel told (uiNewOwnerAccess); the owner before keeps the owner entry's permissions
     // through an entry of its own, and the group before its permissions
     // through a named entry; every other entry takes what the mask let it
     // grant, and the mask becomes what they grant. The new group takes the
@@ -103,8 +103,8 @@ public:
     // other group entry grants less than the others' entry. An entry that
     // would give its accounts what they have without it anyway is left
     // out. The reason why it cannot be done, or empty.
-    std::string MoveTo (uid_t uiOwner, gid_t uiGroup, const AccountGroups& rkNewOwner,
-        gid_t uiNewGroup, AccessEntries& rkMoved) const;
+    std::string MoveTo (uid_t uiOwner, gid_t uiGroup, uid_t uiNewOwner,
+        unsigned uiNewOwnerAccess, gid_t uiNewGroup, AccessEntries& rkMoved) const;
 
     // Drops the entry that names the account, where the account's groups
     // are known and it would have the same access without it on a file of

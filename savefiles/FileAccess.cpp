@@ -47,7 +47,25 @@ struct Access
     // Whether its file system keeps ACLs: where it keeps none, its
     // entries are its mode's.
     bool m_bKeepsAcls;
+    // Its path, and whether it is a folder.
+    std::string m_kPath;
+    bool m_bFolder;
 };
+
+// What this program may do with what rkAccess is the access of, as the
+// kernel decides it: with a file, its permissions; with a folder, those of
+// a lock file in it (read and write, where it may put files there).
+unsigned OwnAccess (const Access& rkAccess)
+{
+    auto May = [&rkAccess] (int iMode)
+    {
+        return faccessat(AT_FDCWD, rkAccess.m_kPath.c_str(), iMode, AT_EACCESS) == 0;
+    };
+    if (rkAccess.m_bFolder)
+        return May(W_OK | X_OK) ? ACL_READ | ACL_WRITE : 0u;
+    return (May(R_OK) ? ACL_READ : 0u) | (May(W_OK) ? ACL_WRITE : 0u)
+        | (May(X_OK) ? ACL_EXECUTE : 0u);
+}
 
 // What the path names, opened to look at its status and ACL: for reading,
 // not waiting for a named pipe's writer, or only as a path where this
@@ -69,7 +87,10 @@ int OpenToLookAt (const char* acPath, mode_t uiKind)
 // /proc, which leads to the same file.
 bool ReadAccess (int iFile, const struct stat& rkStatus, Access& rkAccess)
 {
-    rkAccess = { rkStatus.st_uid, rkStatus.st_gid, AccessEntries(rkStatus.st_mode), true };
+    rkAccess.m_uiOwner = rkStatus.st_uid;
+    rkAccess.m_uiGroup = rkStatus.st_gid;
+    rkAccess.m_kEntries = AccessEntries(rkStatus.st_mode);
+    rkAccess.m_bKeepsAcls = true;
     // libacl gives the entries of the mode where there is no ACL.
     Acl kAcl(acl_get_fd(iFile));
     if (!kAcl && errno == EBADF)
@@ -98,6 +119,8 @@ int ReadAccessOf (const char* acPath, mode_t uiKind, struct stat& rkStatus, Acce
         errno = iError;
         return -1;
     }
+    rkAccess.m_kPath = acPath;
+    rkAccess.m_bFolder = uiKind == S_IFDIR;
     int iRead = (rkStatus.st_mode & S_IFMT) != uiKind ? 0
         : ReadAccess(iFile, rkStatus, rkAccess) ? 1 : -1;
     int iError = errno;
@@ -200,7 +223,7 @@ std::string GiveAccess (int iFile, const Access& rkBefore, const Wording& rkWord
         kNew.st_gid = ChooseGroup(iFile, kNew.st_gid, kOwner, rkBefore.m_kEntries);
     AccessEntries kMoved;
     std::string kWhyNot = rkBefore.m_kEntries.MoveTo(rkBefore.m_uiOwner, rkBefore.m_uiGroup,
-        kOwner, kNew.st_gid, kMoved);
+        kNew.st_uid, OwnAccess(rkBefore), kNew.st_gid, kMoved);
     if (kWhyNot.empty() && !rkBefore.m_bKeepsAcls)
         kWhyNot = WhyNotWithoutAcl(kMoved, rkBefore, kNew, rkWording);
     if (!kWhyNot.empty())
