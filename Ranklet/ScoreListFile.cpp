@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -55,10 +54,8 @@ void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkLis
 // "account 4201's, group 4200, mode 0644"
 std::string OwnersAndMode (const struct stat& rkList)
 {
-    char acMode[8];
-    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(rkList.st_mode & 07777));
     return "account " + std::to_string(rkList.st_uid) + "'s, group " + std::to_string(rkList.st_gid)
-        + ", mode " + acMode;
+        + ", mode " + FileCalls::ModeText(rkList.st_mode);
 }
 
 // The checks of the list itself and its folder (ScoreListFile::
@@ -78,11 +75,7 @@ bool CheckListLetsReplace (const std::string& rkPath)
     // The rename that replaces a list needs only the folder's permission,
     // and root may write anything: the mode is what tells the owner's wish.
     if ((kNamed.st_mode & 0222) == 0)
-    {
-        char acMode[8];
-        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
-        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
-    }
+        Refuse("save", rkPath, "it is read-only (mode " + FileCalls::ModeText(kNamed.st_mode) + ")");
     // Where the folder keeps this account from replacing the list, the
     // kernel refuses the write too: the folder's rule is the reason.
     CheckFolderLetsReplace(rkPath, &kNamed);

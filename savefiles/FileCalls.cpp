@@ -2,6 +2,7 @@
 #include "ZylPath.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace Zyl
@@ -25,6 +26,13 @@ std::string FileCalls::WhyNotMade (int iError)
             + std::strerror(iError) + ")";
     }
     return std::strerror(iError);
+}
+
+std::string FileCalls::ModeText (mode_t uiMode)
+{
+    char acMode[8];
+    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(uiMode & 07777));
+    return acMode;
 }
 
 bool FileCalls::IsSameFile (const struct stat& rkOne, const struct stat& rkOther)

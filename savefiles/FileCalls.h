@@ -28,6 +28,9 @@ public:
     // player understands.
     static std::string WhyNotMade (int iError);
 
+    // The permission bits of the mode as a player reads them: "0644".
+    static std::string ModeText (mode_t uiMode);
+
     static bool IsSameFile (const struct stat& rkOne, const struct stat& rkOther);
 
     // The folder that a file of the path is in, "." for a bare name.

@@ -4,7 +4,6 @@
 #include "SaveTemporary.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,9 +32,8 @@ const char* KindOf (mode_t uiMode)
 // "account 4201's, mode 0644"
 std::string OwnerAndMode (const struct stat& rkNamed)
 {
-    char acMode[8];
-    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(rkNamed.st_mode & 07777));
-    return "account " + std::to_string(rkNamed.st_uid) + "'s, mode " + acMode;
+    return "account " + std::to_string(rkNamed.st_uid) + "'s, mode "
+        + FileCalls::ModeText(rkNamed.st_mode);
 }
 
 // Who may remove what has the lock file's name: in a sticky folder only

@@ -1,7 +1,6 @@
 #include "StickyFolder.h"
 #include "FileCalls.h"
 
-#include <cstdio>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -32,12 +31,10 @@ std::string StickyFolder::WhyNotReplace (const std::string& rkPath, const struct
     {
         return std::string();
     }
-    char acMode[8];
-    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kFolder.st_mode & 07777));
     const std::string kOwner = "account " + std::to_string(rkFile.st_uid);
     const std::string kFolderOwner = "account " + std::to_string(kFolder.st_uid);
     return kOwner + " owns it, in a folder where only a file's owner may replace it: the "
-        "folder (mode " + acMode + ", " + kFolderOwner + "'s) is sticky, and lets every account "
+        "folder (mode " + FileCalls::ModeText(kFolder.st_mode) + ", " + kFolderOwner + "'s) is sticky, and lets every account "
         "that may put files in it add files of its own but replace or remove only those; "
         + kOwner + (rkFile.st_uid == kFolder.st_uid ? std::string() : " or " + kFolderOwner)
         + " must remove it before this account can save it";
