@@ -476,3 +476,30 @@ TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
     });
     EXPECT_EQ(kOther.Hear(), "busy");
 }
+
+// Two FileLocks of one file in one program, as two threads of it may
+// take: while one holds the lock, the other cannot take it, under either
+// lock rule (NFS's belongs to the process, which would take it twice), and
+// its try lets go of nothing: another program still finds the lock held.
+TEST(AtomicFile, ALockHeldInAProgramHoldsAgainstAnotherLockOfTheSameProgram)
+{
+    Watchdog kWatchdog("two locks of one file in one program", std::chrono::seconds(20));
+    for (FileSystemRule eRule : { FileSystemRule::NONE, FileSystemRule::NFS })
+    {
+        FileSystemRules kRules(eRule);
+        const char* acRule = eRule == FileSystemRule::NFS ? "NFS's lock rule" : "a local flock";
+        TemporaryFolder kFolder;
+        const std::string kPath = (kFolder.Path() / "Delta.dat").string();
+        auto pkHeld = std::make_unique<FileLock>(kPath);
+        ASSERT_TRUE(pkHeld->TryTake()) << acRule;
+        FileLock kOther(kPath);
+        EXPECT_FALSE(kOther.TryTake()) << acRule;
+        AccountProcess kElsewhere([&kPath] (AccountProcess& rkTest)
+        {
+            rkTest.Tell(FileLock(kPath).TryTake() ? "taken" : "busy");
+        });
+        EXPECT_EQ(kElsewhere.Hear(), "busy") << acRule;
+        pkHeld.reset();
+        EXPECT_TRUE(kOther.TryTake()) << acRule;
+    }
+}
