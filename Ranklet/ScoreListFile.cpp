@@ -1,12 +1,13 @@
 #include "ScoreListFile.h"
 #include "AtomicFile.h"
+#include "FileAccess.h"
+#include "FileCalls.h"
 #include "FileLock.h"
 #include "StickyFolder.h"
 #include "ZylPath.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -33,12 +34,6 @@ const char gs_acLinkRefused[] = "it is a symbolic link, which a save would repla
         + "; it has been left as it is.");
 }
 
-std::filesystem::path FolderOf (const std::string& rkPath)
-{
-    std::filesystem::path kPath(rkPath);
-    return kPath.has_parent_path() ? kPath.parent_path() : std::filesystem::path(".");
-}
-
 // A save puts a new file under the name, renamed over the list that has
 // it, and the lock file beside it: the kernel lets this program do that
 // only where it may write and search the folder and, in a sticky folder,
@@ -46,14 +41,21 @@ std::filesystem::path FolderOf (const std::string& rkPath)
 // yet.
 void CheckFolderLetsReplace (const std::string& rkPath, const struct stat* pkList)
 {
-    if (faccessat(AT_FDCWD, FolderOf(rkPath).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (faccessat(AT_FDCWD, FileCalls::FolderOf(rkPath).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     {
         Refuse("save", rkPath, std::string("this account may not put files in its folder (")
             + std::strerror(errno) + ")");
     }
-    const char* acRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : nullptr;
-    if (acRefusal)
-        Refuse("save", rkPath, acRefusal);
+    std::string kRefusal = pkList ? StickyFolder::WhyNotReplace(rkPath, *pkList) : std::string();
+    if (!kRefusal.empty())
+        Refuse("save", rkPath, kRefusal);
+}
+
+// "account 4201's, group 4200, mode 0644"
+std::string OwnersAndMode (const struct stat& rkList)
+{
+    return "account " + std::to_string(rkList.st_uid) + "'s, group " + std::to_string(rkList.st_gid)
+        + ", mode " + FileCalls::ModeText(rkList.st_mode);
 }
 
 // The checks of the list itself and its folder (ScoreListFile::
@@ -73,15 +75,29 @@ bool CheckListLetsReplace (const std::string& rkPath)
     // The rename that replaces a list needs only the folder's permission,
     // and root may write anything: the mode is what tells the owner's wish.
     if ((kNamed.st_mode & 0222) == 0)
-    {
-        char acMode[8];
-        std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(kNamed.st_mode & 07777));
-        Refuse("save", rkPath, std::string("it is read-only (mode ") + acMode + ")");
-    }
-    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
-        Refuse("save", rkPath, std::strerror(errno));
+        Refuse("save", rkPath, "it is read-only (mode " + FileCalls::ModeText(kNamed.st_mode) + ")");
+    // Where the folder keeps this account from replacing the list, the
+    // kernel refuses the write too: the folder's rule is the reason.
     CheckFolderLetsReplace(rkPath, &kNamed);
+    if (faccessat(AT_FDCWD, rkPath.c_str(), W_OK, AT_EACCESS) != 0)
+    {
+        Refuse("save", rkPath, "this account may not write it (it is " + OwnersAndMode(kNamed)
+            + (errno == EACCES ? std::string() : std::string("; ") + std::strerror(errno))
+            + ")");
+    }
     return true;
+}
+
+// Takes the list's lock unless another program holds it (false); where it
+// can neither be taken nor waited for, the save is refused with what has
+// the lock file's name, or why it cannot be made.
+bool TakeOrRefuse (FileLock& rkLock, const std::string& rkPath)
+{
+    std::string kWhyNot;
+    bool bTaken = rkLock.TryTake(kWhyNot);
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, "its lock file " + rkLock.GetPath() + " cannot be taken: " + kWhyNot);
+    return bTaken;
 }
 
 // Whether the name is in its folder's listing, or, where the folder cannot
@@ -93,7 +109,7 @@ bool IsListed (const std::string& rkPath)
 {
     std::filesystem::path kPath(rkPath);
     std::error_code kError;
-    std::filesystem::directory_iterator kEntry(FolderOf(rkPath), kError);
+    std::filesystem::directory_iterator kEntry(FileCalls::FolderOf(rkPath), kError);
     for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
     {
         if (kEntry->path().filename() == kPath.filename())
@@ -164,15 +180,28 @@ ScoreList ScoreListFile::Load (const std::string& rkPath)
 
 void ScoreListFile::CheckSavable (const std::string& rkPath)
 {
-    bool bListed = CheckListLetsReplace(rkPath);
-    std::string kWhyNot = FileLock::WhyNotTakeable(rkPath);
-    if (!kWhyNot.empty())
-        Refuse("save", rkPath, "its lock file " + rkPath + ".lock cannot be taken: " + kWhyNot);
-    if (!bListed)
-        return;
     // The file system itself tells whether it keeps the access that the
-    // save gives: an ACL of so many entries, an ACL at all.
-    kWhyNot = AtomicFile::WhyAccessCannotBeKept(rkPath);
+    // save gives (an ACL of so many entries, an ACL at all), tried on a
+    // scratch file under the list's lock, where the save gives more than
+    // the list's own owner, group and mode.
+    bool bTrial = CheckListLetsReplace(rkPath) && !FileAccess::KeepsAsItIs(rkPath);
+    // Whatever has the lock file's name is met as the save meets it, by
+    // taking the lock. Where another program holds it, that program's save
+    // is under way.
+    FileLock kLock(rkPath);
+    struct stat kLockFile;
+    bool bLockFile = lstat(kLock.GetPath().c_str(), &kLockFile) == 0;
+    if ((bLockFile || bTrial) && !TakeOrRefuse(kLock, rkPath))
+        return;
+    // Where the save makes the lock file (none is there, or this account
+    // removes the one there as it lets go of it), this account must be able
+    // to give one its access; a lock file made above was.
+    bool bMakes = bLockFile ? StickyFolder::WhyNotReplace(kLock.GetPath(), kLockFile).empty()
+        : !bTrial;
+    std::string kWhyNot = bMakes ? FileLock::WhyNotMakeable(rkPath) : std::string();
+    if (!kWhyNot.empty())
+        Refuse("save", rkPath, "its lock file " + kLock.GetPath() + " cannot be made: " + kWhyNot);
+    kWhyNot = bTrial ? AtomicFile::WhyAccessCannotBeKept(rkPath) : std::string();
     if (!kWhyNot.empty())
         Refuse("save", rkPath, kWhyNot);
 }
@@ -187,8 +216,11 @@ std::optional<ScoreList> ScoreListFile::Change (const std::string& rkPath,
     const std::function<bool (ScoreList&)>& rkChange, const LockWait& rkWait)
 {
     FileLock kLock(rkPath);
-    if (!kLock.TryTake() && !rkWait(kLock.GetPath(), [&kLock] { return kLock.TryTake(); }))
+    if (!TakeOrRefuse(kLock, rkPath)
+        && !rkWait(kLock.GetPath(), [&] { return TakeOrRefuse(kLock, rkPath); }))
+    {
         return std::nullopt;
+    }
     ScoreList kList = Load(rkPath);
     if (rkChange(kList))
         Save(rkPath, kList);

@@ -33,13 +33,15 @@ public:
     // anyone, so to root too: its owner made it read-only), one that this
     // program's account may not write, or one that it may write but the
     // kernel would not let it replace (a folder it may not write; another
-    // account's file in a sticky folder). A missing file may be made where
-    // the account may write the folder. Also when the list's lock can
-    // neither be taken nor waited for (its lock file is not a regular file,
-    // or another account's that this account may not lock), and when a
-    // save by this account could not keep exactly who may read and write
-    // the list (AtomicFile::WhyAccessCannotBeKept). Called before a player
-    // is asked for a name; not while this program holds the list's lock.
+    // account's file in a sticky folder, whose owner the reason names). A
+    // missing file may be made where the account may write the folder.
+    // Also when the list's lock can neither be taken nor waited for (its
+    // lock file is not a regular file, or one that this account may not
+    // open or lock, or cannot be made with the access of a lock file), and
+    // when a save by this account could not keep exactly who may read and
+    // write the list (AtomicFile::WhyAccessCannotBeKept, tried under the
+    // lock). Called before a player is asked for a name; not while this
+    // program holds the list's lock.
     static void CheckSavable (const std::string& rkPath);
 
     // Replaces the file whole, with exactly the access of the one it

@@ -22,10 +22,10 @@ namespace
 void Replace (const std::string& rkPath, const std::string& rkText)
 {
     struct stat kFile;
-    const char* acRefusal = lstat(rkPath.c_str(), &kFile) == 0
-        ? StickyFolder::WhyNotReplace(rkPath, kFile) : nullptr;
-    if (acRefusal)
-        throw std::runtime_error("Couldn't write " + rkPath + ": " + acRefusal);
+    std::string kRefusal = lstat(rkPath.c_str(), &kFile) == 0
+        ? StickyFolder::WhyNotReplace(rkPath, kFile) : std::string();
+    if (!kRefusal.empty())
+        throw std::runtime_error("Couldn't write " + rkPath + ": " + kRefusal);
     AtomicFile::Replace(rkPath, rkText);
 }
 

@@ -171,6 +171,11 @@ bool AccessEntries::IsMinimal () const
     return m_kUsers.empty() && m_kGroups.empty();
 }
 
+bool AccessEntries::IsMode () const
+{
+    return IsMinimal() && !m_bHasMask;
+}
+
 mode_t AccessEntries::GetMode () const
 {
     return (mode_t)((m_uiOwner << 6) | ((m_bHasMask ? m_uiMask : m_uiGroup) << 3) | m_uiOthers);
@@ -222,7 +227,7 @@ AccessEntries AccessEntries::WritableByFolderWriters () const
         return Applied().WritableByFolderWriters();
     auto Writable = [] (unsigned uiPermissions)
     {
-        return ACL_READ | (MayPutFiles(uiPermissions) ? ACL_WRITE : 0u);
+        return MayPutFiles(uiPermissions) ? ACL_READ | ACL_WRITE : 0u;
     };
     AccessEntries kFile;
     kFile.m_uiOwner = Writable(m_uiOwner);
@@ -236,15 +241,17 @@ AccessEntries AccessEntries::WritableByFolderWriters () const
     return kFile;
 }
 
-std::string AccessEntries::MoveTo (uid_t uiOwner, gid_t uiGroup,
-    const AccountGroups& rkNewOwner, gid_t uiNewGroup, AccessEntries& rkMoved) const
+std::string AccessEntries::MoveTo (uid_t uiOwner, gid_t uiGroup, uid_t uiNewOwner,
+    unsigned uiNewOwnerAccess, gid_t uiNewGroup, AccessEntries& rkMoved) const
 {
     if (IsIgnoredByKernel())
-        return Applied().MoveTo(uiOwner, uiGroup, rkNewOwner, uiNewGroup, rkMoved);
-    const uid_t uiNewOwner = rkNewOwner.GetUser();
+    {
+        return Applied().MoveTo(uiOwner, uiGroup, uiNewOwner, uiNewOwnerAccess, uiNewGroup,
+            rkMoved);
+    }
     const bool bOwnerMoves = uiNewOwner != uiOwner;
     AccessEntries kMoved;
-    kMoved.m_uiOwner = bOwnerMoves ? EffectiveFor(rkNewOwner, uiOwner, uiGroup) : m_uiOwner;
+    kMoved.m_uiOwner = bOwnerMoves ? uiNewOwnerAccess : m_uiOwner;
     kMoved.m_uiOthers = m_uiOthers;
     for (const Named& rkUser : m_kUsers)
     {
@@ -281,7 +288,7 @@ std::string AccessEntries::MoveTo (uid_t uiOwner, gid_t uiGroup,
             {
                 if ((m_uiOthers & ~rkGroup.m_uiPermissions) != 0)
                 {
-                    return "this account may not keep it in group " + std::to_string(uiGroup)
+                    return "this account may not give it group " + std::to_string(uiGroup)
                         + ", and in group " + std::to_string(uiNewGroup) + " instead, members "
                         "of group " + std::to_string(rkGroup.m_uiId) + " would gain what "
                         "every other account may do and their entry does not let them";

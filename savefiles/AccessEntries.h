@@ -62,12 +62,16 @@ public:
     // The entries as an ACL of libacl's; null (and errno) where it fails.
     Acl MakeAcl () const;
 
-    // Whether a mode can stand for the entries: none names an account or
-    // a group.
+    // Whether none of the entries names an account or a group.
     bool IsMinimal () const;
 
-    // The permission bits that stand for the entries: the owner's, the
-    // mask's (where there is none, the group's) and the others'.
+    // Whether a mode alone stands for the entries: they are minimal and
+    // have no mask.
+    bool IsMode () const;
+
+    // The permission bits that a chmod of a file with the entries would
+    // set: the owner's, the mask's (where there is none, the group's) and
+    // the others'.
     mode_t GetMode () const;
 
     unsigned CountEntries () const;
@@ -81,15 +85,16 @@ public:
     bool MayAllPutFiles (unsigned uiClasses) const;
 
     // These entries taken as a folder's: the entries of a file of the
-    // folder's owner and group that every account may read and that an
-    // account may write exactly where it may put files in the folder.
+    // folder's owner and group that an account may read and write exactly
+    // where it may put files in the folder, and that no other account may
+    // open.
     AccessEntries WritableByFolderWriters () const;
 
     // These entries taken as those of a file of the owner uiOwner and the
     // group uiGroup: rkMoved becomes entries that give exactly the same
-    // access to every account on a file of the owner rkNewOwner (whose
-    // groups are known) and the group uiNewGroup. The new owner has the
-    // access it had; the owner before keeps the owner entry's permissions
+    // access to every account on a file of the owner uiNewOwner and the
+    // group uiNewGroup. The new owner has the access that it had, which
+    // the kernel told (uiNewOwnerAccess); the owner before keeps the owner entry's permissions
     // through an entry of its own, and the group before its permissions
     // through a named entry; every other entry takes what the mask let it
     // grant, and the mask becomes what they grant. The new group takes the
@@ -98,8 +103,8 @@ public:
     // other group entry grants less than the others' entry. An entry that
     // would give its accounts what they have without it anyway is left
     // out. The reason why it cannot be done, or empty.
-    std::string MoveTo (uid_t uiOwner, gid_t uiGroup, const AccountGroups& rkNewOwner,
-        gid_t uiNewGroup, AccessEntries& rkMoved) const;
+    std::string MoveTo (uid_t uiOwner, gid_t uiGroup, uid_t uiNewOwner,
+        unsigned uiNewOwnerAccess, gid_t uiNewGroup, AccessEntries& rkMoved) const;
 
     // Drops the entry that names the account, where the account's groups
     // are known and it would have the same access without it on a file of

@@ -1,17 +1,20 @@
 #include "AtomicFile.h"
 #include "FileAccess.h"
 #include "FileCalls.h"
-#include "HeldFiles.h"
+#include "FileLock.h"
 #include "SaveTemporary.h"
 #include "ZylPath.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Zyl
@@ -64,6 +67,33 @@ void FlushFolder (const std::string& rkPath, const std::filesystem::path& rkFold
         Fail(rkPath, iError);
 }
 
+// How long a save whose caller holds no lock of the file waits for
+// another program to let go of it.
+constexpr std::chrono::seconds gs_kLongestWait(5);
+
+// The file's lock, taken for a save unless this program holds it already
+// (a program that reads a file, changes it and replaces it holds it
+// meanwhile), so that every temporary of the file is made under it; null
+// where it was held.
+std::unique_ptr<FileLock> LockForSave (const std::string& rkPath)
+{
+    if (FileLock::IsHeldHere(rkPath))
+        return nullptr;
+    auto pkLock = std::make_unique<FileLock>(rkPath);
+    const auto kGiveUp = std::chrono::steady_clock::now() + gs_kLongestWait;
+    while (!pkLock->TryTake())
+    {
+        if (std::chrono::steady_clock::now() > kGiveUp)
+        {
+            Fail(rkPath, "another program holds its lock file " + pkLock->GetPath()
+                + " and has not let go of it for "
+                + std::to_string(gs_kLongestWait.count()) + " seconds");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pkLock;
+}
+
 // How the flushed temporary takes the file's name: renamed over whatever
 // has it, or given it only where nothing has it.
 enum class Placing { REPLACE, CREATE };
@@ -73,13 +103,11 @@ enum class Placing { REPLACE, CREATE };
 bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placing ePlacing)
 {
     std::filesystem::path kFolder = FileCalls::FolderOf(rkPath);
-    SaveTemporary::ClearAbandoned(rkPath);
-
+    std::unique_ptr<FileLock> pkLock = LockForSave(rkPath);
     std::string kTemporary;
-    struct stat kHeld;
-    int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
+    int iFile = SaveTemporary::Create(rkPath, kTemporary);
     if (iFile < 0)
-        Fail(rkPath, errno);
+        Fail(rkPath, FileCalls::WhyNotMade(errno));
     std::string kWhyNot = ePlacing == Placing::CREATE ? FileAccess::ForNewFile(iFile, kFolder)
         : FileAccess::ForReplacement(iFile, rkPath);
     // The text reaches the disk before the file takes the name, so a power
@@ -93,8 +121,9 @@ bool WriteAndPlace (const std::string& rkPath, const std::string& rkText, Placin
     int iError = errno;
     if (!bMoved)
         unlink(kTemporary.c_str());
-    // Closing lets go of the lock only now, after the file has its name.
-    HeldFiles::CloseHeld(iFile, kHeld);
+    // Closing lets go of the temporary's own lock only now, after the file
+    // has its name.
+    close(iFile);
     if (!bWritten && ePlacing == Placing::CREATE && iError == EEXIST)
         return false;
     if (!bWritten)
@@ -117,20 +146,16 @@ bool AtomicFile::CreateNew (const std::string& rkPath, const std::string& rkText
 
 std::string AtomicFile::WhyAccessCannotBeKept (const std::string& rkPath)
 {
-    struct stat kOld;
-    if (lstat(rkPath.c_str(), &kOld) == 0 && S_ISREG(kOld.st_mode)
-        && FileAccess::KeepsOwners(kOld))
-    {
+    if (FileAccess::KeepsAsItIs(rkPath))
         return std::string();
-    }
+    std::unique_ptr<FileLock> pkLock = LockForSave(rkPath);
     std::string kTemporary;
-    struct stat kHeld;
-    int iFile = SaveTemporary::Create(rkPath, kTemporary, kHeld);
+    int iFile = SaveTemporary::Create(rkPath, kTemporary);
     if (iFile < 0)
-        return std::strerror(errno);
+        return FileCalls::WhyNotMade(errno);
     std::string kWhyNot = FileAccess::ForReplacement(iFile, rkPath);
     unlink(kTemporary.c_str());
-    HeldFiles::CloseHeld(iFile, kHeld);
+    close(iFile);
     return kWhyNot;
 }
 

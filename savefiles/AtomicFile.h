@@ -15,12 +15,13 @@ namespace Zyl
 // replaces (a Replace that cannot keep that is refused, and the old file
 // stays), or for a file that replaces none, what its folder's kind
 // allows. Where the file system keeps no owners, modes or ACLs (a FAT
-// drive), the file is saved without them. A temporary file that an earlier save of the same file left
-// behind (its process was killed before the rename) is removed by the next
-// save; nothing else beside the file is, and no file that this program
-// holds locked is ever opened by that clearing (on NFS, closing it would
-// let go of the lock). Programs that read a file, change it and replace it
-// hold its FileLock meanwhile.
+// drive), the file is saved without them. Every save holds the file's
+// FileLock while it makes and places its temporary: programs that read a
+// file, change it and replace it hold the lock meanwhile, and a save
+// whose program holds none takes it, waiting up to a few seconds for
+// another program to let go of it. So whoever takes the lock next clears
+// away what a save killed before its rename left (SaveTemporary::
+// ClearAbandoned); nothing else beside the file is cleared.
 class AtomicFile
 {
 public:
@@ -40,12 +41,11 @@ public:
 
     // Why a Replace of the file by this program could not give the new
     // file its access (FileAccess::ForReplacement): the reason, found by
-    // giving that access to a temporary beside the file, which is then
-    // removed (the next save clears it away where this program is killed
-    // meanwhile), so that the file system itself tells whether it keeps
-    // what the access needs. Empty where it could, and at once where the
-    // new file keeps the owner, the group and the access of the file as
-    // they are (FileAccess::KeepsOwners).
+    // giving that access to a temporary beside the file, under the file's
+    // lock as a save, which is then removed, so that the file system
+    // itself tells whether it keeps what the access needs. Empty where it
+    // could, and at once where the new file keeps nothing but the file's
+    // owner, group and mode (FileAccess::KeepsAsItIs).
     static std::string WhyAccessCannotBeKept (const std::string& rkPath);
 };
 

@@ -2,6 +2,8 @@
 #include "ZylPath.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace Zyl
 {
@@ -14,6 +16,23 @@ bool FileCalls::IsMissingFeature (int iError)
 bool FileCalls::SetOrMissing (int iResult)
 {
     return iResult == 0 || IsMissingFeature(errno);
+}
+
+std::string FileCalls::WhyNotMade (int iError)
+{
+    if (iError == EACCES || iError == EPERM)
+    {
+        return std::string("this account may not put files in its folder (")
+            + std::strerror(iError) + ")";
+    }
+    return std::strerror(iError);
+}
+
+std::string FileCalls::ModeText (mode_t uiMode)
+{
+    char acMode[8];
+    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(uiMode & 07777));
+    return acMode;
 }
 
 bool FileCalls::IsSameFile (const struct stat& rkOne, const struct stat& rkOther)

@@ -2,6 +2,7 @@
 #define FILECALLS_H
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 namespace Zyl
@@ -22,6 +23,13 @@ public:
     // The result of a call that sets what a file system may not keep: true
     // when it was set or the file system keeps no such thing.
     static bool SetOrMissing (int iResult);
+
+    // Why a file could not be made in a folder (errno iError), in words a
+    // player understands.
+    static std::string WhyNotMade (int iError);
+
+    // The permission bits of the mode as a player reads them: "0644".
+    static std::string ModeText (mode_t uiMode);
 
     static bool IsSameFile (const struct stat& rkOne, const struct stat& rkOther);
 

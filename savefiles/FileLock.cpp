@@ -4,7 +4,6 @@
 #include "SaveTemporary.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -19,80 +18,139 @@ namespace Zyl
 namespace
 {
 
-[[noreturn]] void FailToLock (const std::string& rkLockPath, const std::string& rkReason)
+const char gs_acLockSuffix[] = ".lock";
+
+// What something of the mode is: "a named pipe".
+const char* KindOf (mode_t uiMode)
 {
-    throw std::runtime_error("Couldn't lock " + rkLockPath + ": " + rkReason);
+    return S_ISREG(uiMode) ? "a file" : S_ISLNK(uiMode) ? "a symbolic link"
+        : S_ISDIR(uiMode) ? "a folder" : S_ISFIFO(uiMode) ? "a named pipe"
+        : S_ISSOCK(uiMode) ? "a socket" : S_ISCHR(uiMode) || S_ISBLK(uiMode) ? "a device"
+        : "of an unknown kind";
+}
+
+// "account 4201's, mode 0644"
+std::string OwnerAndMode (const struct stat& rkNamed)
+{
+    return "account " + std::to_string(rkNamed.st_uid) + "'s, mode "
+        + FileCalls::ModeText(rkNamed.st_mode);
+}
+
+// Who may remove what has the lock file's name: in a sticky folder only
+// its owner and the folder's (or a program that may act as any owner),
+// elsewhere any account that may put files in the folder.
+const char* WhoMayRemove (const std::string& rkLockPath)
+{
+    struct stat kFolder;
+    bool bSticky = stat(FileCalls::FolderOf(rkLockPath).c_str(), &kFolder) == 0
+        && (kFolder.st_mode & S_ISVTX) != 0;
+    return bSticky ? "its owner or the folder's owner"
+        : "any account that may put files in the folder";
 }
 
 // Why something of the mode under the lock file's name cannot be locked.
 std::string NotRegular (mode_t uiMode)
 {
-    const char* acKind = S_ISLNK(uiMode) ? "a symbolic link" : S_ISDIR(uiMode) ? "a folder"
-        : S_ISFIFO(uiMode) ? "a named pipe" : S_ISSOCK(uiMode) ? "a socket"
-        : S_ISCHR(uiMode) || S_ISBLK(uiMode) ? "a device" : "of an unknown kind";
-    return std::string("it is ") + acKind + ", not a regular file, and must be removed "
+    return std::string("it is ") + KindOf(uiMode) + ", not a regular file, and must be removed "
         "before the file can be saved";
+}
+
+// Why what has the lock file's name (rkNamed) cannot be taken where this
+// account may not open it.
+std::string NotOpenable (const std::string& rkLockPath, const struct stat& rkNamed)
+{
+    std::string kWhat = std::string("it is ") + KindOf(rkNamed.st_mode) + " ("
+        + OwnerAndMode(rkNamed) + ")";
+    std::string kRemoved = "removed, by " + std::string(WhoMayRemove(rkLockPath))
+        + ", before the file can be saved";
+    if (!S_ISREG(rkNamed.st_mode))
+        return kWhat + ", not a regular file, and must be " + kRemoved;
+    return kWhat + " that this account may not open, and so may not lock; once no program "
+        "is saving the file, it must be " + kRemoved;
 }
 
 // Why the lock file rkLocked, opened for reading only, cannot be locked on
 // a file system that locks only files open for writing.
-std::string NotWritable (const struct stat& rkLocked)
+std::string NotWritable (const std::string& rkLockPath, const struct stat& rkLocked)
 {
-    char acMode[8];
-    std::snprintf(acMode, sizeof(acMode), "%04o", (unsigned)(rkLocked.st_mode & 07777));
-    return "this account may not write it (it is account " + std::to_string(rkLocked.st_uid)
-        + "'s, mode " + acMode + "), and this file system locks only files that their "
-        "locker may write; it must be removed, by its owner or the folder's owner, before "
-        "the file can be saved";
+    return "this account may not write it (it is " + OwnerAndMode(rkLocked) + "), and this file "
+        "system locks only files that their locker may write; it must be removed, by "
+        + WhoMayRemove(rkLockPath) + ", before the file can be saved";
 }
 
-// Makes the lock file under its name where nothing has it, with its mode;
+// Why the lock file could not be opened (errno iError): what has its name.
+std::string WhyNotOpened (const std::string& rkLockPath, int iError)
+{
+    struct stat kNamed;
+    // A link, which the open does not follow.
+    if (iError == ELOOP)
+        return NotRegular(S_IFLNK);
+    if (iError == EACCES && lstat(rkLockPath.c_str(), &kNamed) == 0)
+        return NotOpenable(rkLockPath, kNamed);
+    return std::strerror(iError);
+}
+
+// A new file beside the lock file, its name in rkTemporary, with the
+// access of a lock file (FileAccess::ForLockFile); -1, with the reason in
+// rkWhyNot, where it cannot be made or given that access.
+int MakeWithAccess (const std::string& rkLockPath, std::string& rkTemporary,
+    std::string& rkWhyNot)
+{
+    int iFile = SaveTemporary::Create(rkLockPath, rkTemporary);
+    if (iFile < 0)
+    {
+        rkWhyNot = FileCalls::WhyNotMade(errno);
+        return -1;
+    }
+    rkWhyNot = FileAccess::ForLockFile(iFile, FileCalls::FolderOf(rkLockPath));
+    if (rkWhyNot.empty())
+        return iFile;
+    unlink(rkTemporary.c_str());
+    close(iFile);
+    return -1;
+}
+
+// Makes the lock file under its name where nothing has it, with its access;
 // the reason where it cannot. It is made as a temporary beside the name,
 // given its access and linked to the name, so that no other program meets
-// it with the mode that the umask gave it; where the file system has no
+// it with the access that it was made with; where the file system has no
 // hard links (FAT), it is made under the name at once, as such a file
-// system has no modes either. Nothing holds the new file locked: every
+// system keeps no access either. Nothing holds the new file locked: every
 // FileLock locks it through its name, since on some file systems (FUSE
 // passthroughs) each name of a file is a node of its own, and a lock taken
 // through one name holds nothing through another.
 std::string CreateLockFile (const std::string& rkLockPath)
 {
-    std::filesystem::path kFolder = FileCalls::FolderOf(rkLockPath);
-    std::string kTemporary;
-    struct stat kHeld;
-    int iFile = SaveTemporary::Create(rkLockPath, kTemporary, kHeld);
+    std::string kTemporary, kWhyNot;
+    int iFile = MakeWithAccess(rkLockPath, kTemporary, kWhyNot);
     if (iFile < 0)
-        return std::strerror(errno);
-    std::string kWhyNot = FileAccess::ForLockFile(iFile, kFolder);
-    bool bLinked = kWhyNot.empty() && flock(iFile, LOCK_UN) == 0
-        && link(kTemporary.c_str(), rkLockPath.c_str()) == 0;
+        return kWhyNot;
+    bool bLinked = flock(iFile, LOCK_UN) == 0 && link(kTemporary.c_str(), rkLockPath.c_str()) == 0;
     int iError = errno;
     unlink(kTemporary.c_str());
-    HeldFiles::CloseHeld(iFile, kHeld);
-    if (!kWhyNot.empty())
-        return kWhyNot;
-    // Another FileLock made the file meanwhile, or cleared the temporary
-    // away once it was no longer locked: the caller opens whatever is there.
+    close(iFile);
+    // Another FileLock made the file meanwhile, or its holder cleared the
+    // temporary away: the caller opens whatever is there.
     if (bLinked || iError == EEXIST || iError == ENOENT)
         return std::string();
     if (!FileCalls::IsMissingFeature(iError))
         return std::strerror(iError);
-    iFile = open(rkLockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (iFile < 0 && errno != EEXIST)
-        return std::strerror(errno);
-    if (iFile >= 0)
-    {
-        FileAccess::ForLockFile(iFile, kFolder);
-        close(iFile);
-    }
-    return std::string();
+    iFile = open(rkLockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (iFile < 0)
+        return errno == EEXIST ? std::string() : FileCalls::WhyNotMade(errno);
+    kWhyNot = FileAccess::ForLockFile(iFile, FileCalls::FolderOf(rkLockPath));
+    if (!kWhyNot.empty())
+        unlink(rkLockPath.c_str());
+    close(iFile);
+    return kWhyNot;
 }
 
 }
 
 FileLock::FileLock (const std::string& rkPath)
     :
-    m_kPath(rkPath + ".lock"),
+    m_kFilePath(rkPath),
+    m_kPath(rkPath + gs_acLockSuffix),
     m_iFile(-1),
     m_kHeld(0, 0)
 {
@@ -101,32 +159,39 @@ FileLock::FileLock (const std::string& rkPath)
 bool FileLock::TryTake ()
 {
     std::string kWhyNot;
-    bool bTaken = Take(kWhyNot);
+    bool bTaken = TryTake(kWhyNot);
     if (!kWhyNot.empty())
-        FailToLock(m_kPath, kWhyNot);
+        throw std::runtime_error("Couldn't lock " + m_kPath + ": " + kWhyNot);
     return bTaken;
 }
 
-std::string FileLock::WhyNotTakeable (const std::string& rkPath)
+std::string FileLock::WhyNotMakeable (const std::string& rkPath)
 {
-    // Where nothing has the name, the lock file is made when needed, as
-    // any file of the folder.
-    struct stat kNamed;
-    if (lstat((rkPath + ".lock").c_str(), &kNamed) != 0 && errno == ENOENT)
+    std::string kTemporary, kWhyNot;
+    int iFile = MakeWithAccess(rkPath + gs_acLockSuffix, kTemporary, kWhyNot);
+    if (iFile >= 0)
     {
-        return faccessat(AT_FDCWD, FileCalls::FolderOf(rkPath).c_str(), W_OK | X_OK,
-            AT_EACCESS) == 0 ? std::string() : std::strerror(errno);
+        unlink(kTemporary.c_str());
+        close(iFile);
     }
-    FileLock kLock(rkPath);
-    std::string kWhyNot;
-    kLock.Take(kWhyNot);
     return kWhyNot;
 }
 
-bool FileLock::Take (std::string& rkWhyNot)
+bool FileLock::IsHeldHere (const std::string& rkPath)
+{
+    struct stat kNamed;
+    return lstat((rkPath + gs_acLockSuffix).c_str(), &kNamed) == 0 && HeldFiles::IsHeld(kNamed);
+}
+
+bool FileLock::TryTake (std::string& rkWhyNot)
 {
     while (m_iFile < 0)
     {
+        // Another FileLock of this program holds it: it is not opened,
+        // since on NFS closing another descriptor of it would let go of
+        // that lock.
+        if (IsHeldHere(m_kFilePath))
+            return false;
         int iFile = HeldFiles::OpenToLock(m_kPath);
         if (iFile < 0 && errno == ENOENT)
         {
@@ -137,8 +202,7 @@ bool FileLock::Take (std::string& rkWhyNot)
         }
         if (iFile < 0)
         {
-            // A link, which the open does not follow.
-            rkWhyNot = errno == ELOOP ? NotRegular(S_IFLNK) : std::strerror(errno);
+            rkWhyNot = WhyNotOpened(m_kPath, errno);
             return false;
         }
         struct stat kOpened;
@@ -149,6 +213,9 @@ bool FileLock::Take (std::string& rkWhyNot)
             close(iFile);
             return false;
         }
+        // The name led to it only once the look above was done.
+        if (HeldFiles::KeepOpenIfHeld(iFile, kOpened))
+            return false;
         if (!HeldFiles::LockWhole(iFile, LOCK_EX | LOCK_NB))
         {
             int iError = errno;
@@ -157,7 +224,7 @@ bool FileLock::Take (std::string& rkWhyNot)
                 return false;
             // Opened for reading only, on a file system that locks only
             // what is open for writing.
-            rkWhyNot = iError == EBADF ? NotWritable(kOpened) : std::strerror(iError);
+            rkWhyNot = iError == EBADF ? NotWritable(m_kPath, kOpened) : std::strerror(iError);
             return false;
         }
         // Its holder may have released the file between the open and the
@@ -172,8 +239,7 @@ bool FileLock::Take (std::string& rkWhyNot)
         m_iFile = iFile;
         m_kHeld = HeldFiles::IdOf(kOpened);
         HeldFiles::Hold(m_kHeld);
-        // What programs killed while they made a lock file left.
-        SaveTemporary::ClearAbandoned(m_kPath, &kOpened);
+        SaveTemporary::ClearAbandoned(m_kFilePath);
     }
     return true;
 }

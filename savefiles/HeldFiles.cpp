@@ -82,10 +82,4 @@ bool HeldFiles::KeepOpenIfHeld (int iFile, const struct stat& rkFile)
     return true;
 }
 
-void HeldFiles::CloseHeld (int iFile, const struct stat& rkFile)
-{
-    close(iFile);
-    LetGo(IdOf(rkFile));
-}
-
 }

@@ -9,12 +9,12 @@
 namespace Zyl
 {
 
-// The files that this program holds locked: its lock files and the
-// temporaries of its saves under way, and how it locks them. On NFS a lock
-// belongs to the process, and closing any descriptor of the file lets go of
-// it; so the clearing of litter never opens one of these files, and a
-// descriptor that it opened of one after all (its name changed between the
-// look and the open) stays open until the lock is let go.
+// The lock files that this program holds, and how it locks files. On NFS a
+// lock belongs to the process, and closing any descriptor of the file lets
+// go of it; so a descriptor that this program opens of a lock file that it
+// holds (another FileLock of the same file, or a name that another program
+// has turned into one of the lock file) stays open until the lock is let
+// go.
 class HeldFiles
 {
 public:
@@ -24,8 +24,8 @@ public:
 
     // Opens a file to be locked: for writing wherever this account may,
     // since NFS locks a whole file only through a descriptor open for
-    // writing; for reading where it may not (another account's lock file),
-    // which is all a lock needs elsewhere. Neither following a link nor
+    // writing; for reading where it may not (a lock file of an older
+    // build's), which is all a lock needs elsewhere. Neither following a link nor
     // waiting for a named pipe's writer: whatever else has the name is for
     // the caller to refuse. -1 (and errno) when it cannot be opened.
     static int OpenToLock (const std::string& rkPath);
@@ -43,9 +43,6 @@ public:
     // True when iFile, open on rkFile, is a descriptor of a held file: it is
     // then kept open until the file is let go.
     static bool KeepOpenIfHeld (int iFile, const struct stat& rkFile);
-
-    // Closes a file that this program held locked, which lets go of the lock.
-    static void CloseHeld (int iFile, const struct stat& rkFile);
 };
 
 }

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Zyl
@@ -45,34 +45,9 @@ bool IsTemporaryName (const std::string& rkName, const std::string& rkStem)
     return true;
 }
 
-void RemoveIfAbandoned (const std::filesystem::path& rkPath, const struct stat* pkTaken)
-{
-    struct stat kNamed;
-    if (lstat(rkPath.c_str(), &kNamed) != 0 || !S_ISREG(kNamed.st_mode))
-        return;
-    if (pkTaken && FileCalls::IsSameFile(kNamed, *pkTaken))
-    {
-        unlink(rkPath.c_str());
-        return;
-    }
-    if (HeldFiles::IsHeld(kNamed))
-        return;
-    int iFile = HeldFiles::OpenToLock(rkPath);
-    if (iFile < 0)
-        return;
-    struct stat kOpened;
-    bool bKnown = fstat(iFile, &kOpened) == 0;
-    if (bKnown && HeldFiles::KeepOpenIfHeld(iFile, kOpened))
-        return;
-    if (bKnown && FileCalls::IsSameFile(kOpened, kNamed) && flock(iFile, LOCK_EX | LOCK_NB) == 0)
-        unlink(rkPath.c_str());
-    close(iFile);
 }
 
-}
-
-int SaveTemporary::Create (const std::string& rkPath, std::string& rkTemporary,
-    struct stat& rkHeld)
+int SaveTemporary::Create (const std::string& rkPath, std::string& rkTemporary)
 {
     std::filesystem::path kPath(rkPath);
     for (;;)
@@ -81,33 +56,35 @@ int SaveTemporary::Create (const std::string& rkPath, std::string& rkTemporary,
         int iFile = mkstemp(rkTemporary.data());
         if (iFile < 0)
             return -1;
-        HeldFiles::LockWhole(iFile);
-        if (fstat(iFile, &rkHeld) != 0)
+        struct stat kMade;
+        if (!HeldFiles::LockWhole(iFile) || fstat(iFile, &kMade) != 0)
         {
             int iError = errno;
             close(iFile);
+            unlink(rkTemporary.c_str());
             errno = iError;
             return -1;
         }
-        if (rkHeld.st_nlink > 0)
-        {
-            HeldFiles::Hold(HeldFiles::IdOf(rkHeld));
+        if (kMade.st_nlink > 0)
             return iFile;
-        }
         close(iFile);
     }
 }
 
-void SaveTemporary::ClearAbandoned (const std::filesystem::path& rkPath,
-    const struct stat* pkTaken)
+void SaveTemporary::ClearAbandoned (const std::filesystem::path& rkPath)
 {
-    std::string kStem = Stem(rkPath);
+    const std::string kStem = Stem(rkPath), kLockStem = Stem(rkPath.string() + ".lock");
     std::error_code kError;
     std::filesystem::directory_iterator kEntry(FileCalls::FolderOf(rkPath), kError);
     for (; !kError && kEntry != std::filesystem::directory_iterator(); kEntry.increment(kError))
     {
-        if (IsTemporaryName(kEntry->path().filename().string(), kStem))
-            RemoveIfAbandoned(kEntry->path(), pkTaken);
+        std::string kName = kEntry->path().filename().string();
+        struct stat kNamed;
+        if ((IsTemporaryName(kName, kStem) || IsTemporaryName(kName, kLockStem))
+            && lstat(kEntry->path().c_str(), &kNamed) == 0 && S_ISREG(kNamed.st_mode))
+        {
+            unlink(kEntry->path().c_str());
+        }
     }
 }
 

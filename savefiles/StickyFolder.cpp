@@ -23,17 +23,21 @@ bool MayActAsAnyOwner ()
 
 }
 
-const char* StickyFolder::WhyNotReplace (const std::string& rkPath, const struct stat& rkFile)
+std::string StickyFolder::WhyNotReplace (const std::string& rkPath, const struct stat& rkFile)
 {
-    struct stat kFolderStatus;
-    if (stat(FileCalls::FolderOf(rkPath).c_str(), &kFolderStatus) == 0 && (kFolderStatus.st_mode & S_ISVTX) != 0
-        && rkFile.st_uid != geteuid() && kFolderStatus.st_uid != geteuid()
-        && !MayActAsAnyOwner())
+    struct stat kFolder;
+    if (stat(FileCalls::FolderOf(rkPath).c_str(), &kFolder) != 0 || (kFolder.st_mode & S_ISVTX) == 0
+        || rkFile.st_uid == geteuid() || kFolder.st_uid == geteuid() || MayActAsAnyOwner())
     {
-        return "another account owns it, in a folder where only a file's owner may "
-            "replace it";
+        return std::string();
     }
-    return nullptr;
+    const std::string kOwner = "account " + std::to_string(rkFile.st_uid);
+    const std::string kFolderOwner = "account " + std::to_string(kFolder.st_uid);
+    return kOwner + " owns it, in a folder where only a file's owner may replace it: the "
+        "folder (mode " + FileCalls::ModeText(kFolder.st_mode) + ", " + kFolderOwner + "'s) is sticky, and lets every account "
+        "that may put files in it add files of its own but replace or remove only those; "
+        + kOwner + (rkFile.st_uid == kFolder.st_uid ? std::string() : " or " + kFolderOwner)
+        + " must remove it before this account can save it";
 }
 
 }

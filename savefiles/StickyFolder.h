@@ -17,9 +17,11 @@ class StickyFolder
 {
 public:
     // Why this program may not replace the file at rkPath, whose status is
-    // rkFile, where its folder is sticky; null where the folder lets it (a
-    // folder that is not sticky leaves the question to its other rights).
-    static const char* WhyNotReplace (const std::string& rkPath, const struct stat& rkFile);
+    // rkFile, where its folder is sticky: whose the file is, what the folder
+    // lets others do, and who must act before this program can save it.
+    // Empty where the folder lets it (a folder that is not sticky leaves
+    // the question to its other rights).
+    static std::string WhyNotReplace (const std::string& rkPath, const struct stat& rkFile);
 };
 
 }

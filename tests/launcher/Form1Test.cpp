@@ -289,8 +289,11 @@ TEST(Form1Accounts, AFileThatAStickyFolderKeepsTheLauncherFromReplacingIsReporte
             QString::fromStdString(kFolder.Path().string()));
         if (rkCase.m_bRefused)
         {
-            EXPECT_EQ(kPlayed, "Couldn't write " + kFile.string() + ": another account owns it, "
-                "in a folder where only a file's owner may replace it") << rkCase.m_acWhat;
+            EXPECT_EQ(kPlayed, "Couldn't write " + kFile.string() + ": account 4101 owns it, "
+                "in a folder where only a file's owner may replace it: the folder (mode 1777, "
+                "account 0's) is sticky, and lets every account that may put files in it add "
+                "files of its own but replace or remove only those; account 4101 or account 0 "
+                "must remove it before this account can save it") << rkCase.m_acWhat;
             EXPECT_EQ(kFolder.Read(rkCase.m_acFile), "kept\r\n") << rkCase.m_acWhat;
         }
         else

@@ -341,9 +341,10 @@ TEST(ScoreListFile, AListThePlayerMayNotWriteIsRefusedAndLeftAlone)
         { "root's read-only list, as root", nullptr, 0, 0, 0444, "it is read-only (mode 0444)" },
         { "Ada's private read-only list, as root", nullptr, 4101, 4101, 0400,
             "it is read-only (mode 0400)" },
-        { "root's list, as Bo", &gs_kBo, 0, 0, 0644, "Permission denied" },
+        { "root's list, as Bo", &gs_kBo, 0, 0, 0644,
+            "this account may not write it (it is account 0's, group 0, mode 0644)" },
         { "Ada's list that the group may read, as Bo", &gs_kBo, 4101, gs_uiShared, 0640,
-            "Permission denied" },
+            "this account may not write it (it is account 4101's, group 4100, mode 0640)" },
     };
     for (const Case& rkCase : akCases)
     {
@@ -489,13 +490,17 @@ TEST(ScoreListFile, AFirstListIsWritableOnlyByTheAccountsThatMayReplaceIt)
         { "a folder every account may write", 0777, NO_ACL, 0666, 4101, "",
             "Ada Bo Cy Dee Eve", &kBo, nullptr },
         { "a sticky folder every account may write", 01777, NO_ACL, 0644, 4101, "", "Ada",
-            &kBo, "Permission denied" },
+            &kBo, "account 4101 owns it, in a folder where only a file's owner may replace it: "
+            "the folder (mode 1777, account 4101's) is sticky, and lets every account that may "
+            "put files in it add files of its own but replace or remove only those; account "
+            "4101 must remove it before this account can save it" },
         { "a folder of the players' group without setgid", 0775, NO_ACL, 0664, gs_uiShared, "",
             "Ada Bo", &kBo, nullptr },
         { "a setgid folder of the players' group", 02775, NO_ACL, 0664, gs_uiShared, "",
             "Ada Bo", &kBo, nullptr },
         { "a folder whose group bits are the mask of Dee's entry", 0775, DEE_NAMED, 0644, 4101,
-            "", "Ada", &gs_kDee, "Permission denied" },
+            "", "Ada", &gs_kDee,
+            "this account may not write it (it is account 4101's, group 4101, mode 0644)" },
         { "a folder whose default ACL names Dee", 0775, DEE_NAMED_BY_DEFAULT, 0664, 4101,
             AccessAcl({ { AclEntry::OWNER, 6 }, { AclEntry::USER, 7, 4104 },
                 { AclEntry::OWNING_GROUP, 5 }, { AclEntry::MASK, 6 }, { AclEntry::OTHERS, 4 } }),

@@ -254,9 +254,12 @@ TEST(AtomicFile, CreateNewMakesOnlyWhatIsMissingAndLeavesNothingBeside)
 
 TEST(AtomicFile, ASaveClearsOnlyTheTemporariesThatKilledSavesOfTheSameFileLeft)
 {
+    Watchdog kWatchdog("a save beside temporaries and a save in progress",
+        std::chrono::seconds(20));
     TemporaryFolder kFolder;
+    // Those of the file's saves and of its lock file's making.
     const char* const aacAbandoned[] = { ".Delta.dat.saving-a1B2c3",
-        ".Delta.dat.saving-ZZZZZZ", ".Delta.dat.saving-000000" };
+        ".Delta.dat.saving-ZZZZZZ", ".Delta.dat.saving-000000", ".Delta.dat.lock.saving-a1B2c3" };
     // The player's own copies of the list (whatever their names), other
     // files' temporaries, names that only look alike, and things that are
     // not plain files are none of the save's business.
@@ -265,7 +268,7 @@ TEST(AtomicFile, ASaveClearsOnlyTheTemporariesThatKilledSavesOfTheSameFileLeft)
         ".Hyrule.dat.saving-a1B2c3", "x.Delta.dat.saving-a1B2c3",
         ".Delta.dat.saving-a1B2c", ".Delta.dat.saving-a1B2c3d", ".Delta.dat.saving-a1-2c3",
         ".Delta.dat.saving-a1B2c3.bak", ".Delta.dat.saving.a1B2c3", ".Delta.dat.a1B2c3",
-        ".Delta.dat.lock.saving-a1B2c3", ".Delta.dat.savingXa1B2c3" };
+        ".Delta.dat.lock.saving-a1B2c", ".Delta.dat.savingXa1B2c3" };
     for (const char* acName : aacAbandoned)
         kFolder.Write(acName, "half a list");
     for (const char* acName : aacOthers)
@@ -275,15 +278,32 @@ TEST(AtomicFile, ASaveClearsOnlyTheTemporariesThatKilledSavesOfTheSameFileLeft)
     kFolder.Write("outside/kept", "kept");
     std::filesystem::create_symlink(kFolder.Path() / "outside" / "kept",
         kFolder.Path() / ".Delta.dat.saving-LINKED");
-    // A save of the same file in another process, between its write and its
-    // rename, holds its temporary locked.
-    kFolder.Write(".Delta.dat.saving-inUSE1", "in progress");
-    int iBusy = open((kFolder.Path() / ".Delta.dat.saving-inUSE1").c_str(), O_RDONLY);
-    ASSERT_GE(iBusy, 0);
-    ASSERT_EQ(flock(iBusy, LOCK_EX), 0);
-
-    AtomicFile::Replace((kFolder.Path() / "Delta.dat").string(), "the list\r\n");
-    close(iBusy);
+    // A save of the same file in another program, between its write and
+    // its rename, holds the file's lock: the save waits for it, and leaves
+    // its temporary alone meanwhile.
+    const std::string kPath = (kFolder.Path() / "Delta.dat").string();
+    const std::filesystem::path kInUse = kFolder.Path() / ".Delta.dat.saving-inUSE1";
+    AccountProcess kSaving([&] (AccountProcess& rkTest)
+    {
+        FileLock kLock(kPath);
+        rkTest.Tell(kLock.TryTake() ? "holding" : "busy");
+        kFolder.Write(kInUse.filename().string(), "in progress");
+        rkTest.Hear();
+        std::filesystem::remove(kInUse);
+    });
+    ASSERT_EQ(kSaving.Hear(), "holding");
+    std::atomic<bool> bSaved(false);
+    std::thread kSaver([&]
+    {
+        AtomicFile::Replace(kPath, "the list\r\n");
+        bSaved = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(kFolder.Read(kInUse.filename().string()), "in progress");
+    kSaving.Tell("done");
+    EXPECT_TRUE(kSaving.Finish());
+    kSaver.join();
 
     EXPECT_EQ(kFolder.Read("Delta.dat"), "the list\r\n");
     for (const char* acName : aacAbandoned)
@@ -293,10 +313,8 @@ TEST(AtomicFile, ASaveClearsOnlyTheTemporariesThatKilledSavesOfTheSameFileLeft)
     EXPECT_TRUE(std::filesystem::is_directory(kFolder.Path() / ".Delta.dat.saving-FOLDER"));
     EXPECT_TRUE(std::filesystem::is_symlink(kFolder.Path() / ".Delta.dat.saving-LINKED"));
     EXPECT_EQ(kFolder.Read("outside/kept"), "kept");
-    EXPECT_EQ(kFolder.Read(".Delta.dat.saving-inUSE1"), "in progress");
-    // The others, the file, the folder, the link, its target's folder and
-    // the busy temporary.
-    EXPECT_EQ(CountEntries(kFolder.Path()), (int)std::size(aacOthers) + 5);
+    // The others, the file, the folder, the link and its target's folder.
+    EXPECT_EQ(CountEntries(kFolder.Path()), (int)std::size(aacOthers) + 4);
 }
 
 TEST(AtomicFile, ALockTakesOverALeftoverLockFileAndRefusesAnythingElse)
@@ -379,9 +397,10 @@ TEST(AtomicFile, ALockServesEveryAccountThatMayWriteTheFolder)
                     delete pkLock;
             });
             ASSERT_EQ(pkAda->Hear(), "held") << rkCase.m_acWhat;
-            // Readable by everyone, writable by whoever may write the folder.
+            // Readable and writable by exactly those who may write the
+            // folder.
             EXPECT_EQ(std::filesystem::status(kLockPath).permissions(),
-                (std::filesystem::perms)0664) << rkCase.m_acWhat;
+                (std::filesystem::perms)0660) << rkCase.m_acWhat;
             if (rkCase.m_eHolder == KILLED)
             {
                 EXPECT_TRUE(pkAda->Finish());
@@ -456,4 +475,31 @@ TEST(AtomicFile, ANameThatTurnsIntoTheHeldLockFileAmidASaveLetsGoOfNoLock)
         rkTest.Tell(FileLock(kPath).TryTake() ? "taken" : "busy");
     });
     EXPECT_EQ(kOther.Hear(), "busy");
+}
+
+// Two FileLocks of one file in one program, as two threads of it may
+// take: while one holds the lock, the other cannot take it, under either
+// lock rule (NFS's belongs to the process, which would take it twice), and
+// its try lets go of nothing: another program still finds the lock held.
+TEST(AtomicFile, ALockHeldInAProgramHoldsAgainstAnotherLockOfTheSameProgram)
+{
+    Watchdog kWatchdog("two locks of one file in one program", std::chrono::seconds(20));
+    for (FileSystemRule eRule : { FileSystemRule::NONE, FileSystemRule::NFS })
+    {
+        FileSystemRules kRules(eRule);
+        const char* acRule = eRule == FileSystemRule::NFS ? "NFS's lock rule" : "a local flock";
+        TemporaryFolder kFolder;
+        const std::string kPath = (kFolder.Path() / "Delta.dat").string();
+        auto pkHeld = std::make_unique<FileLock>(kPath);
+        ASSERT_TRUE(pkHeld->TryTake()) << acRule;
+        FileLock kOther(kPath);
+        EXPECT_FALSE(kOther.TryTake()) << acRule;
+        AccountProcess kElsewhere([&kPath] (AccountProcess& rkTest)
+        {
+            rkTest.Tell(FileLock(kPath).TryTake() ? "taken" : "busy");
+        });
+        EXPECT_EQ(kElsewhere.Hear(), "busy") << acRule;
+        pkHeld.reset();
+        EXPECT_TRUE(kOther.TryTake()) << acRule;
+    }
 }

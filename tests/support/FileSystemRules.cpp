@@ -23,6 +23,26 @@ FileSystemRule gs_eRule = FileSystemRule::NONE;
 
 const char gs_acAccessAcl[] = "system.posix_acl_access";
 
+// FileSystemRules::StopBeforeAccessOf's.
+std::string gs_kStopPrefix;
+std::function<void ()> gs_kStop;
+
+// Runs the stop where the file open as iFile has a name of the prefix.
+void StopBeforeAccessOf (int iFile)
+{
+    if (gs_kStopPrefix.empty())
+        return;
+    char acName[4096];
+    ssize_t iSize = readlink(("/proc/self/fd/" + std::to_string(iFile)).c_str(), acName,
+        sizeof(acName) - 1);
+    if (iSize <= 0)
+        return;
+    std::string kPath(acName, (std::size_t)iSize);
+    std::string kName = kPath.substr(kPath.find_last_of('/') + 1);
+    if (kName.compare(0, gs_kStopPrefix.size(), gs_kStopPrefix) == 0)
+        gs_kStop();
+}
+
 bool IsFat ()
 {
     return gs_eRule == FileSystemRule::FAT || gs_eRule == FileSystemRule::FAT_THROUGH_FUSE;
@@ -111,6 +131,13 @@ std::string FileSystemRules::GetAccessAcl (const std::string& rkPath)
     return kFound == AccessAcls().end() ? std::string() : kFound->second;
 }
 
+void FileSystemRules::StopBeforeAccessOf (const std::string& rkPrefix,
+    const std::function<void ()>& rkStop)
+{
+    gs_kStopPrefix = rkPrefix;
+    gs_kStop = rkStop;
+}
+
 namespace
 {
 
@@ -160,6 +187,7 @@ extern "C" int renameat2 (int iFromFolder, const char* acFrom, int iToFolder,
 extern "C" int fchmod (int iFile, mode_t uiMode) noexcept
 {
     NEXT(fchmod);
+    StopBeforeAccessOf(iFile);
     if (IsFat())
         return Refuse(EPERM);
     return s_pfNext_fchmod(iFile, uiMode);
@@ -168,24 +196,19 @@ extern "C" int fchmod (int iFile, mode_t uiMode) noexcept
 extern "C" int fchown (int iFile, uid_t uiOwner, gid_t uiGroup) noexcept
 {
     NEXT(fchown);
+    StopBeforeAccessOf(iFile);
     if (IsFat())
         return Refuse(EPERM);
     return s_pfNext_fchown(iFile, uiOwner, uiGroup);
 }
 
-// libacl reads a file's ACLs by its name, following links.
-extern "C" ssize_t getxattr (const char* acPath, const char* acName, void* pvValue,
-    size_t uiSize) noexcept
+namespace
 {
-    NEXT(getxattr);
-    if (IsFat())
-        return Refuse(EOPNOTSUPP);
-    if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
-        return s_pfNext_getxattr(acPath, acName, pvValue, uiSize);
-    struct stat kStatus;
-    if (stat(acPath, &kStatus) != 0)
-        return -1;
-    auto kFound = AccessAcls().find(FileOf(kStatus));
+
+// The access ACL kept for the file under ACLS, as getxattr gives it.
+ssize_t GetAccessAclOf (const struct stat& rkStatus, void* pvValue, size_t uiSize)
+{
+    auto kFound = AccessAcls().find(FileOf(rkStatus));
     if (kFound == AccessAcls().end())
         return Refuse(ENODATA);
     const std::string& kAcl = kFound->second;
@@ -197,10 +220,62 @@ extern "C" ssize_t getxattr (const char* acPath, const char* acName, void* pvVal
     return (ssize_t)kAcl.size();
 }
 
+// The mode bits of an access ACL that has only the owner's, the owning
+// group's and the others' entries (the kernel keeps such an ACL as the
+// mode alone); -1 for any other.
+int ModeOfMinimalAcl (const void* pvValue, size_t uiSize)
+{
+    const unsigned char* pucBytes = static_cast<const unsigned char*>(pvValue);
+    int iMode = 0;
+    for (size_t uiAt = 4; uiAt + 8 <= uiSize; uiAt += 8)
+    {
+        unsigned uiTag = pucBytes[uiAt] | (pucBytes[uiAt + 1] << 8);
+        int iPermissions = pucBytes[uiAt + 2] & 7;
+        int iShift = uiTag == 0x01 ? 6 : uiTag == 0x04 ? 3 : uiTag == 0x20 ? 0 : -1;
+        if (iShift < 0)
+            return -1;
+        iMode |= iPermissions << iShift;
+    }
+    return iMode;
+}
+
+}
+
+// libacl reads a file's ACLs by its name, following links, or through a
+// descriptor.
+extern "C" ssize_t getxattr (const char* acPath, const char* acName, void* pvValue,
+    size_t uiSize) noexcept
+{
+    NEXT(getxattr);
+    if (IsFat())
+        return Refuse(EOPNOTSUPP);
+    if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
+        return s_pfNext_getxattr(acPath, acName, pvValue, uiSize);
+    struct stat kStatus;
+    if (stat(acPath, &kStatus) != 0)
+        return -1;
+    return GetAccessAclOf(kStatus, pvValue, uiSize);
+}
+
+extern "C" ssize_t fgetxattr (int iFile, const char* acName, void* pvValue, size_t uiSize)
+    noexcept
+{
+    NEXT(fgetxattr);
+    if (IsFat())
+        return Refuse(EOPNOTSUPP);
+    if (gs_eRule != FileSystemRule::ACLS || !IsAccessAcl(acName))
+        return s_pfNext_fgetxattr(iFile, acName, pvValue, uiSize);
+    struct stat kStatus;
+    if (fstat(iFile, &kStatus) != 0)
+        return -1;
+    return GetAccessAclOf(kStatus, pvValue, uiSize);
+}
+
 extern "C" int fsetxattr (int iFile, const char* acName, const void* pvValue, size_t uiSize,
     int iFlags) noexcept
 {
     NEXT(fsetxattr);
+    StopBeforeAccessOf(iFile);
     if (IsFat())
         return Refuse(EOPNOTSUPP);
     struct stat kStatus;
@@ -208,6 +283,12 @@ extern "C" int fsetxattr (int iFile, const char* acName, const void* pvValue, si
         return s_pfNext_fsetxattr(iFile, acName, pvValue, uiSize, iFlags);
     if (fstat(iFile, &kStatus) != 0)
         return -1;
+    int iMode = ModeOfMinimalAcl(pvValue, uiSize);
+    if (iMode >= 0)
+    {
+        AccessAcls().erase(FileOf(kStatus));
+        return fchmod(iFile, (kStatus.st_mode & 07000) | (mode_t)iMode);
+    }
     AccessAcls()[FileOf(kStatus)].assign((const char*)pvValue, uiSize);
     return 0;
 }

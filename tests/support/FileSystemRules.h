@@ -1,6 +1,7 @@
 #ifndef FILESYSTEMRULES_H
 #define FILESYSTEMRULES_H
 
+#include <functional>
 #include <string>
 
 // The rules of the file systems that players keep their files on, played by
@@ -46,6 +47,13 @@ public:
     // reads it back ("" for none).
     static void SetAccessAcl (const std::string& rkPath, const std::string& rkAcl);
     static std::string GetAccessAcl (const std::string& rkPath);
+
+    // From now on, in this process and those it forks: rkStop runs before
+    // each call that gives a file whose name starts with rkPrefix its
+    // owner, group, mode or ACL (fchown, fchmod, fsetxattr), so that a test
+    // can stop a save there (and kill it).
+    static void StopBeforeAccessOf (const std::string& rkPrefix,
+        const std::function<void ()>& rkStop);
 };
 
 #endif
