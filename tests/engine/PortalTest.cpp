@@ -285,6 +285,37 @@ protected:
     virtual void Restart () {}
 };
 
+// Draws of the scene from its start that end at points all along the way:
+// the renderer refuses each iStep-th of the iMeshes meshes an undisturbed
+// draw hands over, and each allocation of the draw fails, in turn; after
+// each, oExpectWhole (told how the draw ended) checks what it left.
+void InterruptDraws (MeshCounter& rkRenderer, Spatial* pkStart, int iMeshes, int iStep,
+    const std::function<void (const std::string&)>& oExpectWhole)
+{
+    for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += iStep)
+    {
+        rkRenderer.m_iRefuseAt = iRefuseAt;
+        EXPECT_THROW(rkRenderer.DrawAfresh(pkStart), MeshCounter::Refused);
+        oExpectWhole("mesh " + std::to_string(iRefuseAt) + " refused");
+    }
+    for (int iFailAt = 1; ; iFailAt++)
+    {
+        bool bFailed = false;
+        try
+        {
+            AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
+            rkRenderer.DrawAfresh(pkStart);
+        }
+        catch (const std::bad_alloc&)
+        {
+            bFailed = true;
+        }
+        if (!bFailed)
+            break;
+        oExpectWhole("allocation " + std::to_string(iFailAt) + " failed");
+    }
+}
+
 // Every region in the tree below the node (itself included).
 void CollectRegions (Spatial* pkSpatial, std::vector<ConvexRegion*>& rkRegions)
 {
@@ -1201,29 +1232,7 @@ TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
             EXPECT_TRUE(kUndisturbed == kRenderer.m_kMeshes) << rkHow;
         };
 
-        const int iMeshes = (int)kUndisturbed.size();
-        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt++)
-        {
-            kRenderer.m_iRefuseAt = iRefuseAt;
-            EXPECT_THROW(kRenderer.DrawAfresh(rkWorld.spkStart), MeshCounter::Refused);
-            oExpectWhole("mesh " + std::to_string(iRefuseAt) + " refused");
-        }
-        for (int iFailAt = 1; ; iFailAt++)
-        {
-            bool bFailed = false;
-            try
-            {
-                AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
-                kRenderer.DrawAfresh(rkWorld.spkStart);
-            }
-            catch (const std::bad_alloc&)
-            {
-                bFailed = true;
-            }
-            if (!bFailed)
-                break;
-            oExpectWhole("allocation " + std::to_string(iFailAt) + " failed");
-        }
+        InterruptDraws(kRenderer, rkWorld.spkStart, (int)kUndisturbed.size(), 1, oExpectWhole);
     }
 }
 
@@ -1454,29 +1463,8 @@ TEST(ConvexRegion, ADrawWithinADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
         };
 
         const int iMeshes = (int)kUndisturbed.size();
-        const int iStep = rkCase.bEveryMesh ? 1 : iMeshes / 10;
-        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += iStep)
-        {
-            kRenderer.m_iRefuseAt = iRefuseAt;
-            EXPECT_THROW(kRenderer.DrawAfresh(kScene.pkStart), MeshCounter::Refused);
-            oExpectWhole("mesh " + std::to_string(iRefuseAt) + " refused");
-        }
-        for (int iFailAt = 1; ; iFailAt++)
-        {
-            bool bFailed = false;
-            try
-            {
-                AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
-                kRenderer.DrawAfresh(kScene.pkStart);
-            }
-            catch (const std::bad_alloc&)
-            {
-                bFailed = true;
-            }
-            if (!bFailed)
-                break;
-            oExpectWhole("allocation " + std::to_string(iFailAt) + " failed");
-        }
+        InterruptDraws(kRenderer, kScene.pkStart, iMeshes, rkCase.bEveryMesh ? 1 : iMeshes / 10,
+            oExpectWhole);
     }
 }
 
