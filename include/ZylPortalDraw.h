@@ -66,9 +66,9 @@ class Renderer;
 // through however many windows into however many worlds, draw regions no
 // more often than that budget allows, and each of them still under way
 // when it is spent draws its world once more at most. The outermost draw
-// keeps its own budget: it draws what it would draw alone, but that where
-// a draw begun inside it enters the same regions, it counts their paths
-// afresh.
+// keeps its own budget and draws what it would draw alone, but that it
+// counts afresh the paths into a region that a draw begun inside it has
+// entered.
 //
 // A draw is its thread's own: separate worlds may be drawn on separate
 // threads at once, each through its own camera and renderer. One world is

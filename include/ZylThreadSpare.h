@@ -20,6 +20,7 @@ namespace Zyl
 class ThreadSpare
 {
 public:
+    // The most bytes the spares of a thread hold together.
     static constexpr std::size_t MOST_BYTES_KEPT = std::size_t(16) << 20;
 
     // Empties the array, and lets it have the spare's memory where it has
