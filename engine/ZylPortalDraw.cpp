@@ -580,8 +580,9 @@ PortalDraw::SweepRun::~SweepRun ()
 PortalDraw::PortalDraw (Camera& rkCamera)
     : m_spkCamera(&rkCamera), m_pkOuter(ms_pkCurrent),
       m_uiStamp(gs_uiLastStamp.fetch_add(1, std::memory_order_relaxed) + 1),
-      m_uiPathStamp(m_pkOuter ? m_pkOuter->m_uiPathStamp : m_uiStamp),
-      m_iDepth(m_pkOuter ? m_pkOuter->m_iDepth : 0), m_uiPathWork(0), m_bSweeping(false),
+      m_iDepth(m_pkOuter ? m_pkOuter->m_iDepth + 1 : 0),
+      m_uiPathWork(m_pkOuter ? m_pkOuter->NestedWork() : 0), m_uiNestedWork(0),
+      m_bSweeping(false),
       m_bSweepRunning(false), m_eCone(CONE_UNKNOWN),
       m_iFirstPlanes(rkCamera.GetCullPlaneQuantity()), m_iViewPlanesBegin(m_iFirstPlanes),
       m_iViewPlanesEnd(m_iFirstPlanes), m_pkNarrowing(nullptr), m_uiView(0)
@@ -598,6 +599,8 @@ PortalDraw::~PortalDraw ()
         ThreadSpare::Keep<ViewCut>(m_kCut, MOST_EDGES_KEPT);
         ThreadSpare::Keep<ViewScratch>(m_kScratch, MOST_EDGES_KEPT);
     }
+    if (m_pkOuter)
+        m_pkOuter->NestedWork() = m_uiPathWork;
     ms_pkCurrent = m_pkOuter;
 }
 
@@ -632,6 +635,11 @@ void PortalDraw::DrawThrough (int iQuantity, const Vector3* akDoorway, ConvexReg
     Camera& rkCamera, int iQuantity, const Vector3* akDoorway)
 {
     PortalDraw kDraw(rkCamera);
+    // Each draw begun inside another takes a unit of their budget, so that
+    // however few regions each draws, they are begun a bounded number of
+    // times; none is begun once it is spent.
+    if (kDraw.m_pkOuter && ++kDraw.m_uiPathWork > (std::uint64_t)MAX_PATH_WORK)
+        return;
     if (akDoorway)
         kDraw.Through(iQuantity, akDoorway, rkRegion, rkRenderer);
     else
@@ -691,9 +699,9 @@ bool PortalDraw::CountPath (ConvexRegion& rkRegion)
         m_bSweeping = true;
         return false;
     }
-    if (rkRegion.m_uiPathStamp != m_uiPathStamp)
+    if (rkRegion.m_uiPathStamp != m_uiStamp)
     {
-        rkRegion.m_uiPathStamp = m_uiPathStamp;
+        rkRegion.m_uiPathStamp = m_uiStamp;
         rkRegion.m_iPaths = 0;
     }
     return ++rkRegion.m_iPaths <= MAX_PATHS_INTO_A_REGION;
@@ -718,6 +726,10 @@ void PortalDraw::Sweep (ConvexRegion& rkRegion, Renderer& rkRenderer)
             continue;
         }
         m_kToSweep.back().m_bBeyondMarked = true;
+        // The outermost draw sweeps each region once at most; the draws
+        // begun inside it, as many times as they are begun.
+        if (m_pkOuter)
+            m_uiPathWork += 1 + (std::uint64_t)kNext.m_pkRegion->GetPortalQuantity();
         for (int i = 0; i < kNext.m_pkRegion->GetPortalQuantity(); i++)
         {
             Portal* pkPortal = kNext.m_pkRegion->GetPortal(i);

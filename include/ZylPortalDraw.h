@@ -55,6 +55,21 @@ class Renderer;
 // one the depth bound keeps out, one drawn with all beyond it) is not
 // looked through.
 //
+// A draw begun inside another, through another camera (a node that draws
+// another world, or its own through a camera of its own), is one region
+// deeper than the draw it is begun in: however such draws nest, along
+// paths or not, they go no deeper than ConvexRegion::MAX_DRAW_DEPTH. Each
+// draw counts its own paths into each region. The draws begun inside the
+// outermost draw on the thread share one budget of MAX_PATH_WORK, which
+// counts the regions they draw with all beyond them too, and a unit for
+// each of them; one begun once it is spent draws nothing. So those draws,
+// through however many windows into however many worlds, draw regions no
+// more often than that budget allows, and each of them still under way
+// when it is spent draws its world once more at most. The outermost draw
+// keeps its own budget and draws what it would draw alone, but that it
+// counts afresh the paths into a region that a draw begun inside it has
+// entered.
+//
 // A draw is its thread's own: separate worlds may be drawn on separate
 // threads at once, each through its own camera and renderer. One world is
 // drawn by one thread at a time: the regions' marks are the world's. A draw
@@ -111,6 +126,9 @@ private:
     void Enter (ConvexRegion& rkRegion, Renderer& rkRenderer);
     void Through (int iQuantity, const Vector3* akDoorway, ConvexRegion& rkBehind,
         Renderer& rkRenderer);
+    // The count of the work of the draws begun inside this one: that of
+    // this draw where it is begun inside another itself.
+    std::uint64_t& NestedWork () { return m_pkOuter ? m_uiPathWork : m_uiNestedWork; }
     // Counts the region's entry along a path and the work it takes; false
     // where the region is to be swept instead.
     bool CountPath (ConvexRegion& rkRegion);
@@ -158,16 +176,19 @@ private:
     void PopPlanesTo (int iQuantity);
 
     SmartPointer<Camera> m_spkCamera;
+    // The draw this one is begun inside, or null.
     PortalDraw* m_pkOuter;
-    // This draw's mark of the regions it has swept, and that of the
-    // outermost draw under way on the thread, by which each region's paths
-    // are counted: draws through other cameras nested in this one count
-    // into the same bound.
-    std::uint64_t m_uiStamp, m_uiPathStamp;
+    // This draw's mark of the regions it has swept and of those whose
+    // paths it counts.
+    std::uint64_t m_uiStamp;
     int m_iDepth;
-    // The work done along paths; once it is past MAX_PATH_WORK every
-    // region reached is swept. And whether a sweep is under way.
-    std::uint64_t m_uiPathWork;
+    // The work done: by this draw along paths where it is the outermost,
+    // and otherwise by all the draws begun inside the outermost so far, a
+    // count taken from the draw it is begun in and given back when it ends;
+    // once it is past MAX_PATH_WORK every region reached is swept. The
+    // outermost draw keeps the count of the draws begun inside it apart.
+    // And whether a sweep is under way.
+    std::uint64_t m_uiPathWork, m_uiNestedWork;
     bool m_bSweeping;
     bool m_bSweepRunning;
     enum { CONE_UNKNOWN, CONE_KEPT, CONE_NOT_KEPT } m_eCone;

@@ -1,4 +1,5 @@
 #include "AllocationFailure.h"
+#include "EveryPass.h"
 #include "PortalWorlds.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
@@ -283,6 +284,37 @@ public:
 protected:
     virtual void Restart () {}
 };
+
+// Draws of the scene from its start that end at points all along the way:
+// the renderer refuses each iStep-th of the iMeshes meshes an undisturbed
+// draw hands over, and each allocation of the draw fails, in turn; after
+// each, oExpectWhole (told how the draw ended) checks what it left.
+void InterruptDraws (MeshCounter& rkRenderer, Spatial* pkStart, int iMeshes, int iStep,
+    const std::function<void (const std::string&)>& oExpectWhole)
+{
+    for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt += iStep)
+    {
+        rkRenderer.m_iRefuseAt = iRefuseAt;
+        EXPECT_THROW(rkRenderer.DrawAfresh(pkStart), MeshCounter::Refused);
+        oExpectWhole("mesh " + std::to_string(iRefuseAt) + " refused");
+    }
+    for (int iFailAt = 1; ; iFailAt++)
+    {
+        bool bFailed = false;
+        try
+        {
+            AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
+            rkRenderer.DrawAfresh(pkStart);
+        }
+        catch (const std::bad_alloc&)
+        {
+            bFailed = true;
+        }
+        if (!bFailed)
+            break;
+        oExpectWhole("allocation " + std::to_string(iFailAt) + " failed");
+    }
+}
 
 // Every region in the tree below the node (itself included).
 void CollectRegions (Spatial* pkSpatial, std::vector<ConvexRegion*>& rkRegions)
@@ -1200,30 +1232,266 @@ TEST(ConvexRegion, ADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
             EXPECT_TRUE(kUndisturbed == kRenderer.m_kMeshes) << rkHow;
         };
 
-        const int iMeshes = (int)kUndisturbed.size();
-        for (int iRefuseAt = 1; iRefuseAt <= iMeshes; iRefuseAt++)
+        InterruptDraws(kRenderer, rkWorld.spkStart, (int)kUndisturbed.size(), 1, oExpectWhole);
+    }
+}
+
+namespace
+{
+
+// A window into a world, as a program's monitor is: drawn, it draws the
+// world through a camera of its own, at the origin looking along +z, then
+// gives the renderer its camera back, whatever ends that draw; then it
+// draws its screen, a mesh in view, which is its bound.
+class Window : public Node
+{
+    ZYL_DECLARE_RTTI
+
+public:
+    explicit Window (Spatial* pkWorld)
+        : Node(1, 1), m_pkWorld(pkWorld),
+          m_spkCamera(MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f))
+    {
+        AddChild(MakeMeshAround(Vector3(0.0f, 0.0f, 5.0f)));
+    }
+
+    virtual void Draw (Renderer& rkRenderer) override
+    {
         {
-            kRenderer.m_iRefuseAt = iRefuseAt;
-            EXPECT_THROW(kRenderer.DrawAfresh(rkWorld.spkStart), MeshCounter::Refused);
-            oExpectWhole("mesh " + std::to_string(iRefuseAt) + " refused");
+            struct CameraBack
+            {
+                Renderer& m_rkRenderer;
+                SmartPointer<Camera> m_spkCamera;
+                ~CameraBack () { m_rkRenderer.SetCamera(m_spkCamera); }
+            } kBack = { rkRenderer, rkRenderer.SetCamera(m_spkCamera) };
+            rkRenderer.DrawScene(m_pkWorld);
         }
-        for (int iFailAt = 1; ; iFailAt++)
+        Node::Draw(rkRenderer);
+    }
+
+    Camera* GetCamera () const { return m_spkCamera; }
+
+private:
+    // Not held: worlds show each other.
+    Spatial* m_pkWorld;
+    SmartPointer<Camera> m_spkCamera;
+};
+
+ZYL_IMPLEMENT_RTTI(Window, Node)
+
+// Worlds of rooms in a row (MakeRoomsInARow), each with windows into the
+// next world, the last into the first (a single world into itself), in its
+// first room or in every room.
+struct ShowingWorlds
+{
+    ShowingWorlds (int iWorlds, int iRooms, bool bWindowInEveryRoom)
+        : m_iRooms(iRooms)
+    {
+        for (int i = 0; i < iWorlds; i++)
+            m_kWorlds.push_back(MakeRoomsInARow(iRooms, 1));
+        for (int i = 0; i < iWorlds; i++)
         {
-            bool bFailed = false;
-            try
+            for (int j = 0; j < (bWindowInEveryRoom ? iRooms : 1); j++)
             {
-                AllocationFailure kOutOfMemory(AllocationFailure::ANY_SIZE, iFailAt);
-                kRenderer.DrawAfresh(rkWorld.spkStart);
+                m_kWindows.push_back(new Window(m_kWorlds[(size_t)(i + 1) % m_kWorlds.size()]));
+                Room(i, j)->SetChildAt(4, m_kWindows.back());
             }
-            catch (const std::bad_alloc&)
-            {
-                bFailed = true;
-            }
-            if (!bFailed)
-                break;
-            oExpectWhole("allocation " + std::to_string(iFailAt) + " failed");
+            m_kWorlds[(size_t)i]->UpdateSpatial(0.0f, true);
         }
     }
+
+    ConvexRegion* Room (int iWorld, int iRoom) const
+    {
+        return DynamicCast<ConvexRegion>(m_kWorlds[(size_t)iWorld]->GetChildAt(iRoom));
+    }
+
+    int m_iRooms;
+    std::vector<SmartPointer<Node>> m_kWorlds;
+    std::vector<Window*> m_kWindows;
+};
+
+
+// A row of rooms (MakeRoomsInARow) whose first room has one doorway more
+// into the second than a draw takes paths into a region: a draw from the
+// first room enters the rooms beyond along as many paths as it may, then
+// sweeps them all.
+Node* MakeRowThatDrawsSweep (int iRooms)
+{
+    Node* pkRow = MakeRoomsInARow(iRooms, 1);
+    ConvexRegion* pkFirst = DynamicCast<ConvexRegion>(pkRow->GetChildAt(0));
+    for (int i = 0; i < PortalDraw::MAX_PATHS_INTO_A_REGION; i++)
+    {
+        pkFirst->AddPortal(MakeDoorway(Vector3::UNIT_Z, Vector3::UNIT_Z, Vector3::UNIT_X,
+            DynamicCast<ConvexRegion>(pkRow->GetChildAt(1)), 1000.0f));
+    }
+    pkRow->UpdateSpatial(0.0f, true);
+    return pkRow;
+}
+
+// A room with windows side by side into the world.
+ConvexRegion* MakeHallOfWindows (Spatial* pkWorld, int iWindows)
+{
+    ConvexRegion* pkHall = new ConvexRegion;
+    for (int i = 0; i < iWindows; i++)
+        pkHall->SetChildAt(3 + i, new Window(pkWorld));
+    pkHall->UpdateSpatial(0.0f, true);
+    return pkHall;
+}
+
+}
+
+TEST(ConvexRegion, DrawsWithinDrawsEndOnThePassesStackWithBoundedWork)
+{
+    // Windows into worlds of rooms, drawn from the first room of the first
+    // world: two worlds that show each other, and one that shows itself,
+    // with a window in the first room or in every room. The draw finishes
+    // on the stack every pass finishes on and draws every room and window
+    // of each world. Each room drawn hands over at most two meshes; the
+    // first draw draws each of its rooms along at most
+    // MAX_PATHS_INTO_A_REGION paths and once more; the draws begun inside
+    // it share one budget, of which each room they draw takes at least two
+    // units, and beyond it draw no more than each draw still under way (as
+    // many as the depth bound lets nest) draws each room once more.
+    struct Case
+    {
+        const char* acLabel;
+        int iWorlds, iRooms;
+        bool bWindowInEveryRoom;
+    };
+    const Case akCases[] = {
+        { "two worlds of four rooms that show each other, a window in the first room", 2, 4,
+          false },
+        { "two worlds of four rooms that show each other, a window in every room", 2, 4, true },
+        { "two worlds of 16 rooms that show each other, a window in every room", 2, 16, true },
+        { "a world of four rooms that shows itself, a window in the first room", 1, 4, false },
+        { "a world of four rooms that shows itself, a window in every room", 1, 4, true },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        ShowingWorlds kWorlds(rkCase.iWorlds, rkCase.iRooms, rkCase.bWindowInEveryRoom);
+        const int iRooms = rkCase.iWorlds * rkCase.iRooms;
+        MeshCounter kRenderer(2 * (PortalDraw::MAX_PATH_WORK / 2
+            + ConvexRegion::MAX_DRAW_DEPTH * iRooms
+            + (PortalDraw::MAX_PATHS_INTO_A_REGION + 1) * rkCase.iRooms));
+        kRenderer.SetCamera(MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f));
+        bool bFinished = false;
+        OnStack(PASS_STACK, [&] { bFinished = kRenderer.DrawAfresh(kWorlds.Room(0, 0)); });
+        EXPECT_TRUE(bFinished);
+        std::set<const void*> kDrawn(kRenderer.m_kMeshes.begin(), kRenderer.m_kMeshes.end());
+        for (int i = 0; i < iRooms; i++)
+        {
+            EXPECT_EQ(1u, kDrawn.count(kWorlds.Room(i / rkCase.iRooms,
+                i % rkCase.iRooms)->GetChildAt(3))) << "room " << i;
+        }
+        for (Window* pkWindow : kWorlds.m_kWindows)
+            EXPECT_EQ(1u, kDrawn.count(pkWindow->GetChildAt(0)));
+    }
+}
+
+TEST(ConvexRegion, ADrawWithinADrawThatAnExceptionEndsLeavesTheNextDrawWhole)
+{
+    // Windows into worlds: two worlds of four rooms that show each other,
+    // and a room with windows into a row whose draws sweep it, drawn from
+    // their first room. A renderer refusing a mesh, or an allocation
+    // failing, ends the draw inside draws through the windows at points
+    // all along the way. No region is left marked, every camera holds the
+    // planes and mask it held, and the next draw hands over what an
+    // undisturbed one does.
+    struct Scene
+    {
+        std::vector<SmartPointer<Node>> kWorlds;
+        ConvexRegion* pkStart;
+    };
+    struct Case
+    {
+        const char* acLabel;
+        std::function<Scene ()> oBuild;
+        // Every mesh is refused in turn, or ten spread over the draw.
+        bool bEveryMesh;
+    };
+    auto oShowingEachOther = [] (bool bWindowInEveryRoom) -> Scene {
+        ShowingWorlds kWorlds(2, 4, bWindowInEveryRoom);
+        return Scene{ kWorlds.m_kWorlds, kWorlds.Room(0, 0) };
+    };
+    const Case akCases[] = {
+        { "two worlds that show each other, a window in the first room",
+          [&] { return oShowingEachOther(false); }, true },
+        { "two worlds that show each other, a window in every room",
+          [&] { return oShowingEachOther(true); }, false },
+        { "three windows into a row whose draws sweep it", [] () -> Scene {
+              SmartPointer<Node> spkRow = MakeRowThatDrawsSweep(100);
+              ConvexRegion* pkHall = MakeHallOfWindows(spkRow->GetChildAt(0), 3);
+              return Scene{ { spkRow, SmartPointer<Node>(pkHall) }, pkHall };
+          }, false },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        const Scene kScene = rkCase.oBuild();
+        std::vector<ConvexRegion*> kRegions;
+        std::vector<SmartPointer<Camera>> kCameras = {
+            MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f) };
+        for (const SmartPointer<Node>& rspkWorld : kScene.kWorlds)
+            CollectRegions(rspkWorld, kRegions);
+        for (ConvexRegion* pkRegion : kRegions)
+        {
+            for (int i = 0; i < pkRegion->GetQuantity(); i++)
+            {
+                if (Window* pkWindow = DynamicCast<Window>(pkRegion->GetChildAt(i)))
+                    kCameras.push_back(pkWindow->GetCamera());
+            }
+        }
+        for (const SmartPointer<Camera>& rspkCamera : kCameras)
+            rspkCamera->ActivePlaneMask() = 0x5Au;
+        MeshCounter kRenderer;
+        kRenderer.SetCamera(kCameras[0]);
+        ASSERT_TRUE(kRenderer.DrawAfresh(kScene.pkStart));
+        const std::vector<const void*> kUndisturbed = kRenderer.m_kMeshes;
+        auto oExpectWhole = [&] (const std::string& rkHow) {
+            EXPECT_EQ(kCameras[0], kRenderer.GetCamera()) << rkHow;
+            for (const SmartPointer<Camera>& rspkCamera : kCameras)
+            {
+                EXPECT_EQ(Camera::FRUSTUM_PLANES, rspkCamera->GetCullPlaneQuantity()) << rkHow;
+                EXPECT_EQ(0x5Au, rspkCamera->ActivePlaneMask()) << rkHow;
+            }
+            EXPECT_TRUE(std::none_of(kRegions.begin(), kRegions.end(),
+                [] (ConvexRegion* pkRegion) { return pkRegion->Visited(); })) << rkHow;
+            kRenderer.m_iRefuseAt = 0;
+            ASSERT_TRUE(kRenderer.DrawAfresh(kScene.pkStart));
+            EXPECT_TRUE(kUndisturbed == kRenderer.m_kMeshes) << rkHow;
+        };
+
+        const int iMeshes = (int)kUndisturbed.size();
+        InterruptDraws(kRenderer, kScene.pkStart, iMeshes, rkCase.bEveryMesh ? 1 : iMeshes / 10,
+            oExpectWhole);
+    }
+}
+
+TEST(ConvexRegion, DrawsBegunInsideADrawShareOneBudgetForTheirPathsAndSweeps)
+{
+    // A room with 40 windows into a row of 8,000 rooms whose draws sweep
+    // it: each window's draw enters the rooms of the row along 16 paths,
+    // then sweeps every room. Each room the windows' draws draw takes at
+    // least three units of the budget they share (itself and its two
+    // doorways); once it is spent, the draw under way sweeps each room
+    // once more and the windows after it draw nothing.
+    const int iRooms = 8000;
+    SmartPointer<Node> spkRow = MakeRowThatDrawsSweep(iRooms);
+    SmartPointer<ConvexRegion> spkHall = MakeHallOfWindows(spkRow->GetChildAt(0), 40);
+    MeshCounter kRenderer;
+    kRenderer.SetCamera(MakeUprightCamera(Vector3::ZERO, Vector3::UNIT_Z, 1000.0f));
+    ASSERT_TRUE(kRenderer.DrawAfresh(spkHall));
+    std::set<const void*> kRowMeshes;
+    for (int i = 0; i < iRooms; i++)
+        kRowMeshes.insert(DynamicCast<Node>(spkRow->GetChildAt(i))->GetChildAt(3));
+    EXPECT_LE(std::count_if(kRenderer.m_kMeshes.begin(), kRenderer.m_kMeshes.end(),
+        [&] (const void* pvMesh) { return kRowMeshes.count(pvMesh) > 0; }),
+        PortalDraw::MAX_PATH_WORK / 3 + iRooms);
+    // The first window shows the whole row.
+    const void* pvLast = DynamicCast<Node>(spkRow->GetChildAt(iRooms - 1))->GetChildAt(3);
+    EXPECT_NE(kRenderer.m_kMeshes.end(),
+        std::find(kRenderer.m_kMeshes.begin(), kRenderer.m_kMeshes.end(), pvLast));
 }
 
 TEST(ConvexRegionManager, FindsTheRegionOfALeafOnly)

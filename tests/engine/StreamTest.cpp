@@ -1,9 +1,13 @@
+#include "AllocationFailure.h"
 #include "TestObjects.h"
 #include "UsedAtDeath.h"
 #include "ZylNode.h"
+#include "ZylThreadSpare.h"
 #include <gtest/gtest.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace Zyl;
 
@@ -163,6 +167,38 @@ TEST(StreamDeathTest, StreamsSaveLoadAndDieInStaticAndThreadLocalDestructors)
     // stream that saves, loads or dies once the thread has let them go
     // must neither touch them nor leak.
     ExpectUseAtDeathToEndCleanly<StreamedAtDeath>();
+}
+
+TEST(Stream, AThreadKeepsNoMoreThanTheCapForItsNextSaveOrLoad)
+{
+    // On a thread of its own: the second save and load of a node of 1,000
+    // children take the arrays the first left the thread instead of
+    // allocating them. A save and a load of a node of 5,000,000 empty
+    // slots, whose load reads their 20 MB of link IDs into an array, leave
+    // it keeping no more than the cap, and the small node's saves and loads
+    // after them keep again what they need.
+    std::thread([] {
+        // The allocations of a save and a load of the node.
+        auto oAllocations = [] (Node* pkNode) {
+            AllocationFailure kCount(AllocationFailure::ANY_SIZE, INT_MAX);
+            Stream kSaved, kLoaded;
+            EXPECT_TRUE(kSaved.Save({ pkNode }));
+            EXPECT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferNext()));
+            return kCount.Count();
+        };
+        SmartPointer<Node> spkSmall = new Node(1000, 1);
+        for (int i = 0; i < 1000; i++)
+            spkSmall->AddChild(new Node(0, 1));
+        const int iFirst = oAllocations(spkSmall);
+        const int iAgain = oAllocations(spkSmall);
+        EXPECT_LT(iAgain, iFirst);
+        EXPECT_GT(ThreadSpare::BytesKept(), 0u);
+
+        oAllocations(SmartPointer<Node>(new Node(5000000, 1)));
+        EXPECT_LE(ThreadSpare::BytesKept(), ThreadSpare::MOST_BYTES_KEPT);
+        oAllocations(spkSmall);
+        EXPECT_EQ(iAgain, oAllocations(spkSmall));
+    }).join();
 }
 
 TEST(Stream, RoundTripRebuildsTheGraphAndSavesEqualBytes)
