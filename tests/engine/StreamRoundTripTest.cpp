@@ -6,6 +6,7 @@
 #include "PortalWorlds.h"
 #include "RandomPicks.h"
 #include "SceneFixtures.h"
+#include "SceneObjects.h"
 #include "ZylAlphaState.h"
 #include "ZylBezierCylinder2.h"
 #include "ZylBezierMesh.h"
@@ -184,7 +185,7 @@ BezierMesh* MakeTriangleSheet ()
 // controller, a branch grows about as deep as a stream may build. Every
 // object is kept until the scene ends, which lets go of the links that
 // hold each other first.
-class LinkedScene : private RandomPicks
+class LinkedScene : private RandomPicks, private SceneObjects
 {
 public:
     explicit LinkedScene (unsigned int uiSeed) : RandomPicks(uiSeed), m_iMisstep(Pick(9))
@@ -199,15 +200,6 @@ public:
         }
     }
 
-    ~LinkedScene ()
-    {
-        for (Object* pkObject : m_kAll)
-            LetGoOfLinks(pkObject);
-    }
-
-    LinkedScene (const LinkedScene&) = delete;
-    LinkedScene& operator= (const LinkedScene&) = delete;
-
     // One to three of the objects.
     std::vector<Object*> TopLevel ()
     {
@@ -218,25 +210,6 @@ public:
     }
 
 private:
-    template <class T>
-    T* Keep (T* pkObject)
-    {
-        m_kAll.push_back(pkObject);
-        if (Spatial* pkSpatial = DynamicCast<Spatial>(pkObject))
-            m_kSpatials.push_back(pkSpatial);
-        if (Node* pkNode = DynamicCast<Node>(pkObject))
-            m_kNodes.push_back(pkNode);
-        if (Geometry* pkGeometry = DynamicCast<Geometry>(pkObject))
-            m_kGeometry.push_back(pkGeometry);
-        if (Controller* pkController = DynamicCast<Controller>(pkObject))
-            m_kControllers.push_back(pkController);
-        if (ConvexRegion* pkRegion = DynamicCast<ConvexRegion>(pkObject))
-            m_kRegions.push_back(pkRegion);
-        if (BumpMap* pkBump = DynamicCast<BumpMap>(pkObject))
-            m_kBumpMaps.push_back(pkBump);
-        return pkObject;
-    }
-
     void Step ()
     {
         switch (Pick(12))
@@ -468,31 +441,7 @@ private:
         Keep(pkAt);
     }
 
-    // The counted links that may hold each other go.
-    static void LetGoOfLinks (Object* pkObject)
-    {
-        if (Controller* pkController = DynamicCast<Controller>(pkObject))
-        {
-            pkController->SetNext(nullptr);
-            pkController->SetObject(nullptr);
-        }
-        if (BumpMap* pkBump = DynamicCast<BumpMap>(pkObject))
-            pkBump->SetExtraObject(nullptr);
-        if (Node* pkNode = DynamicCast<Node>(pkObject))
-        {
-            for (int i = 0; i < pkNode->GetQuantity(); i++)
-                pkNode->RemoveChildAt(i);
-        }
-    }
-
     int m_iMisstep;
-    std::vector<SmartPointer<Object>> m_kAll;
-    std::vector<Spatial*> m_kSpatials;
-    std::vector<Node*> m_kNodes;
-    std::vector<Geometry*> m_kGeometry;
-    std::vector<Controller*> m_kControllers;
-    std::vector<ConvexRegion*> m_kRegions;
-    std::vector<BumpMap*> m_kBumpMaps;
 };
 
 // Attaches a new controller to the object, gives its arrays a value and
