@@ -562,7 +562,7 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             SmartPointer<Polypoint> spkPoints = MakePoints(2);
             spkPoints->AttachController(pkMorph);
             return SmartPointer<Object>(spkPoints);
-        }, "morph targets without vertices" },
+        }, "morph targets whose size is not the geometry's" },
         { "morph targets of points since reset to fewer", [] {
             SmartPointer<Polypoint> spkPoints = MakePoints(3);
             MorphController* pkMorph = new MorphController;
@@ -575,7 +575,17 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             MorphController* pkMorph = new MorphController;
             pkMorph->SetTargetQuantity(2);
             return SmartPointer<Object>(pkMorph);
-        }, "morph targets without vertices" },
+        }, nullptr },
+        { "morph controller with targets and keys over a Bezier mesh", [] {
+            SmartPointer<BezierMesh> spkSheet = MakeTriangleSheet();
+            MorphController* pkMorph = new MorphController;
+            spkSheet->AttachController(pkMorph);
+            pkMorph->SetTargetQuantity(2);
+            pkMorph->SetKeyQuantity(1);
+            pkMorph->SetTimes(new float[1] { 0.0f });
+            pkMorph->SetWeights(0, new float[1] { 0.5f });
+            return SmartPointer<Object>(spkSheet);
+        }, nullptr },
         { "morph controller over an image", [] {
             SmartPointer<Image> spkImage = new Image;
             spkImage->AttachController(new MorphController);
