@@ -269,7 +269,7 @@ const char* MorphController::GetObjectFault () const
     Geometry* pkGeometry = GetGeometry();
     if (!pkGeometry)
         return "morph controller over an object that is not geometry";
-    if (m_iTargetQuantity > 0 && m_iVertexQuantity != pkGeometry->VertexQuantity())
+    if (m_iTargetQuantity > 0 && m_iVertexQuantity != pkGeometry->GetSavedVertexQuantity())
         return "morph targets whose size is not the geometry's";
     return nullptr;
 }

@@ -3,6 +3,8 @@
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
 #include "ZylClodMesh.h"
+#include "ZylMorphController.h"
+#include "ZylSkinController.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -282,6 +284,32 @@ TEST(ClodMeshStream, ACollapsedMeshKeepsWhatItSetAside)
     pkLoaded->SetTargetRecord(0);
     pkLoaded->ApplyTargetRecord();
     ExpectAtRecord(*pkLoaded, 0);
+}
+
+TEST(ClodMeshStream, ControllersOfTheFullMeshSaveAfterADrawCollapsedIt)
+{
+    // The record holds the full mesh, which the controllers' records fit:
+    // a morph's targets of its six vertices, a skin's influence on vertex 5.
+    SmartPointer<ClodMesh> spkMesh = MakeFan();
+    MorphController* pkMorph = new MorphController;
+    spkMesh->AttachController(pkMorph);
+    pkMorph->SetTargetQuantity(1);
+    pkMorph->SetTarget(0, MakeFanVertices(6));
+    SkinController* pkSkin = new SkinController;
+    spkMesh->AttachController(pkSkin);
+    pkSkin->SetBones(1, new Node*[1](), new int[1] { 1 },
+        new SkinInfluence*[1] { new SkinInfluence[1] { { 5, 1.0f, Vector3::ZERO } } });
+    spkMesh->SetTargetRecord(4);
+    SmartPointer<RecordingRenderer> spkRenderer = new RecordingRenderer;
+    spkMesh->Draw(*spkRenderer);
+    ExpectAtRecord(*spkMesh, 4);
+
+    Stream kSaved;
+    ASSERT_TRUE(kSaved.Save({ spkMesh })) << kSaved.GetError();
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())) << kLoaded.GetError();
+    std::vector<char> kFirst(kSaved.GetBuffer(), kSaved.GetBuffer() + kSaved.BufferSize());
+    EXPECT_EQ(kFirst, SaveToBytes({ kLoaded.GetObjectAt(0) }));
 }
 
 TEST(ClodMeshStream, LoadedRecordsAreChecked)

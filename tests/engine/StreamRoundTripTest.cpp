@@ -34,6 +34,7 @@
 #include "ZylPortal.h"
 #include "ZylSkinController.h"
 #include "ZylSwitchNode.h"
+#include "ZylTerrainPage.h"
 #include "ZylTexture.h"
 #include "ZylTextureState.h"
 #include "ZylTriMesh.h"
@@ -126,6 +127,20 @@ SmartPointer<TriMesh> MeshSkinnedTimes (int iVertices, int iSkins)
     for (int i = 0; i < iSkins; i++)
         spkMesh->AttachController(new SkinController);
     return spkMesh;
+}
+
+// A flat page of that size, given controllers at full detail, whose mesh
+// a rebuild then made coarser than the full mesh that its record holds:
+// with no block seen by a camera yet, the rebuild leaves no vertex.
+SmartPointer<TerrainPage> MakeRebuiltPage (int iSize,
+    const std::function<void(TerrainPage&)>& oControl)
+{
+    SmartPointer<TerrainPage> spkPage = new TerrainPage((unsigned short)iSize,
+        new unsigned short[(size_t)(iSize * iSize)](), Vector2(0.0f, 0.0f), 0.0f, 1.0f, 1.0f);
+    oControl(*spkPage);
+    spkPage->BuildMesh();
+    EXPECT_LT(spkPage->VertexQuantity(), iSize * iSize);
+    return spkPage;
 }
 
 // Saves the objects: a save either writes bytes that load and save again
@@ -586,6 +601,26 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             pkMorph->SetWeights(0, new float[1] { 0.5f });
             return SmartPointer<Object>(spkSheet);
         }, nullptr },
+        { "morph and skin controllers of a terrain page's full mesh, rebuilt coarser", [] {
+            return SmartPointer<Object>(MakeRebuiltPage(3, [] (TerrainPage& rkPage) {
+                MorphController* pkMorph = new MorphController;
+                rkPage.AttachController(pkMorph);
+                pkMorph->SetTargetQuantity(1);
+                pkMorph->SetTarget(0, new Vector3[9]());
+                SkinController* pkSkin = new SkinController;
+                rkPage.AttachController(pkSkin);
+                pkSkin->SetBones(1, new Node*[1](), new int[1] { 1 }, new SkinInfluence*[1] {
+                    new SkinInfluence[1] { { 8, 1.0f, Vector3::ZERO } } });
+            }));
+        }, nullptr },
+        { "skin controllers of a terrain page rebuilt coarser, whose full mesh takes a skin's "
+          "steps more than a stream may give", [] {
+            // 129 x 129 vertices and 2 x 128 x 128 triangles a skin.
+            return SmartPointer<Object>(MakeRebuiltPage(129, [] (TerrainPage& rkPage) {
+                for (int i = 0; i < 85; i++)
+                    rkPage.AttachController(new SkinController);
+            }));
+        }, "controller updates longer than a stream may give" },
         { "morph controller over an image", [] {
             SmartPointer<Image> spkImage = new Image;
             spkImage->AttachController(new MorphController);
