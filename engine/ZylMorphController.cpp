@@ -232,10 +232,11 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     Controller::StreamLoad(rkStream, pkLink);
 
     // The count is checked against the bytes the targets' vertices take
-    // once the vertex count is known; targets without vertices take none
-    // and keep nothing.
+    // once the vertex count is known. Targets without vertices take none
+    // and keep nothing, and their count is not bounded by the bytes after
+    // the record, which a save, putting the record elsewhere, changes.
     int iTargets = 0, iVertices = 0;
-    rkStream.ReadCount(iTargets, 1);
+    rkStream.ReadCount(iTargets, 0);
     rkStream.Read(iVertices);
     long long lTargetBytes = (long long)sizeof(Vector3) * iVertices;
     if (!rkStream.HasError() && (iVertices < 0
@@ -314,8 +315,9 @@ int MorphController::GetMemorySize () const
 int MorphController::GetDiskSize () const
 {
     // Target and vertex counts, targets, flag, key count, times, weights.
+    // Either count may be far larger than the stream when the other is 0.
     return Controller::GetDiskSize() + 13
-        + 12 * m_iTargetQuantity * m_iVertexQuantity
+        + (int)(12LL * m_iTargetQuantity * m_iVertexQuantity)
         + 4 * m_iKeyQuantity * (1 + GetWeightsPerKey());
 }
 

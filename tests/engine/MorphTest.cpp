@@ -323,7 +323,12 @@ TEST(MorphStream, MalformedRecordsFailCleanly)
         { "target count past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
             rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
-            rkBytes.Int(0x40000000).Int(0).Byte(0).Int(0);
+            rkBytes.Int(0x40000000).Int(1).Byte(0).Int(0);
+        }, false },
+        { "negative target count", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
+            rkBytes.Int(-1).Int(0).Byte(0).Int(0);
         }, false },
         { "targets times vertices past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
@@ -346,9 +351,13 @@ TEST(MorphStream, MalformedRecordsFailCleanly)
             MorphRecord(rkBytes, 2, 0, 1000, 0, {}, 0);
             PolypointRecord(rkBytes, 1, 0, 200, 200);
         }, true },
-        { "more targets without vertices than bytes after them", [] (StreamBytes& rkBytes) {
+        { "2^30 targets without vertices, which keep nothing", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
-            MorphRecord(rkBytes, 2, 0, 11, 0, {}, 0);
+            MorphRecord(rkBytes, 2, 0, 0x40000000, 0, {}, 0);
+        }, true },
+        { "2^30 targets without vertices weighed by a key", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            MorphRecord(rkBytes, 2, 0, 0x40000000, 0, { 0.0f }, 0);
         }, false },
         { "weights past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
@@ -417,6 +426,24 @@ TEST(MorphStream, OldWeightsMayNotOutgrowTheStream)
         MorphRecord(kBytes, 2, 0, iTargets, 0, { 0.0f, 1.0f }, 1);
         EXPECT_EQ(iTargets == 2, LoadsCleanly(kBytes)) << iTargets << " targets without vertices";
     }
+}
+
+TEST(MorphStream, TargetsWithoutVerticesLoadAgainWhereverTheSavePutsTheirRecord)
+{
+    // A thousand targets ahead of the 2,400 bytes of 200 points, and 2^30
+    // anywhere: the save writes the points first, as the top-level list has
+    // them, and nothing after the controllers' counts.
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1, 2, 3 }, 3);
+    MorphRecord(kBytes, 2, 0, 1000, 0, {}, 0);
+    MorphRecord(kBytes, 3, 0, 0x40000000, 0, {}, 0);
+    PolypointRecord(kBytes, 1, 0, 200, 200);
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kBytes.Data(), kBytes.Size())) << kLoaded.GetError();
+    std::vector<char> kSaved = SaveToBytes({ kLoaded.GetObjectAt(0), kLoaded.GetObjectAt(1),
+        kLoaded.GetObjectAt(2) });
+    Stream kReloaded;
+    EXPECT_TRUE(kReloaded.Load(kSaved.data(), (int)kSaved.size())) << kReloaded.GetError();
 }
 
 TEST(MorphStream, RecordsOfTargetsWithoutVerticesKeepNothingOfThem)
