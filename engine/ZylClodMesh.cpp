@@ -90,6 +90,16 @@ void ClodMesh::Draw (Renderer& rkRenderer)
     TriMesh::Draw(rkRenderer);
 }
 
+int ClodMesh::GetSavedVertexQuantity () const
+{
+    return m_iRecordQuantity > 0 ? m_akRecord[0].VertexQuantity() : m_iVertexQuantity;
+}
+
+int ClodMesh::GetSavedTriangleQuantity () const
+{
+    return m_iRecordQuantity > 0 ? m_akRecord[0].TriangleQuantity() : m_iTriangleQuantity;
+}
+
 const char* ClodMesh::FindFault (int iRecordQuantity, const CollapseRecord* akRecord,
     int iVertexQuantity, int iTriangleQuantity)
 {

@@ -163,6 +163,11 @@ void Geometry::ComputeNormals ()
 {
 }
 
+int Geometry::GetSavedVertexQuantity () const
+{
+    return m_iVertexQuantity;
+}
+
 void Geometry::ComputeWorldBound ()
 {
     m_kWorldBound = m_kModelBound.TransformBy(m_kWorldRotate, m_kWorldTranslate, m_fWorldScale);

@@ -53,11 +53,24 @@ Geometry* MorphController::GetGeometry () const
 
 void MorphController::RemoveTargets ()
 {
-    for (int i = 0; i < m_iTargetQuantity; i++)
+    for (int i = 0; m_aakTarget && i < m_iTargetQuantity; i++)
         delete[] m_aakTarget[i];
     delete[] m_aakTarget;
     m_aakTarget = nullptr;
     m_iTargetQuantity = 0;
+}
+
+void MorphController::MakeTargets (int iQuantity, int iVertexQuantity)
+{
+    RemoveTargets();
+    m_iVertexQuantity = iVertexQuantity;
+    if (iQuantity <= 0)
+        return;
+    m_iTargetQuantity = iQuantity;
+    // Targets without vertices hold nothing, and no bytes of a stream pay
+    // for them: the controller keeps their count alone.
+    if (HasTargetArrays())
+        m_aakTarget = new Vector3*[iQuantity]();
 }
 
 void MorphController::RemoveKeys ()
@@ -74,14 +87,8 @@ void MorphController::RemoveKeys ()
 
 void MorphController::SetTargetQuantity (int iQuantity)
 {
-    RemoveTargets();
     Geometry* pkGeometry = GetGeometry();
-    m_iVertexQuantity = pkGeometry ? pkGeometry->VertexQuantity() : 0;
-    if (iQuantity > 0)
-    {
-        m_aakTarget = new Vector3*[iQuantity]();
-        m_iTargetQuantity = iQuantity;
-    }
+    MakeTargets(iQuantity, pkGeometry ? pkGeometry->VertexQuantity() : 0);
 }
 
 void MorphController::SetKeyQuantity (int iQuantity)
@@ -98,6 +105,11 @@ void MorphController::SetTarget (int i, Vector3* akTarget)
 {
     if (i < 0 || i >= m_iTargetQuantity)
         return;
+    if (!HasTargetArrays())
+    {
+        delete[] akTarget;
+        return;
+    }
     delete[] m_aakTarget[i];
     m_aakTarget[i] = akTarget;
 }
@@ -119,7 +131,7 @@ void MorphController::SetWeights (int iKey, float* afWeight)
 
 const Vector3* MorphController::GetTarget (int i) const
 {
-    return i >= 0 && i < m_iTargetQuantity ? m_aakTarget[i] : nullptr;
+    return i >= 0 && i < m_iTargetQuantity && HasTargetArrays() ? m_aakTarget[i] : nullptr;
 }
 
 const float* MorphController::GetWeights (int iKey) const
@@ -190,10 +202,12 @@ void MorphController::LoadWeights (Stream& rkStream, int iStored)
 {
     int iKept = GetWeightsPerKey();
     // In old records the kept weights are not the stored ones: neither may
-    // be larger than the stream.
+    // be larger than the stream, and targets without vertices, which no
+    // bytes pay for, keep no more weights than are stored.
     if (!rkStream.HasError()
         && ((long long)m_iKeyQuantity * iStored * (long long)sizeof(float) > rkStream.BytesLeft()
-        || (long long)m_iKeyQuantity * iKept * (long long)sizeof(float) > rkStream.BufferSize()))
+        || (long long)m_iKeyQuantity * iKept * (long long)sizeof(float) > rkStream.BufferSize()
+        || (!HasTargetArrays() && m_iKeyQuantity > 0 && iKept > iStored)))
     {
         rkStream.SetError("morph weights larger than the stream");
     }
@@ -218,9 +232,11 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     Controller::StreamLoad(rkStream, pkLink);
 
     // The count is checked against the bytes the targets' vertices take
-    // once the vertex count is known, targets without vertices refused.
+    // once the vertex count is known. Targets without vertices take none
+    // and keep nothing, and their count is not bounded by the bytes after
+    // the record, which a save, putting the record elsewhere, changes.
     int iTargets = 0, iVertices = 0;
-    rkStream.ReadCount(iTargets, 1);
+    rkStream.ReadCount(iTargets, 0);
     rkStream.Read(iVertices);
     long long lTargetBytes = (long long)sizeof(Vector3) * iVertices;
     if (!rkStream.HasError() && (iVertices < 0
@@ -229,12 +245,10 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     {
         rkStream.SetError("morph targets larger than the stream");
     }
-    CheckTargets(rkStream, iTargets, iVertices);
     if (rkStream.HasError())
         return;
-    SetTargetQuantity(iTargets);
-    m_iVertexQuantity = iVertices;
-    for (int i = 0; i < iTargets; i++)
+    MakeTargets(iTargets, iVertices);
+    for (int i = 0; HasTargetArrays() && i < iTargets; i++)
         m_aakTarget[i] = rkStream.ReadNewArray<Vector3>(iVertices);
 
     rkStream.ReadBool(m_bStoredFlag);
@@ -249,12 +263,6 @@ void MorphController::StreamLoad (Stream& rkStream, LinkRecord* pkLink)
     LoadWeights(rkStream, bWeightsByKey ? std::max(iKeys - 1, 0) : GetWeightsPerKey());
 }
 
-void MorphController::CheckTargets (Stream& rkStream, int iTargets, int iVertices)
-{
-    if (iTargets > 0 && iVertices == 0)
-        rkStream.SetRecordError("morph targets without vertices");
-}
-
 const char* MorphController::GetObjectFault () const
 {
     if (!m_pkObject)
@@ -262,7 +270,7 @@ const char* MorphController::GetObjectFault () const
     Geometry* pkGeometry = GetGeometry();
     if (!pkGeometry)
         return "morph controller over an object that is not geometry";
-    if (m_iTargetQuantity > 0 && m_iVertexQuantity != pkGeometry->VertexQuantity())
+    if (m_iTargetQuantity > 0 && m_iVertexQuantity != pkGeometry->GetSavedVertexQuantity())
         return "morph targets whose size is not the geometry's";
     return nullptr;
 }
@@ -280,10 +288,9 @@ bool MorphController::StreamRegister (Stream& rkStream) const
 void MorphController::StreamSave (Stream& rkStream) const
 {
     Controller::StreamSave(rkStream);
-    CheckTargets(rkStream, m_iTargetQuantity, m_iVertexQuantity);
     rkStream.Write(m_iTargetQuantity);
     rkStream.Write(m_iVertexQuantity);
-    for (int i = 0; i < m_iTargetQuantity; i++)
+    for (int i = 0; HasTargetArrays() && i < m_iTargetQuantity; i++)
         WriteArrayOrZeros(rkStream, m_iVertexQuantity, m_aakTarget[i], Vector3::ZERO);
     rkStream.WriteBool(m_bStoredFlag);
     rkStream.Write(m_iKeyQuantity);
@@ -297,8 +304,8 @@ void MorphController::StreamSave (Stream& rkStream) const
 
 int MorphController::GetMemorySize () const
 {
-    int iTargets = m_iTargetQuantity
-        * (int)(sizeof(Vector3*) + m_iVertexQuantity * sizeof(Vector3));
+    int iTargets = HasTargetArrays() ? m_iTargetQuantity
+        * (int)(sizeof(Vector3*) + m_iVertexQuantity * sizeof(Vector3)) : 0;
     int iKeys = m_iKeyQuantity
         * (int)(sizeof(float) + sizeof(float*) + GetWeightsPerKey() * sizeof(float));
     return Controller::GetMemorySize()
@@ -308,8 +315,9 @@ int MorphController::GetMemorySize () const
 int MorphController::GetDiskSize () const
 {
     // Target and vertex counts, targets, flag, key count, times, weights.
+    // Either count may be far larger than the stream when the other is 0.
     return Controller::GetDiskSize() + 13
-        + 12 * m_iTargetQuantity * m_iVertexQuantity
+        + (int)(12LL * m_iTargetQuantity * m_iVertexQuantity)
         + 4 * m_iKeyQuantity * (1 + GetWeightsPerKey());
 }
 

@@ -37,7 +37,8 @@ long long SkinController::GetUpdateSteps () const
     if (!pkGeometry)
         return 0;
     TriMesh* pkMesh = DynamicCast<TriMesh>(pkGeometry);
-    return (long long)pkGeometry->VertexQuantity() + (pkMesh ? pkMesh->TriangleQuantity() : 0);
+    return (long long)pkGeometry->GetSavedVertexQuantity()
+        + (pkMesh ? pkMesh->GetSavedTriangleQuantity() : 0);
 }
 
 void SkinController::RemoveBones ()
@@ -153,7 +154,7 @@ const char* SkinController::GetObjectFault () const
             int iVertex = m_aakInfluence[b][i].m_iVertex;
             if (iVertex < 0)
                 return "skin influence on a negative vertex index";
-            if (pkGeometry && iVertex >= pkGeometry->VertexQuantity())
+            if (pkGeometry && iVertex >= pkGeometry->GetSavedVertexQuantity())
                 return "skin influence on a vertex the geometry does not have";
         }
     }

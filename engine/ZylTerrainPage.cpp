@@ -38,19 +38,22 @@ public:
     explicit FullMeshScope (const TerrainPage& rkPage)
         : m_rkPage(const_cast<TerrainPage&>(rkPage)),
           m_iVertexQuantity(rkPage.m_iVertexQuantity),
-          m_iTriangleQuantity(rkPage.m_iTriangleQuantity)
+          m_iTriangleQuantity(rkPage.m_iTriangleQuantity),
+          m_kModelBound(rkPage.m_kModelBound)
     {
+        m_rkPage.m_iVertexQuantity = rkPage.GetSavedVertexQuantity();
+        m_rkPage.m_iTriangleQuantity = rkPage.GetSavedTriangleQuantity();
+        // A load derives the bound from the samples, whatever a controller
+        // of the mesh computed since.
         if (rkPage.m_usSize > 0)
-        {
-            m_rkPage.m_iVertexQuantity = (int)rkPage.m_usSize * (int)rkPage.m_usSize;
-            m_rkPage.m_iTriangleQuantity = FullTriangleCount(rkPage.m_usSize);
-        }
+            m_rkPage.m_kModelBound = rkPage.GetPageBound();
     }
 
     ~FullMeshScope ()
     {
         m_rkPage.m_iVertexQuantity = m_iVertexQuantity;
         m_rkPage.m_iTriangleQuantity = m_iTriangleQuantity;
+        m_rkPage.m_kModelBound = m_kModelBound;
     }
 
     FullMeshScope (const FullMeshScope&) = delete;
@@ -60,6 +63,7 @@ private:
     TerrainPage& m_rkPage;
     int m_iVertexQuantity;
     int m_iTriangleQuantity;
+    BoundingSphere m_kModelBound;
 };
 
 TerrainPage::TerrainPage ()
@@ -163,9 +167,7 @@ void TerrainPage::PrepareDerivedData ()
     m_akBlock[0].Initialize(*this, m_akBlock, 0, 0, 0, ucStride, true);
     m_akBlock[0].ComputeBounds(*this, m_akBlock, 0, ucStride);
 
-    const TerrainBlock& rkRoot = m_akBlock[0];
-    m_kModelBound.Center() = (rkRoot.BoxMin() + rkRoot.BoxMax()) * 0.5f;
-    m_kModelBound.Radius() = 0.5f * (rkRoot.BoxMax() - rkRoot.BoxMin()).Length();
+    m_kModelBound = GetPageBound();
 
     // The ring holds the cut, which is at most the leaf blocks; at first
     // the root alone. The tail wraps like every other ring position: with
@@ -177,6 +179,13 @@ void TerrainPage::PrepareDerivedData ()
     m_usQueueTail = (unsigned short)(1 % m_usQueueCapacity);
     m_usQueuedBlocks = 1;
     m_usPendingBlocks = 0;
+}
+
+BoundingSphere TerrainPage::GetPageBound () const
+{
+    const TerrainBlock& rkRoot = m_akBlock[0];
+    return BoundingSphere((rkRoot.BoxMin() + rkRoot.BoxMax()) * 0.5f,
+        0.5f * (rkRoot.BoxMax() - rkRoot.BoxMin()).Length());
 }
 
 Vector3 TerrainPage::GetSamplePosition (int iSample) const
@@ -255,6 +264,16 @@ void TerrainPage::Draw (Renderer& rkRenderer)
     }
     if (m_iTriangleQuantity > 0)
         TriMesh::Draw(rkRenderer);
+}
+
+int TerrainPage::GetSavedVertexQuantity () const
+{
+    return m_usSize > 0 ? (int)m_usSize * (int)m_usSize : m_iVertexQuantity;
+}
+
+int TerrainPage::GetSavedTriangleQuantity () const
+{
+    return m_usSize > 0 ? FullTriangleCount(m_usSize) : m_iTriangleQuantity;
 }
 
 void TerrainPage::PushBlock (unsigned short usBlock)

@@ -76,6 +76,11 @@ void TriMesh::GetTriangle (int i, int& ri0, int& ri1, int& ri2) const
     ri2 = aiTriangle[2];
 }
 
+int TriMesh::GetSavedTriangleQuantity () const
+{
+    return m_iTriangleQuantity;
+}
+
 void TriMesh::Draw (Renderer& rkRenderer)
 {
     Geometry::Draw(rkRenderer);

@@ -28,6 +28,10 @@ public:
 
     virtual void Draw (Renderer& rkRenderer) override;
 
+    // Those of the full mesh (record 0), when there are records.
+    virtual int GetSavedVertexQuantity () const override;
+    virtual int GetSavedTriangleQuantity () const override;
+
     // Slot 18: the record to apply before the next draw.
     virtual int ChooseTargetRecord ();
 

@@ -45,6 +45,10 @@ public:
         Vector2* akTexture2, Vector2* akTexture3, Vector2* akTextureBump);
 
     int VertexQuantity () const { return m_iVertexQuantity; }
+    // The vertices that the geometry's stream record holds, which the
+    // records of its controllers must fit: its own, but for a mesh whose
+    // draws change its detail, which is saved at full detail.
+    virtual int GetSavedVertexQuantity () const;
     Vector3* Vertices () const { return m_akVertex; }
     Vector3* Normals () const { return m_akNormal; }
     ColorRGB* Colors () const { return m_akColor; }

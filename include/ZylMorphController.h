@@ -30,7 +30,10 @@ public:
 
     // Frees every target and makes iQuantity empty ones, each to hold as
     // many vertices as the controlled geometry has now (none without one),
-    // so attach the controller first.
+    // so attach the controller first. Over a geometry without vertices (a
+    // Bezier mesh, an empty point set) the targets hold nothing: the
+    // controller keeps their count, by which its weights go, and its update
+    // does nothing.
     void SetTargetQuantity (int iQuantity);
     // Frees the times and every key's weights and makes iQuantity empty
     // weight slots.
@@ -38,8 +41,9 @@ public:
 
     // Each setter takes ownership of its array and frees the one it
     // replaces; an index outside the array is ignored. Target i has
-    // VertexQuantity entries, the times KeyQuantity ascending entries and
-    // each key's weights GetWeightsPerKey entries (one per target from 1 up).
+    // VertexQuantity entries (a target without vertices frees its array at
+    // once), the times KeyQuantity ascending entries and each key's weights
+    // GetWeightsPerKey entries (one per target from 1 up).
     void SetTarget (int i, Vector3* akTarget);
     void SetTimes (float* afTime);
     void SetWeights (int iKey, float* afWeight);
@@ -69,10 +73,12 @@ protected:
     // Geometry, or targets of another length than its vertices (null when
     // none).
     virtual const char* GetObjectFault () const override;
-    // A record error for targets without vertices: every target takes
-    // memory, and a stream pays for targets only with their vertices.
-    static void CheckTargets (Stream& rkStream, int iTargets, int iVertices);
+    // Whether the targets hold vertices, and so have arrays.
+    bool HasTargetArrays () const { return m_iVertexQuantity > 0; }
     void RemoveTargets ();
+    // Frees every target and makes iQuantity empty ones of that many
+    // vertices.
+    void MakeTargets (int iQuantity, int iVertexQuantity);
     void RemoveKeys ();
     // Reads every key's weights, iStored per key, of which the first
     // GetWeightsPerKey are kept (missing ones are 0).

@@ -57,9 +57,10 @@ public:
     // The controlled object as a Geometry, or null.
     Geometry* GetGeometry () const;
 
-    // One step for each vertex and each triangle of the geometry, which
-    // every update rewrites: the geometry's bytes pay for them once, and
-    // any number of skin controllers may share it.
+    // One step for each vertex and each triangle of the geometry's record
+    // (its full detail, the most that an update rewrites): the geometry's
+    // bytes pay for them once, and any number of skin controllers may share
+    // it.
     virtual long long GetUpdateSteps () const override;
 
 protected:

@@ -72,6 +72,10 @@ public:
     // has triangles.
     virtual void Draw (Renderer& rkRenderer) override;
 
+    // Those of the full-resolution mesh, unless the page is empty.
+    virtual int GetSavedVertexQuantity () const override;
+    virtual int GetSavedTriangleQuantity () const override;
+
     // The three stages of one adaptation and rebuild, in frame order after
     // ResetQueuedBlocks.
     void SimplifyBlocks (const Camera& rkCamera, const Vector3& rkEye,
@@ -122,9 +126,12 @@ public:
     float GetSampleHeight (int iSample) const;
 
 protected:
-    // Writes the mesh part with the full-resolution counts for as long as it
-    // lives, then restores the current mesh's counts.
+    // Writes the mesh part with the full-resolution counts and the page's
+    // bound for as long as it lives, then restores the current mesh's.
     class FullMeshScope;
+
+    // The sphere around the whole height field.
+    BoundingSphere GetPageBound () const;
 
     // Everything that follows from the size, samples and heights.
     void PrepareDerivedData ();

@@ -41,6 +41,9 @@ public:
         Vector2* akTexture3, Vector2* akTextureBump);
 
     int TriangleQuantity () const { return m_iTriangleQuantity; }
+    // The triangles that the mesh's stream record holds (see
+    // GetSavedVertexQuantity).
+    virtual int GetSavedTriangleQuantity () const;
     int* TriangleIndices () const { return m_aiIndex; }
     void GetTriangle (int i, int& ri0, int& ri1, int& ri2) const;
 

@@ -1,7 +1,10 @@
+#include "ClodFan.h"
 #include "RecordingRenderer.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
 #include "ZylClodMesh.h"
+#include "ZylMorphController.h"
+#include "ZylSkinController.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -13,71 +16,6 @@ using namespace Zyl;
 
 namespace
 {
-
-struct RecordSpec
-{
-    int iKeep, iThrow, iVertices, iTriangles;
-    std::vector<int> kPositions;
-};
-
-CollapseRecord* MakeRecords (const std::vector<RecordSpec>& rkSpecs)
-{
-    CollapseRecord* akRecord = new CollapseRecord[rkSpecs.size()];
-    for (size_t i = 0; i < rkSpecs.size(); i++)
-    {
-        const RecordSpec& rkSpec = rkSpecs[i];
-        akRecord[i].Keep() = rkSpec.iKeep;
-        akRecord[i].Throw() = rkSpec.iThrow;
-        akRecord[i].VertexQuantity() = rkSpec.iVertices;
-        akRecord[i].TriangleQuantity() = rkSpec.iTriangles;
-        int iQuantity = (int)rkSpec.kPositions.size();
-        int* aiIndex = iQuantity > 0 ? new int[(size_t)iQuantity] : nullptr;
-        std::copy(rkSpec.kPositions.begin(), rkSpec.kPositions.end(), aiIndex);
-        akRecord[i].SetIndex(iQuantity, aiIndex);
-    }
-    return akRecord;
-}
-
-// A closed fan: centre 0 and rim 1-5, triangles ordered so that each
-// collapse drops the last one still drawn. Record 1 throws 5 onto 4, record
-// 2 throws 4 onto 1, record 3 throws 3 onto 1, record 4 throws 2 onto 1,
-// which leaves no triangle.
-const std::vector<RecordSpec> FAN_RECORDS = {
-    { -1, -1, 6, 5, {} },
-    { 4, 5, 5, 4, { 10 } },
-    { 1, 4, 4, 3, { 8 } },
-    { 1, 3, 3, 2, { 5 } },
-    { 1, 2, 2, 0, {} },
-};
-
-// The whole index array with each record applied.
-const std::vector<int> FAN_STATES[] = {
-    { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 5, 1, 0, 4, 5 },
-    { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 0, 4, 5 },
-    { 0, 1, 2, 0, 2, 3, 0, 3, 1, 0, 4, 1, 0, 4, 5 },
-    { 0, 1, 2, 0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 4, 5 },
-    { 0, 1, 2, 0, 2, 1, 0, 3, 1, 0, 4, 1, 0, 4, 5 },
-};
-
-// The fan's vertices 0 to iQuantity - 1, in a new array.
-Vector3* MakeFanVertices (int iQuantity)
-{
-    Vector3* akVertex = new Vector3[(size_t)iQuantity];
-    for (int i = 0; i < iQuantity; i++)
-        akVertex[i] = Vector3((float)i, (float)(i * i % 7), 1.0f);
-    return akVertex;
-}
-
-// Hands the mesh the fan as it stands after the record: its vertex and
-// triangle arrays cut to that record's counts.
-void ResetToFan (TriMesh& rkMesh, int iAsRecord)
-{
-    const RecordSpec& rkSpec = FAN_RECORDS[(size_t)iAsRecord];
-    int* aiIndex = new int[(size_t)(3 * rkSpec.iTriangles)];
-    std::copy_n(FAN_STATES[iAsRecord].begin(), 3 * rkSpec.iTriangles, aiIndex);
-    rkMesh.ResetData(rkSpec.iVertices, MakeFanVertices(rkSpec.iVertices), nullptr, nullptr,
-        nullptr, rkSpec.iTriangles, aiIndex, nullptr, nullptr, nullptr, nullptr);
-}
 
 // The fan as it stands after the record, without records.
 template <class T = ClodMesh>
@@ -346,6 +284,32 @@ TEST(ClodMeshStream, ACollapsedMeshKeepsWhatItSetAside)
     pkLoaded->SetTargetRecord(0);
     pkLoaded->ApplyTargetRecord();
     ExpectAtRecord(*pkLoaded, 0);
+}
+
+TEST(ClodMeshStream, ControllersOfTheFullMeshSaveAfterADrawCollapsedIt)
+{
+    // The record holds the full mesh, which the controllers' records fit:
+    // a morph's targets of its six vertices, a skin's influence on vertex 5.
+    SmartPointer<ClodMesh> spkMesh = MakeFan();
+    MorphController* pkMorph = new MorphController;
+    spkMesh->AttachController(pkMorph);
+    pkMorph->SetTargetQuantity(1);
+    pkMorph->SetTarget(0, MakeFanVertices(6));
+    SkinController* pkSkin = new SkinController;
+    spkMesh->AttachController(pkSkin);
+    pkSkin->SetBones(1, new Node*[1](), new int[1] { 1 },
+        new SkinInfluence*[1] { new SkinInfluence[1] { { 5, 1.0f, Vector3::ZERO } } });
+    spkMesh->SetTargetRecord(4);
+    SmartPointer<RecordingRenderer> spkRenderer = new RecordingRenderer;
+    spkMesh->Draw(*spkRenderer);
+    ExpectAtRecord(*spkMesh, 4);
+
+    Stream kSaved;
+    ASSERT_TRUE(kSaved.Save({ spkMesh })) << kSaved.GetError();
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.GetBuffer(), kSaved.BufferSize())) << kLoaded.GetError();
+    std::vector<char> kFirst(kSaved.GetBuffer(), kSaved.GetBuffer() + kSaved.BufferSize());
+    EXPECT_EQ(kFirst, SaveToBytes({ kLoaded.GetObjectAt(0) }));
 }
 
 TEST(ClodMeshStream, LoadedRecordsAreChecked)

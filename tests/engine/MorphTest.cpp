@@ -1,12 +1,19 @@
+#include "AllocationFailure.h"
 #include "PointSetRecords.h"
 #include "SceneFixtures.h"
 #include "StreamSamples.h"
+#include "ZylBezierMesh.h"
+#include "ZylBezierTriangle2.h"
 #include "ZylMorphController.h"
+#include "ZylParticles.h"
 #include "ZylPolypoint.h"
+#include "ZylStream.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
+#include <climits>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Zyl;
 
@@ -185,6 +192,75 @@ TEST(MorphController, NothingIsWrittenWithoutEveryArrayOrWhenTheSizesDiffer)
     }
 }
 
+TEST(MorphController, OverAGeometryWithoutVerticesKeepsItsCountsAloneAndChangesNothing)
+{
+    const Vector3 akNet[6] = { Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0),
+        Vector3(0, 1, 0), Vector3(1, 1, 0), Vector3(0, 2, 0) };
+    struct Case
+    {
+        const char* acLabel;
+        std::function<Geometry*()> oMake;
+    };
+    const Case akCases[] = {
+        { "Bezier mesh", [&] {
+            return new BezierMesh(1, new SmartPointer<BezierPatch>[1] {
+                new BezierTriangle2(new int[6] { 0, 1, 2, 3, 4, 5 }) }, akNet, nullptr, nullptr,
+                false, 1);
+        } },
+        { "empty point set", [] { return new Polypoint; } },
+        { "empty particles", [] { return new Particles; } },
+        { "mesh without vertices", [] { return new TriMesh; } },
+        { "no geometry", [] { return nullptr; } },
+    };
+    for (const Case& rkCase : akCases)
+    {
+        SCOPED_TRACE(rkCase.acLabel);
+        SmartPointer<Geometry> spkGeometry = rkCase.oMake();
+        SmartPointer<MorphController> spkMorph = new MorphController;
+        if (spkGeometry)
+            spkGeometry->AttachController(spkMorph);
+        spkMorph->SetTargetQuantity(3);
+        // A target without vertices frees what it is given.
+        spkMorph->SetTarget(1, NewArray({ Vector3(1, 1, 1) }));
+        spkMorph->SetKeyQuantity(2);
+        spkMorph->SetTimes(NewArray({ 0.0f, 2.0f }));
+        spkMorph->SetWeights(0, NewArray({ 0.0f, 1.0f }));
+        spkMorph->SetWeights(1, NewArray({ 1.0f, 0.0f }));
+        EXPECT_EQ(0, spkMorph->GetVertexQuantity());
+        EXPECT_EQ(nullptr, spkMorph->GetTarget(1));
+        // A Bezier mesh's own mesh keeps its vertices.
+        BezierMesh* pkSheet = DynamicCast<BezierMesh>(spkGeometry);
+        auto HeldVertices = [&] {
+            std::vector<float> kCoordinates;
+            const TriMesh* pkHeld = pkSheet ? pkSheet->GetMesh() : nullptr;
+            for (int i = 0; pkHeld && i < pkHeld->VertexQuantity(); i++)
+            {
+                for (int j = 0; j < 3; j++)
+                    kCoordinates.push_back(pkHeld->Vertices()[i][j]);
+            }
+            return kCoordinates;
+        };
+        std::vector<float> kHeld = HeldVertices();
+        EXPECT_FALSE(spkMorph->Update(1.0f));
+        EXPECT_EQ(kHeld, HeldVertices());
+
+        Object* pkTop = spkGeometry ? (Object*)spkGeometry : (Object*)spkMorph;
+        std::vector<char> kBytes = SaveToBytes({ pkTop });
+        ASSERT_FALSE(kBytes.empty());
+        Stream kLoaded;
+        ASSERT_TRUE(kLoaded.Load(kBytes.data(), (int)kBytes.size())) << kLoaded.GetError();
+        Object* pkLoaded = kLoaded.GetObjectAt(0);
+        MorphController* pkMorph = DynamicCast<MorphController>(spkGeometry
+            ? pkLoaded->GetFirstController() : pkLoaded);
+        ASSERT_NE(nullptr, pkMorph);
+        EXPECT_EQ(3, pkMorph->GetTargetQuantity());
+        EXPECT_EQ(0, pkMorph->GetVertexQuantity());
+        EXPECT_EQ(1.0f, pkMorph->GetWeights(0)[1]);
+        EXPECT_FALSE(pkMorph->Update(1.0f));
+        EXPECT_EQ(kBytes, SaveToBytes({ pkLoaded }));
+    }
+}
+
 TEST(MorphController, PrintTreeShowsTheControllerPartOnly)
 {
     MorphRig kRig;
@@ -247,7 +323,12 @@ TEST(MorphStream, MalformedRecordsFailCleanly)
         { "target count past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
             rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
-            rkBytes.Int(0x40000000).Int(0).Byte(0).Int(0);
+            rkBytes.Int(0x40000000).Int(1).Byte(0).Int(0);
+        }, false },
+        { "negative target count", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
+            rkBytes.Int(-1).Int(0).Byte(0).Int(0);
         }, false },
         { "targets times vertices past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
@@ -264,10 +345,19 @@ TEST(MorphStream, MalformedRecordsFailCleanly)
             rkBytes.ControllerRecord("TavMorphController", 2, 0, 0);
             rkBytes.Int(0).Int(0).Byte(0).Int(0x20000000).Float(0.0f);
         }, false },
-        { "a thousand targets without vertices ahead of 200 points", [] (StreamBytes& rkBytes) {
+        { "a thousand targets without vertices, which keep nothing, ahead of 200 points",
+          [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2, 1 }, 2);
             MorphRecord(rkBytes, 2, 0, 1000, 0, {}, 0);
             PolypointRecord(rkBytes, 1, 0, 200, 200);
+        }, true },
+        { "2^30 targets without vertices, which keep nothing", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            MorphRecord(rkBytes, 2, 0, 0x40000000, 0, {}, 0);
+        }, true },
+        { "2^30 targets without vertices weighed by a key", [] (StreamBytes& rkBytes) {
+            rkBytes.Header().Top({ 2 }, 1);
+            MorphRecord(rkBytes, 2, 0, 0x40000000, 0, { 0.0f }, 0);
         }, false },
         { "weights past the stream", [] (StreamBytes& rkBytes) {
             rkBytes.Header().Top({ 2 }, 1);
@@ -327,4 +417,62 @@ TEST(MorphStream, OldWeightsMayNotOutgrowTheStream)
             7.0f }, 7);
         EXPECT_EQ(iTargets == 2, LoadsCleanly(kBytes)) << iTargets << " targets";
     }
+    // Targets without vertices cost no bytes: they keep no more weights
+    // than the old record stores, one per key.
+    for (int iTargets : { 2, 3 })
+    {
+        StreamBytes kBytes;
+        kBytes.Header("1.00").Top({ 2 }, 1);
+        MorphRecord(kBytes, 2, 0, iTargets, 0, { 0.0f, 1.0f }, 1);
+        EXPECT_EQ(iTargets == 2, LoadsCleanly(kBytes)) << iTargets << " targets without vertices";
+    }
+}
+
+TEST(MorphStream, TargetsWithoutVerticesLoadAgainWhereverTheSavePutsTheirRecord)
+{
+    // A thousand targets ahead of the 2,400 bytes of 200 points, and 2^30
+    // anywhere: the save writes the points first, as the top-level list has
+    // them, and nothing after the controllers' counts.
+    StreamBytes kBytes;
+    kBytes.Header().Top({ 1, 2, 3 }, 3);
+    MorphRecord(kBytes, 2, 0, 1000, 0, {}, 0);
+    MorphRecord(kBytes, 3, 0, 0x40000000, 0, {}, 0);
+    PolypointRecord(kBytes, 1, 0, 200, 200);
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kBytes.Data(), kBytes.Size())) << kLoaded.GetError();
+    std::vector<char> kSaved = SaveToBytes({ kLoaded.GetObjectAt(0), kLoaded.GetObjectAt(1),
+        kLoaded.GetObjectAt(2) });
+    Stream kReloaded;
+    EXPECT_TRUE(kReloaded.Load(kSaved.data(), (int)kSaved.size())) << kReloaded.GetError();
+}
+
+TEST(MorphStream, RecordsOfTargetsWithoutVerticesKeepNothingOfThem)
+{
+    // Each record claims 900,000 targets, no more than there are bytes after
+    // it, for its own 70 bytes: arrays of them would take 7 GB, and a save
+    // that went through each target a billion steps.
+    constexpr int RECORDS = 1000, TARGETS = 900000, POINTS = 80000;
+    StreamBytes kBytes;
+    kBytes.Header().Int(RECORDS + 1);
+    for (int i = 1; i <= RECORDS + 1; i++)
+        kBytes.Int(i);
+    kBytes.Int(RECORDS + 1);
+    for (int i = 1; i <= RECORDS; i++)
+        MorphRecord(kBytes, i, 0, TARGETS, 0, {}, 0);
+    PolypointRecord(kBytes, RECORDS + 1, 0, POINTS, POINTS);
+
+    Stream kLoaded;
+    {
+        AllocationFailure kTargetArrays(TARGETS * sizeof(Vector3*), INT_MAX);
+        ASSERT_TRUE(kLoaded.Load(kBytes.Data(), kBytes.Size())) << kLoaded.GetError();
+        EXPECT_EQ(0, kTargetArrays.Count());
+    }
+    MorphController* pkMorph = DynamicCast<MorphController>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkMorph);
+    EXPECT_EQ(TARGETS, pkMorph->GetTargetQuantity());
+    std::vector<Object*> kTop;
+    for (int i = 0; i < kLoaded.GetObjectCount(); i++)
+        kTop.push_back(kLoaded.GetObjectAt(i));
+    EXPECT_EQ(std::vector<char>(kBytes.Data(), kBytes.Data() + kBytes.Size()),
+        SaveToBytes(kTop));
 }

@@ -6,6 +6,7 @@
 #include "PortalWorlds.h"
 #include "RandomPicks.h"
 #include "SceneFixtures.h"
+#include "SceneObjects.h"
 #include "ZylAlphaState.h"
 #include "ZylBezierCylinder2.h"
 #include "ZylBezierMesh.h"
@@ -33,6 +34,7 @@
 #include "ZylPortal.h"
 #include "ZylSkinController.h"
 #include "ZylSwitchNode.h"
+#include "ZylTerrainPage.h"
 #include "ZylTexture.h"
 #include "ZylTextureState.h"
 #include "ZylTriMesh.h"
@@ -127,6 +129,20 @@ SmartPointer<TriMesh> MeshSkinnedTimes (int iVertices, int iSkins)
     return spkMesh;
 }
 
+// A flat page of that size, given controllers at full detail, whose mesh
+// a rebuild then made coarser than the full mesh that its record holds:
+// with no block seen by a camera yet, the rebuild leaves no vertex.
+SmartPointer<TerrainPage> MakeRebuiltPage (int iSize,
+    const std::function<void(TerrainPage&)>& oControl)
+{
+    SmartPointer<TerrainPage> spkPage = new TerrainPage((unsigned short)iSize,
+        new unsigned short[(size_t)(iSize * iSize)](), Vector2(0.0f, 0.0f), 0.0f, 1.0f, 1.0f);
+    oControl(*spkPage);
+    spkPage->BuildMesh();
+    EXPECT_LT(spkPage->VertexQuantity(), iSize * iSize);
+    return spkPage;
+}
+
 // Saves the objects: a save either writes bytes that load and save again
 // to the same bytes, or refuses them with a reason; a save refused for its
 // links has written every record, and the load of those bytes refuses them
@@ -184,7 +200,7 @@ BezierMesh* MakeTriangleSheet ()
 // controller, a branch grows about as deep as a stream may build. Every
 // object is kept until the scene ends, which lets go of the links that
 // hold each other first.
-class LinkedScene : private RandomPicks
+class LinkedScene : private RandomPicks, private SceneObjects
 {
 public:
     explicit LinkedScene (unsigned int uiSeed) : RandomPicks(uiSeed), m_iMisstep(Pick(9))
@@ -199,15 +215,6 @@ public:
         }
     }
 
-    ~LinkedScene ()
-    {
-        for (Object* pkObject : m_kAll)
-            LetGoOfLinks(pkObject);
-    }
-
-    LinkedScene (const LinkedScene&) = delete;
-    LinkedScene& operator= (const LinkedScene&) = delete;
-
     // One to three of the objects.
     std::vector<Object*> TopLevel ()
     {
@@ -218,25 +225,6 @@ public:
     }
 
 private:
-    template <class T>
-    T* Keep (T* pkObject)
-    {
-        m_kAll.push_back(pkObject);
-        if (Spatial* pkSpatial = DynamicCast<Spatial>(pkObject))
-            m_kSpatials.push_back(pkSpatial);
-        if (Node* pkNode = DynamicCast<Node>(pkObject))
-            m_kNodes.push_back(pkNode);
-        if (Geometry* pkGeometry = DynamicCast<Geometry>(pkObject))
-            m_kGeometry.push_back(pkGeometry);
-        if (Controller* pkController = DynamicCast<Controller>(pkObject))
-            m_kControllers.push_back(pkController);
-        if (ConvexRegion* pkRegion = DynamicCast<ConvexRegion>(pkObject))
-            m_kRegions.push_back(pkRegion);
-        if (BumpMap* pkBump = DynamicCast<BumpMap>(pkObject))
-            m_kBumpMaps.push_back(pkBump);
-        return pkObject;
-    }
-
     void Step ()
     {
         switch (Pick(12))
@@ -468,31 +456,7 @@ private:
         Keep(pkAt);
     }
 
-    // The counted links that may hold each other go.
-    static void LetGoOfLinks (Object* pkObject)
-    {
-        if (Controller* pkController = DynamicCast<Controller>(pkObject))
-        {
-            pkController->SetNext(nullptr);
-            pkController->SetObject(nullptr);
-        }
-        if (BumpMap* pkBump = DynamicCast<BumpMap>(pkObject))
-            pkBump->SetExtraObject(nullptr);
-        if (Node* pkNode = DynamicCast<Node>(pkObject))
-        {
-            for (int i = 0; i < pkNode->GetQuantity(); i++)
-                pkNode->RemoveChildAt(i);
-        }
-    }
-
     int m_iMisstep;
-    std::vector<SmartPointer<Object>> m_kAll;
-    std::vector<Spatial*> m_kSpatials;
-    std::vector<Node*> m_kNodes;
-    std::vector<Geometry*> m_kGeometry;
-    std::vector<Controller*> m_kControllers;
-    std::vector<ConvexRegion*> m_kRegions;
-    std::vector<BumpMap*> m_kBumpMaps;
 };
 
 // Attaches a new controller to the object, gives its arrays a value and
@@ -613,7 +577,7 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             SmartPointer<Polypoint> spkPoints = MakePoints(2);
             spkPoints->AttachController(pkMorph);
             return SmartPointer<Object>(spkPoints);
-        }, "morph targets without vertices" },
+        }, "morph targets whose size is not the geometry's" },
         { "morph targets of points since reset to fewer", [] {
             SmartPointer<Polypoint> spkPoints = MakePoints(3);
             MorphController* pkMorph = new MorphController;
@@ -626,7 +590,37 @@ TEST(StreamRoundTrip, SaveRefusesWhatALoadWouldRefuse)
             MorphController* pkMorph = new MorphController;
             pkMorph->SetTargetQuantity(2);
             return SmartPointer<Object>(pkMorph);
-        }, "morph targets without vertices" },
+        }, nullptr },
+        { "morph controller with targets and keys over a Bezier mesh", [] {
+            SmartPointer<BezierMesh> spkSheet = MakeTriangleSheet();
+            MorphController* pkMorph = new MorphController;
+            spkSheet->AttachController(pkMorph);
+            pkMorph->SetTargetQuantity(2);
+            pkMorph->SetKeyQuantity(1);
+            pkMorph->SetTimes(new float[1] { 0.0f });
+            pkMorph->SetWeights(0, new float[1] { 0.5f });
+            return SmartPointer<Object>(spkSheet);
+        }, nullptr },
+        { "morph and skin controllers of a terrain page's full mesh, rebuilt coarser", [] {
+            return SmartPointer<Object>(MakeRebuiltPage(3, [] (TerrainPage& rkPage) {
+                MorphController* pkMorph = new MorphController;
+                rkPage.AttachController(pkMorph);
+                pkMorph->SetTargetQuantity(1);
+                pkMorph->SetTarget(0, new Vector3[9]());
+                SkinController* pkSkin = new SkinController;
+                rkPage.AttachController(pkSkin);
+                pkSkin->SetBones(1, new Node*[1](), new int[1] { 1 }, new SkinInfluence*[1] {
+                    new SkinInfluence[1] { { 8, 1.0f, Vector3::ZERO } } });
+            }));
+        }, nullptr },
+        { "skin controllers of a terrain page rebuilt coarser, whose full mesh takes a skin's "
+          "steps more than a stream may give", [] {
+            // 129 x 129 vertices and 2 x 128 x 128 triangles a skin.
+            return SmartPointer<Object>(MakeRebuiltPage(129, [] (TerrainPage& rkPage) {
+                for (int i = 0; i < 85; i++)
+                    rkPage.AttachController(new SkinController);
+            }));
+        }, "controller updates longer than a stream may give" },
         { "morph controller over an image", [] {
             SmartPointer<Image> spkImage = new Image;
             spkImage->AttachController(new MorphController);

@@ -5,6 +5,7 @@
 #include "ZylCamera.h"
 #include "ZylMath.h"
 #include "ZylRandom.h"
+#include "ZylSkinController.h"
 #include "ZylTerrainPage.h"
 #include "ZylTextTree.h"
 #include <gtest/gtest.h>
@@ -1213,6 +1214,26 @@ TEST(TerrainPageStream, SavesTheWholeMeshAndLoadsAPageThatStartsFromTheRoot)
     SmartPointer<RecordingRenderer> spkRenderer = new RecordingRenderer;
     pkLoaded->Draw(*spkRenderer);
     EXPECT_EQ(0, spkRenderer->Count("DrawTriMesh"));
+}
+
+TEST(TerrainPageStream, SavesTheBoundItsLoadDerivesWhateverAControllerComputedSince)
+{
+    // A skin without bones puts every vertex at the origin and computes the
+    // bound of that.
+    SmartPointer<TerrainPage> spkPage = MakePage(3, Bowl);
+    const BoundingSphere kPageBound = spkPage->ModelBound();
+    spkPage->AttachController(new SkinController);
+    spkPage->UpdateSpatial(0.0f, true);
+    ASSERT_EQ(0.0f, spkPage->ModelBound().Radius());
+
+    std::vector<char> kSaved = SaveToBytes({ spkPage });
+    EXPECT_EQ(0.0f, spkPage->ModelBound().Radius());
+    Stream kLoaded;
+    ASSERT_TRUE(kLoaded.Load(kSaved.data(), (int)kSaved.size())) << kLoaded.GetError();
+    TerrainPage* pkLoaded = DynamicCast<TerrainPage>(kLoaded.GetObjectAt(0));
+    ASSERT_NE(nullptr, pkLoaded);
+    EXPECT_EQ(kPageBound.Radius(), pkLoaded->ModelBound().Radius());
+    EXPECT_EQ(kSaved, SaveToBytes({ pkLoaded }));
 }
 
 namespace

@@ -1,9 +1,12 @@
+#include "EarlierStreams.h"
 #include "GLFixture.h"
 #include "ZylFactoryMap.h"
+#include "ZylFuzzStream.h"
 #include "ZylOpenGLCamera.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include "ZylWglRenderer.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -269,6 +272,32 @@ TEST_F(OpenGLCameraStreamTest, TruncationAtEveryOffsetFailsCleanly)
         Stream kStream;
         EXPECT_FALSE(kStream.Load(kSaved.GetBuffer(), iSize)) << "size " << iSize;
         ASSERT_EQ(iLive, Object::ms_iLiveObjects) << "size " << iSize;
+    }
+}
+
+TEST(OpenGLCameraRecord, ScenesThatEarlierBuildsSavedWithOneLoadAndSaveAgain)
+{
+    for (const std::string& rkBuild : GetEarlierBuilds())
+    {
+        std::filesystem::path kFolder = GetEarlierStreamFolder(rkBuild, "opengl");
+        std::vector<EarlierStream> kStreams = ReadEarlierStreams(kFolder);
+        EXPECT_FALSE(kStreams.empty()) << rkBuild;
+        WorkingFolder kWorking(kFolder);
+        for (const EarlierStream& rkStream : kStreams)
+        {
+            SCOPED_TRACE(rkBuild + "/opengl/" + rkStream.kName);
+            int iLive = Object::ms_iLiveObjects;
+            {
+                Stream kLoaded;
+                ASSERT_TRUE(kLoaded.Load(rkStream.kBytes.data(), (int)rkStream.kBytes.size()))
+                    << kLoaded.GetError();
+                std::vector<Object*> kTop = ZylFuzz::TopLevel(kLoaded);
+                EXPECT_NE(kTop.end(), std::find_if(kTop.begin(), kTop.end(),
+                    [] (Object* pkObject) { return DynamicCast<OpenGLCamera>(pkObject); }));
+                EXPECT_TRUE(ZylFuzz::SavesAndLoadsAgain(kTop));
+            }
+            EXPECT_EQ(iLive, Object::ms_iLiveObjects);
+        }
     }
 }
 
