@@ -103,9 +103,8 @@ void MorphController::SetKeyQuantity (int iQuantity)
 
 void MorphController::SetTarget (int i, Vector3* akTarget)
 {
-    if (i < 0 || i >= m_iTargetQuantity)
-        return;
-    if (!HasTargetArrays())
+    // The array is the controller's even where it has no place for it.
+    if (i < 0 || i >= m_iTargetQuantity || !HasTargetArrays())
     {
         delete[] akTarget;
         return;
@@ -124,7 +123,10 @@ void MorphController::SetTimes (float* afTime)
 void MorphController::SetWeights (int iKey, float* afWeight)
 {
     if (iKey < 0 || iKey >= m_iKeyQuantity)
+    {
+        delete[] afWeight;
         return;
+    }
     delete[] m_aafWeight[iKey];
     m_aafWeight[iKey] = afWeight;
 }

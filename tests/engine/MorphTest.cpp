@@ -192,6 +192,20 @@ TEST(MorphController, NothingIsWrittenWithoutEveryArrayOrWhenTheSizesDiffer)
     }
 }
 
+// The setters own what they are handed: an array for a place outside the
+// controller's is freed (the leak check of a sanitizer build sees one that
+// is not), and the update blends as before.
+TEST(MorphController, ASetterForAPlaceOutsideItsArraysFreesTheArrayAndChangesNothing)
+{
+    MorphRig kRig;
+    for (int i : { -1, 3 })
+        kRig.pkController->SetTarget(i, NewArray({ Vector3(5, 5, 5), Vector3(5, 5, 5) }));
+    for (int iKey : { -1, 2 })
+        kRig.pkController->SetWeights(iKey, NewArray({ 5.0f, 5.0f }));
+    kRig.pkController->Update(1.0f);
+    ExpectVertices(Vector3(0, 0.5f, 1), Vector3(1, 0.5f, 0), kRig.Vertices(), 1.0f);
+}
+
 TEST(MorphController, OverAGeometryWithoutVerticesKeepsItsCountsAloneAndChangesNothing)
 {
     const Vector3 akNet[6] = { Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0),
