@@ -203,12 +203,15 @@ bool MorphController::Update (float fAppTime)
 void MorphController::LoadWeights (Stream& rkStream, int iStored)
 {
     int iKept = GetWeightsPerKey();
-    // In old records the kept weights are not the stored ones: neither may
-    // be larger than the stream, and targets without vertices, which no
-    // bytes pay for, keep no more weights than are stored.
+    // In old records the kept weights are not the stored ones: the stream's
+    // records together keep no more weights than they store by more than
+    // the stream's size, and targets without vertices, which no bytes pay
+    // for, keep no more weights than are stored.
+    long long lUnstored = (long long)m_iKeyQuantity * std::max(iKept - iStored, 0)
+        * (long long)sizeof(float);
     if (!rkStream.HasError()
         && ((long long)m_iKeyQuantity * iStored * (long long)sizeof(float) > rkStream.BytesLeft()
-        || (long long)m_iKeyQuantity * iKept * (long long)sizeof(float) > rkStream.BufferSize()
+        || !rkStream.CountUnstoredBytes(lUnstored)
         || (!HasTargetArrays() && m_iKeyQuantity > 0 && iKept > iStored)))
     {
         rkStream.SetError("morph weights larger than the stream");

@@ -33,7 +33,7 @@ Stream::Stream ()
       m_bRegistering(false),
       m_iLinking(-1), m_bSaving(false), m_bSavedIDs(false), m_bPortalLinks(false),
       m_acRecordFault(nullptr), m_acLinkFault(nullptr),
-      m_lUpdateSteps(0), m_lDoorwaySteps(0), m_lSharedMeshElements(0)
+      m_lUpdateSteps(0), m_lUnstoredBytes(0), m_lDoorwaySteps(0), m_lSharedMeshElements(0)
 {
 }
 
@@ -74,6 +74,7 @@ void Stream::ClearChecks ()
     m_acRecordFault = nullptr;
     m_acLinkFault = nullptr;
     m_lUpdateSteps = 0;
+    m_lUnstoredBytes = 0;
     std::vector<int>().swap(m_kPlaces);
     m_lDoorwaySteps = 0;
     m_lSharedMeshElements = 0;
@@ -341,6 +342,14 @@ void Stream::SetRecordError (const char* acFault)
         SetError(acFault);
     else if (!m_acRecordFault)
         m_acRecordFault = acFault;
+}
+
+bool Stream::CountUnstoredBytes (long long lBytes)
+{
+    if (lBytes > m_iBufferSize - m_lUnstoredBytes)
+        return false;
+    m_lUnstoredBytes += lBytes;
+    return true;
 }
 
 bool Stream::CountUpdateSteps (long long lSteps)

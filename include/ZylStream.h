@@ -149,6 +149,11 @@ public:
     // A new array of the given count read from the stream, or null on error
     // (the count must have come through ReadCount).
     template <class T> T* ReadNewArray (int iCount);
+    // Counts memory that a record's load keeps beyond what the stream
+    // stores for it (an old morph record's weights for targets it stores
+    // none for): false once the records' together would pass the stream's
+    // size.
+    bool CountUnstoredBytes (long long lBytes);
 
     // References between objects. A save writes each link as the load
     // reads it, through the function of the same kind.
@@ -479,6 +484,8 @@ private:
     const char* m_acLinkFault;
     // The update steps counted so far.
     long long m_lUpdateSteps;
+    // The memory kept beyond what the records store, counted so far.
+    long long m_lUnstoredBytes;
     // Per record, the links counted to its object (CountPlace), made at the
     // first; the vertices the doorways' links after their first move, and
     // the vertices and triangles of the meshes' links after their first;

@@ -431,6 +431,21 @@ TEST(MorphStream, OldWeightsMayNotOutgrowTheStream)
             7.0f }, 7);
         EXPECT_EQ(iTargets == 2, LoadsCleanly(kBytes)) << iTargets << " targets";
     }
+    // Eight such records, each keeping less than the stream's size but all
+    // together more than it: 16 keys of 199 weights where 15 are stored.
+    for (int iTargets : { 16, 200 })
+    {
+        constexpr int RECORDS = 8;
+        StreamBytes kBytes;
+        kBytes.Header("1.00").Top({ 1, 2, 3, 4, 5, 6, 7, 8 }, RECORDS);
+        for (int i = 1; i <= RECORDS; i++)
+        {
+            MorphRecord(kBytes, i, 0, iTargets, 1, { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+                7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f }, 15);
+        }
+        EXPECT_EQ(iTargets == 16, LoadsCleanly(kBytes)) << RECORDS << " records of "
+            << iTargets << " targets";
+    }
     // Targets without vertices cost no bytes: they keep no more weights
     // than the old record stores, one per key.
     for (int iTargets : { 2, 3 })
