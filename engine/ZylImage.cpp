@@ -797,6 +797,11 @@ int Image::GetDiskSize () const
     return Object::GetDiskSize() + 5 * (int)sizeof(int) + GetPixelBytes();
 }
 
+int Image::GetPrintedSize () const
+{
+    return GetDiskSize() - (IsNamed() ? 0 : GetPixelBytes());
+}
+
 TextTree* Image::PrintTree () const
 {
     TextTree* pkTree = new TextTree(4, 0, 1, 0);

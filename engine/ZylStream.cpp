@@ -2,6 +2,7 @@
 #include "ZylController.h"
 #include "ZylConvexRegion.h"
 #include "ZylFactoryMap.h"
+#include "ZylImage.h"
 #include "ZylNode.h"
 #include "ZylThreadSpare.h"
 #include "ZylTriMesh.h"
@@ -634,8 +635,10 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
 
     WriteHeader();
     Write((int)rkTopLevel.size());
+    std::vector<int> kTopIDs;
+    kTopIDs.reserve(rkTopLevel.size());
     for (Object* pkObject : rkTopLevel)
-        WriteLink(pkObject);
+        kTopIDs.push_back(WriteLinkID(pkObject));
     Write((int)m_kOrdered.size());
     WriteRecords();
 
@@ -646,7 +649,7 @@ bool Stream::Save (const std::vector<Object*>& rkTopLevel)
     if (!HasError() && m_acLinkFault)
         SetError(m_acLinkFault);
     if (!HasError())
-        CheckLinks();
+        CheckLinks(kTopIDs);
     ClearChecks();
     return !HasError();
 }
@@ -732,7 +735,7 @@ bool Stream::Load (const char* acBuffer, int iSize)
     if (!HasError())
         LinkRecords();
     if (!HasError())
-        CheckLinks();
+        CheckLinks(kTopIDs);
     if (!HasError())
     {
         LinkControllers();
@@ -807,8 +810,9 @@ void Stream::LinkRecords ()
     m_iLinking = -1;
 }
 
-void Stream::CheckLinks ()
+void Stream::CheckLinks (const std::vector<int>& rkTopIDs)
 {
+    Components kParts;
     CheckParentless();
     if (!HasError())
         CheckControllerChains();
@@ -817,11 +821,13 @@ void Stream::CheckLinks ()
     if (!HasError() && !m_kHeldLinks.empty())
         CheckHeldChains();
     if (!HasError())
-        CheckLinkRuns();
+        CheckLinkRuns(kParts);
     if (!HasError())
         CheckUpdateSteps();
     if (!HasError())
         CheckSharedMeshes();
+    if (!HasError())
+        CheckSharedRoots(rkTopIDs, kParts);
 }
 
 void Stream::LinkControllers ()
@@ -978,6 +984,162 @@ void Stream::CheckSharedMeshes ()
         SetError("mesh held in more places than a stream may give");
 }
 
+void Stream::CheckSharedRoots (const std::vector<int>& rkTopIDs, Components& rkLinks)
+{
+    // With one root, or with links from parents to their children alone, no
+    // object is reached from two roots: most streams end here.
+    if (rkTopIDs.size() < 2 || rkLinks.m_kEntries.empty())
+        return;
+    // A root is a listed record with none listed above it: there are no
+    // more roots than records listed.
+    std::vector<char> kListed(m_kRecords.size(), 0);
+    long long lListed = 0;
+    for (int iLinkID : rkTopIDs)
+    {
+        int iRecord = FindRecord(iLinkID);
+        if (iRecord >= 0 && kListed[(size_t)iRecord] == 0)
+        {
+            kListed[(size_t)iRecord] = LISTED;
+            lListed++;
+        }
+    }
+    if (lListed < 2)
+        return;
+
+    // At first every link counts for the prints too, which bounds their
+    // work from above and settles most streams in one walk. Where that is
+    // above the bound, the searches are counted through every link and the
+    // prints again without a controller's link to its object, which they
+    // do not follow.
+    const long long lBound = MAX_SHARED_ROOT_BYTES + SHARED_ROOT_BYTES_PER_BYTE * m_iBufferSize;
+    if (CountReachedAgain(rkLinks, kListed, lListed, SEARCHES | PRINTS, lBound) <= lBound)
+        return;
+    long long lAgain = CountReachedAgain(rkLinks, kListed, lListed, SEARCHES, lBound);
+    if (lAgain <= lBound)
+    {
+        std::vector<int> kControlled = FindControlledRecords();
+        Components kPrinted;
+        FindRuns(false, false, kPrinted, &kControlled);
+        lAgain += CountReachedAgain(kPrinted, kListed, lListed, PRINTS, lBound - lAgain);
+    }
+    if (lAgain > lBound)
+        SetError("objects shared by more top-level objects than a stream may give");
+}
+
+long long Stream::GetWorkAgain (size_t uiRecord, long long lRoots, int iPasses) const
+{
+    // Each pass enters a record once for each root that reaches it: a
+    // record searched again counts one, and its bytes printed again. A
+    // doorway's and a held mesh's places after the first count their
+    // prints on every pass already.
+    if (lRoots <= 1)
+        return 0;
+    long long lWork = (iPasses & SEARCHES) ? lRoots - 1 : 0;
+    int iPlaces = m_kPlaces.empty() ? 1 : std::max(1, m_kPlaces[uiRecord]);
+    if ((iPasses & PRINTS) && lRoots > iPlaces)
+        lWork += (lRoots - iPlaces) * GetPrintedSize(GetRecordObject(uiRecord));
+    return lWork;
+}
+
+long long Stream::CountReachedAgain (Components& rkComponents, std::vector<char>& rkListed,
+    long long lListed, int iPasses, long long lBound)
+{
+    // The components from the last that ended to the first: every holder
+    // comes before what it holds, a parent before its children. A
+    // component's roots are its records that are roots and the roots of
+    // what links to it from other components. Those of a tree's records are
+    // those of its root and those of what links into the tree above them:
+    // the links from one tree to a component count the roots of the tree's
+    // root once (kLastTree names the tree that linked to it last), and
+    // beyond that the roots that reach into the tree. Each component's
+    // roots, its holders' once counted, then each tree's root's by its
+    // representative.
+    rkComponents.List();
+    size_t uiComponents = rkComponents.m_kEnds.size();
+    // No more roots than top-level entries, whose count is an int.
+    std::vector<int> kRoots(uiComponents, 0);
+    std::vector<int> kLastTree(uiComponents, -1);
+    std::vector<int> kTreeRoots(m_kRecords.size(), 0);
+    long long lAgain = 0;
+    for (size_t c = uiComponents; c-- > 0;)
+    {
+        const int* piFirst = rkComponents.m_kEnded.data() + (c > 0 ? rkComponents.m_kEnds[c - 1] : 0);
+        const int* piEnd = rkComponents.m_kEnded.data() + rkComponents.m_kEnds[c];
+        for (const int* piRecord = piFirst; piRecord != piEnd; piRecord++)
+        {
+            size_t r = (size_t)*piRecord;
+            int iParent = m_kParents[r];
+            if (iParent >= 0 && rkListed[(size_t)iParent] != 0)
+                rkListed[r] |= BELOW_LISTED;
+            else if (rkListed[r] == LISTED)
+                kRoots[c]++;
+        }
+        int iRoots = kRoots[c];
+        for (const int* piRecord = piFirst; piRecord != piEnd; piRecord++)
+        {
+            size_t r = (size_t)*piRecord;
+            int iTree = FindTree((int)r).m_iRepresentative;
+            if (m_kParents[r] < 0)
+                kTreeRoots[(size_t)iTree] = iRoots;
+            lAgain += GetWorkAgain(r, iRoots, iPasses);
+            if (lAgain > lBound)
+                return lAgain;
+            const LinkRecord& rkRecord = m_kRecords[r];
+            for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
+            {
+                int iLinked = piID == rkRecord.PortalLinkID() ? -1 : FollowedRecord(rkRecord, piID);
+                if (iLinked < 0)
+                    continue;
+                size_t uiTo = (size_t)rkComponents.m_kEntries[(size_t)iLinked].m_iComponent;
+                if (uiTo == c)
+                    continue;
+                long long lTo = kRoots[uiTo];
+                if (kLastTree[uiTo] != iTree)
+                {
+                    kLastTree[uiTo] = iTree;
+                    lTo += kTreeRoots[(size_t)iTree];
+                }
+                kRoots[uiTo] = (int)std::min(lTo + iRoots - kTreeRoots[(size_t)iTree], lListed);
+            }
+        }
+    }
+    return lAgain;
+}
+
+std::vector<int> Stream::FindControlledRecords () const
+{
+    std::vector<int> kControlled(m_kRecords.size(), -1);
+    for (size_t r = 0; r < m_kRecords.size(); r++)
+    {
+        const Object* pkObject = GetRecordObject(r);
+        if (!pkObject->IsDerivedFrom(Controller::ms_kTypeRecord))
+            continue;
+        const Object* pkControlled = static_cast<const Controller*>(pkObject)->GetObject();
+        const LinkRecord& rkRecord = m_kRecords[r];
+        for (const int* piID = rkRecord.BeginIDs(); piID != rkRecord.EndIDs(); piID++)
+        {
+            int iLinked = FollowedRecord(rkRecord, piID);
+            if (iLinked >= 0 && GetRecordObject((size_t)iLinked) == pkControlled)
+                kControlled[r] = iLinked;
+        }
+    }
+    return kControlled;
+}
+
+long long Stream::GetPrintedSize (const Object* pkObject)
+{
+    // An image's print shows its size, not its pixels.
+    if (pkObject->IsDerivedFrom(Image::ms_kTypeRecord))
+        return static_cast<const Image*>(pkObject)->GetPrintedSize();
+    return pkObject->GetDiskSize();
+}
+
+const Object* Stream::GetRecordObject (size_t uiRecord) const
+{
+    // A save's records name no object.
+    return m_bSavedIDs ? m_kOrdered[uiRecord] : m_kRecords[uiRecord].GetObject();
+}
+
 void Stream::LinkHeldObjects ()
 {
     for (const HeldLinks& rkHeld : m_kHeldLinks)
@@ -1035,7 +1197,7 @@ void Stream::CheckHeldChains ()
     }
 }
 
-void Stream::CheckLinkRuns ()
+void Stream::CheckLinkRuns (Components& rkParts)
 {
     // Links from parents to their children only run down the trees, which
     // the children's links have made no deeper than a stream may build.
@@ -1046,8 +1208,7 @@ void Stream::CheckLinkRuns ()
 
     // Without portals' links every run counts whole, as any pass may follow
     // it to its end.
-    Components kParts;
-    if (!FindRuns(false, true, kParts) || !m_bPortalLinks)
+    if (!FindRuns(false, true, rkParts) || !m_bPortalLinks)
         return;
 
     // Through portals' links only the draw goes on, and no further than its
@@ -1056,15 +1217,15 @@ void Stream::CheckLinkRuns ()
     // one run without them at most, so none is too long where a run for
     // each portal and one more fit in the bound; nor where no run through
     // every link is longer than the bound.
-    if ((ConvexRegion::MAX_DRAW_DEPTH + 1) * kParts.m_iLongest <= MAX_LINK_RUN)
+    if ((ConvexRegion::MAX_DRAW_DEPTH + 1) * rkParts.m_iLongest <= MAX_LINK_RUN)
         return;
     Components kRings;
     FindRuns(true, false, kRings);
     if (kRings.m_iLongest <= MAX_LINK_RUN)
         return;
-    kParts.List();
+    rkParts.List();
     kRings.List();
-    if (WalkThroughPortals(kRings, kParts) > MAX_LINK_RUN)
+    if (WalkThroughPortals(kRings, rkParts) > MAX_LINK_RUN)
         SetError("objects linked deeper than a stream may build");
 }
 
@@ -1088,7 +1249,8 @@ bool Stream::OnlyChildLinks () const
     return true;
 }
 
-bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents)
+bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents,
+    const std::vector<int>* pkPassed)
 {
     // kWalk holds the records under way, each with its next link ID. A
     // record's place is its order in the walk (0 before it is reached), its
@@ -1134,7 +1296,7 @@ bool Stream::FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents
             if (rkStep.m_piNextID != piEnd)
             {
                 int iLinked = FindRecord(*rkStep.m_piNextID++);
-                if (iLinked < 0)
+                if (iLinked < 0 || (pkPassed && iLinked == (*pkPassed)[(size_t)rkStep.m_iRecord]))
                     continue;
                 const RunEntry& rkLinked = rkEntries[(size_t)iLinked];
                 if (rkLinked.m_iPlace == 0)

@@ -100,6 +100,9 @@ public:
     const unsigned char* Data () const { return m_aucData; }
     int BytesPerPixel () const { return GetBytesPerPixel(m_eType); }
     bool HasPixels () const { return m_aucData && BytesPerPixel() > 0; }
+    // The bytes of its stream record that its print shows: all but the
+    // pixels.
+    int GetPrintedSize () const;
 
 private:
     // What the file that a named record names gives a load of the record,

@@ -94,6 +94,24 @@ public:
     // scene meant to be drawn holds again, and yet the picks and draws that
     // a hostile stream asks for end within a second or two.
     static constexpr long long MAX_SHARED_MESH_ELEMENTS = 1 << 20;
+    // The most bytes of records that the passes over a stream's roots (the
+    // top-level objects not inside another one's tree) work on again: a
+    // program passes over each root, and each print and search shows whole
+    // what its root reaches, so an object that several roots reach through
+    // links other than children (a light, camera, render state, texture or
+    // image, a held mesh, and the lights, images, controllers and joints
+    // they carry) is printed and searched once for each. Each root after
+    // the first that may reach a record counts the bytes of the record
+    // that its print shows (an image's but its pixels), where the links
+    // from one root's tree count as one root; a doorway or a held mesh
+    // counts only for the roots beyond its places, whose work the bounds
+    // above count. Together they may count MAX_SHARED_ROOT_BYTES and
+    // SHARED_ROOT_BYTES_PER_BYTE for each byte of the stream, as each root
+    // has its own record: far above what any scene shares between its
+    // roots, and yet the prints a hostile stream asks for end within a
+    // second or two.
+    static constexpr long long MAX_SHARED_ROOT_BYTES = 1 << 24;
+    static constexpr long long SHARED_ROOT_BYTES_PER_BYTE = 4;
 
     Stream ();
     ~Stream ();
@@ -257,8 +275,10 @@ private:
     // with the links it names.
     void WriteRecords ();
     // The checks once every record's links are known, in the order a load
-    // makes them; a load makes the links deferred only once they pass.
-    void CheckLinks ();
+    // makes them, with the link IDs of the top-level list; a load makes the
+    // links deferred only once they pass.
+    struct Components;
+    void CheckLinks (const std::vector<int>& rkTopIDs);
     void CheckParentless ();
     // The deferred controllers' links of the object of a record.
     struct ControllerLinks
@@ -305,8 +325,9 @@ private:
     // than a scene a stream may build is deep.
     void CheckHeldChains ();
     // No run of links longer than MAX_LINK_RUN, as the passes can follow
-    // it.
-    void CheckLinkRuns ();
+    // it. rkParts receives the components of every link but portals' links
+    // to their regions, unless every link leads from a parent to its child.
+    void CheckLinkRuns (Components& rkParts);
     // The record whose object a pass follows the record's link to, or -1 for
     // none: an empty link, a weak one, or one to an ID no object was read
     // under.
@@ -347,10 +368,12 @@ private:
         size_t RecordOf (size_t c) const { return (size_t)m_kEnded[(size_t)m_kEnds[c] - 1]; }
     };
     // The components through every link, or every link but portals' links
-    // to their regions, found depth first in a loop. With bRefuse it stops
-    // at the first run longer than MAX_LINK_RUN, with the error set, and
-    // gives false.
-    bool FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents);
+    // to their regions, found depth first in a loop; with pkPassed, but for
+    // each record's link to the record pkPassed gives for it (-1 for none).
+    // With bRefuse it stops at the first run longer than MAX_LINK_RUN, with
+    // the error set, and gives false.
+    bool FindRuns (bool bPortalLinks, bool bRefuse, Components& rkComponents,
+        const std::vector<int>* pkPassed = nullptr);
     // Ends the component of records that iFirst opened, the last ones in
     // rkOpen, giving each its run and component; false for a run that is
     // too long when bRefuse, with the error set.
@@ -361,6 +384,29 @@ private:
     // portals' links, and within any component of every link (rkRings) no
     // further than through all its records (no longer than MAX_LINK_RUN + 1).
     int WalkThroughPortals (const Components& rkRings, const Components& rkParts) const;
+    // The work of the passes over the roots of the top-level list (link
+    // IDs) on records that other roots reach too is within the bound of
+    // MAX_SHARED_ROOT_BYTES; rkLinks are the components of CheckLinkRuns.
+    void CheckSharedRoots (const std::vector<int>& rkTopIDs, Components& rkLinks);
+    // The work of the passes (SEARCHES, PRINTS or both) that go through
+    // the links of the components on what other roots reach too, up to the
+    // first count above lBound. rkListed holds LISTED for the records of
+    // the top-level list, and receives BELOW_LISTED for those below one;
+    // there are at most lListed roots.
+    static constexpr char LISTED = 1, BELOW_LISTED = 2;
+    static constexpr int SEARCHES = 1, PRINTS = 2;
+    long long CountReachedAgain (Components& rkComponents, std::vector<char>& rkListed,
+        long long lListed, int iPasses, long long lBound);
+    // The work of those passes on a record again, for as many roots as may
+    // reach it.
+    long long GetWorkAgain (size_t uiRecord, long long lRoots, int iPasses) const;
+    // For each record of a controller, the record of the object it
+    // controls, or -1.
+    std::vector<int> FindControlledRecords () const;
+    // The bytes of the object's record that its print shows.
+    static long long GetPrintedSize (const Object* pkObject);
+    // The object of a record, a save's too.
+    const Object* GetRecordObject (size_t uiRecord) const;
 
     // A node's link step takes each child through the stream's trees, and
     // its save names them.

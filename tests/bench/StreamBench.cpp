@@ -4,15 +4,19 @@
 // in a random order, against building the same tree through the engine's
 // calls; a flat node with very many children and one with very many empty
 // slots; portal worlds: a grid of rooms with doorways both ways, and very
-// many rooms each with a doorway into one hall. For each the size, the best
+// many rooms each with a doorway into one hall; very many nodes at the top
+// level that share render states. For each the size, the best
 // of three saves (with the release of the stream) beside the records in the
 // order a save writes them, and the best of three loads (with the release
 // of what was loaded), for the hall the load and the release apart. Figures
 // only; nothing is judged. The scenes to run may be named on the command
-// line: slots, spine, flat, tree, grid and hall (all of them when none is
-// named).
+// line: slots, spine, flat, tree, grid, hall and roots (all of them when
+// none is named).
 #include "PortalWorlds.h"
 #include "SavedRecords.h"
+#include "ZylAlphaState.h"
+#include "ZylLightState.h"
+#include "ZylPointLight.h"
 #include "ZylStream.h"
 #include <algorithm>
 #include <chrono>
@@ -265,6 +269,35 @@ void MeasureHall ()
     MeasureSaveLoadAndRelease(SmartPointer<Node>(MakeDoorwaysIntoOneHall(iRooms)));
 }
 
+void MeasureRoots ()
+{
+    const int iRoots = 200000;
+    std::printf("200,000 nodes at the top level, each with a child, sharing two render states\n");
+    SmartPointer<AlphaState> spkAlpha = new AlphaState;
+    SmartPointer<LightState> spkLights = new LightState;
+    spkLights->AttachLight(new PointLight);
+    std::vector<SmartPointer<Node>> kNodes;
+    std::vector<Object*> kTop;
+    for (int i = 0; i < iRoots; i++)
+    {
+        kNodes.push_back(new Node(1, 1));
+        kNodes.back()->AddChild(new Node(0, 1));
+        kNodes.back()->AttachRenderState(spkAlpha);
+        kNodes.back()->AttachRenderState(spkLights);
+        kTop.push_back(kNodes.back());
+    }
+    std::vector<char> kBytes;
+    std::string kRefused;
+    double dSave = BestOf([&] {
+        Stream kStream;
+        if (kStream.Save(kTop))
+            kBytes.assign(kStream.GetBuffer(), kStream.GetBuffer() + kStream.BufferSize());
+        else
+            kRefused = kStream.GetError();
+    });
+    Measure("saved, loaded", kBytes, dSave, kRefused);
+}
+
 }
 
 int main (int iArgs, char** aacArg)
@@ -273,7 +306,8 @@ int main (int iArgs, char** aacArg)
     // load's time goes to memory taken from the system.
     const std::vector<std::pair<std::string, void (*) ()>> kScenes = {
         { "slots", MeasureSlots }, { "spine", MeasureSpine }, { "flat", MeasureFlat },
-        { "tree", MeasureTree }, { "grid", MeasureGrid }, { "hall", MeasureHall } };
+        { "tree", MeasureTree }, { "grid", MeasureGrid }, { "hall", MeasureHall },
+        { "roots", MeasureRoots } };
     std::vector<std::string> kCases(aacArg + 1, aacArg + iArgs);
     for (const std::string& rkCase : kCases)
     {

@@ -10,10 +10,12 @@
 #include "TestObjects.h"
 #include "ZylAlphaState.h"
 #include "ZylBezierMesh.h"
+#include "ZylController.h"
 #include "ZylLightNode.h"
 #include "ZylLightState.h"
 #include "ZylPickRecord.h"
 #include "ZylPointLight.h"
+#include "ZylScreenPolygon.h"
 #include "ZylStream.h"
 #include "ZylTextTree.h"
 #include "ZylTriMesh.h"
@@ -99,23 +101,94 @@ int HoldersAtTheBound (long long lElements)
     return 1 + (int)(Stream::MAX_SHARED_MESH_ELEMENTS / lElements);
 }
 
+// What each root reaches of an object that roots share, carrying iChain
+// controllers of iJoints joints each (MakeCarrierSharedByRoots).
+Reached ReachedOf (Carrier eCarrier, int iChain, int iJoints)
+{
+    Reached kReached;
+    MakeCarrierSharedByRoots(eCarrier, 1, iChain, iJoints, false, kReached);
+    return kReached;
+}
+
+// What the stream counts for the roots after the first that reach what
+// they share: the bytes of each record printed again, and one for each
+// record searched again.
+long long CountedAgain (const Reached& rkReached, long long lRoots)
+{
+    return (lRoots - 1) * (rkReached.m_lBytes + rkReached.m_lRecords);
+}
+
+// The bytes of a save of the objects.
+long long SavedSize (const TopLevel& rkTop)
+{
+    Stream kStream;
+    kStream.Save(std::vector<Object*>(rkTop.begin(), rkTop.end()));
+    return kStream.BufferSize();
+}
+
+// How many roots of a scene (oBuild(roots)) bring that count to the bound,
+// which grows with the stream by each root's own bytes.
+int RootsAtTheBound (const Reached& rkReached, const std::function<TopLevel (int)>& oBuild)
+{
+    long long lOne = SavedSize(oBuild(1)), lPerRoot = SavedSize(oBuild(2)) - lOne;
+    const long long PER_BYTE = Stream::SHARED_ROOT_BYTES_PER_BYTE;
+    return 1 + (int)((Stream::MAX_SHARED_ROOT_BYTES + PER_BYTE * lOne)
+        / (CountedAgain(rkReached, 2) - PER_BYTE * lPerRoot));
+}
+
 }
 
 TEST(SharedLinks, EveryPassWorksWithinAMultipleOfTheBytesAndWhatTheStreamCounts)
 {
     // A line, a pick record or a triangle handed over per byte at most, and
-    // for each vertex and triangle of a mesh's places after its first,
-    // which the stream counts (Stream::MAX_SHARED_MESH_ELEMENTS), a line, a
-    // record and a triangle.
+    // per byte of records that roots reach again, which the stream counts
+    // (Stream::MAX_SHARED_ROOT_BYTES); for each vertex and triangle of a
+    // mesh's places after its first, which the stream counts too
+    // (Stream::MAX_SHARED_MESH_ELEMENTS), a line, a record and a triangle.
     const long long WORK_PER_BYTE = 1, WORK_PER_SHARED_ELEMENT = 3;
     const char* acDoorways = "doorways listed again, whose updates take longer than a stream "
         "may give";
     const char* acMeshes = "mesh held in more places than a stream may give";
+    const char* acRoots = "objects shared by more top-level objects than a stream may give";
     // A doorway of 4,096 vertices moved again 1,024 times reaches the
     // update bound.
     const int DOORWAY = 4096, DOORWAY_LINKS = 1 + (int)(Stream::MAX_UPDATE_STEPS / DOORWAY);
     const int FAN = 8191, FAN_HOLDERS = HoldersAtTheBound(FanElements(FAN));
     const int LEVEL = 6, BEZIER_HOLDERS = HoldersAtTheBound(BezierElements(LEVEL));
+    // Objects that roots share, carrying a controller of 100 joints, a
+    // chain of as many controllers as a stream may build, or a controller
+    // of 1,000 joints, with which some 150 to 230 roots reach the bound.
+    const int JOINTS = 100, CHAIN = Controller::MAX_STREAM_CHAIN;
+    const Reached kLight = ReachedOf(Carrier::LIGHT, 1, JOINTS);
+    const Reached kChain = ReachedOf(Carrier::CAMERA, CHAIN, 0);
+    const Reached kLightOfMore = ReachedOf(Carrier::LIGHT, 1, 1000);
+    const Reached kMesh = ReachedOf(Carrier::SCREEN_POLYGONS, 1, 1000);
+    auto oRootsOf = [] (Carrier eCarrier, int iChain, int iJoints) {
+        return [=] (int iRoots) {
+            Reached kReached;
+            return MakeCarrierSharedByRoots(eCarrier, iRoots, iChain, iJoints, false, kReached);
+        };
+    };
+    const int LIGHT_ROOTS = RootsAtTheBound(kLightOfMore, oRootsOf(Carrier::LIGHT, 1, 1000));
+    const int CHAIN_ROOTS = RootsAtTheBound(kChain, oRootsOf(Carrier::CAMERA, CHAIN, 0));
+    const int MESH_ROOTS = RootsAtTheBound(kMesh, oRootsOf(Carrier::SCREEN_POLYGONS, 1, 1000));
+    // A tree searched from the roots that hold its root's controller: one
+    // of 10,000 children reaches the bound from some 2,100 roots.
+    Reached kTree, kLargeTree;
+    MakeTreeHeldThroughItsController(100, 0, kTree);
+    MakeTreeHeldThroughItsController(10000, 0, kLargeTree);
+    const int TREE_ROOTS = RootsAtTheBound(kLargeTree, [] (int iRoots) {
+        Reached kReached;
+        return MakeTreeHeldThroughItsController(10000, iRoots - 1, kReached);
+    });
+    auto oShared = [] (Carrier eCarrier, int iRoots, int iChain, int iJoints,
+        bool bCarrierOnTop = false) {
+        return [=] {
+            Reached kReached;
+            return MakeCarrierSharedByRoots(eCarrier, iRoots, iChain, iJoints, bCarrierOnTop,
+                kReached);
+        };
+    };
     struct Case
     {
         const char* m_acLabel;
@@ -126,6 +199,8 @@ TEST(SharedLinks, EveryPassWorksWithinAMultipleOfTheBytesAndWhatTheStreamCounts)
         // shared elements, as a test must finish quickly.
         long long m_lShared;
         std::string m_kRefused;
+        // What the stream counts for the records that roots reach again.
+        long long m_lAgain = 0;
     };
     const Case akCase[] = {
         { "a doorway listed up to the update bound by one region",
@@ -154,6 +229,13 @@ TEST(SharedLinks, EveryPassWorksWithinAMultipleOfTheBytesAndWhatTheStreamCounts)
         { "screen polygons holding one mesh up to the bound",
           [=] { return MakeMeshHeldBy(MeshHolder::SCREEN_POLYGON, FAN, FAN_HOLDERS, true); }, -1,
           "" },
+        { "screen polygons holding one mesh with normals up to the bound: its places count it, "
+          "its bytes do not", [=] {
+              TopLevel kTop = MakeMeshHeldBy(MeshHolder::SCREEN_POLYGON, FAN, FAN_HOLDERS, true);
+              DynamicCast<ScreenPolygon>(static_cast<Object*>(kTop[0]))->GetMesh()
+                  ->ComputeNormals();
+              return kTop;
+          }, -1, "" },
         { "screen polygons holding one mesh, one past the bound",
           [=] { return MakeMeshHeldBy(MeshHolder::SCREEN_POLYGON, FAN, FAN_HOLDERS + 1, true); },
           -1, acMeshes },
@@ -171,6 +253,64 @@ TEST(SharedLinks, EveryPassWorksWithinAMultipleOfTheBytesAndWhatTheStreamCounts)
           acMeshes },
         { "a chain of 100 nodes each at the top level too, under an inverse kinematics "
           "controller", [] { return MakeNestedTopLevelChain(100, 400); }, 0, "" },
+        { "a chain of 400 nodes each at the top level too, under an inverse kinematics "
+          "controller at no iterations: one root", [] { return MakeNestedTopLevelChain(400, 0); },
+          0, "" },
+        { "a light carrying a controller of 100 joints, held by 12 light nodes at the top level",
+          oShared(Carrier::LIGHT, 12, 1, JOINTS), 0, "", CountedAgain(kLight, 12) },
+        { "a light carrying a controller of 100 joints, held by 12 light nodes and at the top "
+          "level itself", oShared(Carrier::LIGHT, 12, 1, JOINTS, true), 0, "",
+          CountedAgain(kLight, 13) },
+        { "light nodes at the top level holding a light of 1,000 joints up to the bound",
+          oShared(Carrier::LIGHT, LIGHT_ROOTS, 1, 1000), -1, "" },
+        { "light nodes at the top level holding a light of 1,000 joints, one past the bound",
+          oShared(Carrier::LIGHT, LIGHT_ROOTS + 1, 1, 1000), 0, acRoots },
+        { "a camera carrying a chain of controllers as long as a stream may build, held by 4 "
+          "camera nodes", oShared(Carrier::CAMERA, 4, CHAIN, 0), 0, "", CountedAgain(kChain, 4) },
+        { "camera nodes holding a camera of a chain of controllers up to the bound",
+          oShared(Carrier::CAMERA, CHAIN_ROOTS, CHAIN, 0), -1, "" },
+        { "camera nodes holding a camera of a chain of controllers, one past the bound",
+          oShared(Carrier::CAMERA, CHAIN_ROOTS + 1, CHAIN, 0), -1, acRoots },
+        { "a light state whose light carries a controller of 100 joints, held by 12 nodes",
+          oShared(Carrier::LIGHT_STATE, 12, 1, JOINTS), 0, "",
+          CountedAgain(ReachedOf(Carrier::LIGHT_STATE, 1, JOINTS), 12) },
+        { "a texture state whose texture's image carries a controller of 100 joints, held by 12 "
+          "nodes", oShared(Carrier::TEXTURE_STATE, 12, 1, JOINTS), 0, "",
+          CountedAgain(ReachedOf(Carrier::TEXTURE_STATE, 1, JOINTS), 12) },
+        { "a mesh without vertices carrying a controller of 100 joints, held by 12 Bezier meshes "
+          "at the top level", oShared(Carrier::BEZIER_MESHES, 12, 1, JOINTS), 0, "",
+          CountedAgain(ReachedOf(Carrier::BEZIER_MESHES, 1, JOINTS), 12) },
+        { "a mesh without vertices carrying a controller of 100 joints, held by 12 screen "
+          "polygons", oShared(Carrier::SCREEN_POLYGONS, 12, 1, JOINTS), 0, "",
+          CountedAgain(ReachedOf(Carrier::SCREEN_POLYGONS, 1, JOINTS), 12) },
+        { "screen polygons holding a mesh without vertices that carries a controller of 1,000 "
+          "joints up to the bound",
+          oShared(Carrier::SCREEN_POLYGONS, MESH_ROOTS, 1, 1000), -1, "" },
+        { "screen polygons holding a mesh without vertices that carries a controller of 1,000 "
+          "joints, one past the bound",
+          oShared(Carrier::SCREEN_POLYGONS, MESH_ROOTS + 1, 1, 1000), -1, acRoots },
+        { "64 nodes at the top level sharing a texture of an unnamed image of 1 MB: its print "
+          "shows its size, not its pixels", [] { return MakeImageSharedByRoots(64, 512); }, 0,
+          "" },
+        { "a node of 100 children whose controller 12 bump maps at the top level hold",
+          [] {
+              Reached kReached;
+              return MakeTreeHeldThroughItsController(100, 12, kReached);
+          }, 0, "", CountedAgain(kTree, 13) },
+        { "bump maps at the top level holding the controller of a node of 10,000 children up "
+          "to the bound", [=] {
+              Reached kReached;
+              return MakeTreeHeldThroughItsController(10000, TREE_ROOTS - 1, kReached);
+          }, -1, "" },
+        { "bump maps at the top level holding the controller of a node of 10,000 children, one "
+          "past the bound", [=] {
+              Reached kReached;
+              return MakeTreeHeldThroughItsController(10000, TREE_ROOTS, kReached);
+          }, -1, acRoots },
+        { "300 meshes of one node sharing an alpha state and a light state of 8 lights, each "
+          "carrying a controller of 100 joints, beside 200 roots holding the alpha state",
+          [] { return MakeTreeSharingStates(300, 8, 100, 200); }, 0, "",
+          200 * (SmartPointer<AlphaState>(new AlphaState)->GetDiskSize() + 1LL) },
     };
     for (const Case& rkCase : akCase)
     {
@@ -196,7 +336,7 @@ TEST(SharedLinks, EveryPassWorksWithinAMultipleOfTheBytesAndWhatTheStreamCounts)
             for (int i = 0; i < kStream.GetObjectCount(); i++)
                 kTop.push_back(kStream.GetObjectAt(i));
             Work kWork = RunAndCountEveryPass(kTop);
-            EXPECT_LE(kWork.Total(), WORK_PER_BYTE * (long long)kBytes.size()
+            EXPECT_LE(kWork.Total(), WORK_PER_BYTE * ((long long)kBytes.size() + rkCase.m_lAgain)
                 + WORK_PER_SHARED_ELEMENT * rkCase.m_lShared)
                 << kWork.m_lLines << " lines, " << kWork.m_lPicks << " picks, "
                 << kWork.m_lTriangles << " triangles, " << kBytes.size() << " bytes";

@@ -1,11 +1,22 @@
 #include "SharedLinks.h"
+#include "ZylAlphaState.h"
 #include "ZylBezierMesh.h"
 #include "ZylBezierRectangle2.h"
+#include "ZylBumpMap.h"
+#include "ZylCamera.h"
+#include "ZylCameraNode.h"
 #include "ZylConvexRegion.h"
 #include "ZylIKController.h"
+#include "ZylImage.h"
+#include "ZylKeyframeController.h"
+#include "ZylLightNode.h"
+#include "ZylLightState.h"
 #include "ZylPlanarReflection.h"
 #include "ZylPlanarShadow.h"
+#include "ZylPointLight.h"
 #include "ZylScreenPolygon.h"
+#include "ZylTexture.h"
+#include "ZylTextureState.h"
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +106,186 @@ SmartPointer<Object> MakeHolder (MeshHolder eHolder, TriMesh* pkMesh)
     return nullptr;
 }
 
+// Adds the object's record, and its bytes unless bPlaced (a held mesh's,
+// which its places count).
+void Reach (const Object* pkObject, Reached& rkReached, bool bPlaced = false)
+{
+    rkReached.m_lRecords++;
+    if (!bPlaced)
+        rkReached.m_lBytes += pkObject->GetDiskSize();
+}
+
+// iChain inverse kinematics controllers of iJoints joints each, at no
+// iterations, in the object's list.
+void AttachInverseKinematics (Object* pkObject, int iChain, int iJoints, Reached& rkReached)
+{
+    for (int c = 0; c < iChain; c++)
+    {
+        SmartPointer<IKJoint>* aspkJoint = new SmartPointer<IKJoint>[(size_t)iJoints];
+        for (int j = 0; j < iJoints; j++)
+        {
+            aspkJoint[j] = new IKJoint(nullptr);
+            Reach(aspkJoint[j], rkReached);
+        }
+        IKController* pkController = new IKController;
+        pkController->SetJoints(iJoints, aspkJoint);
+        pkController->Iterations() = 0;
+        pkObject->AttachController(pkController);
+        Reach(pkController, rkReached);
+    }
+}
+
+}
+
+TopLevel MakeCarrierSharedByRoots (Carrier eCarrier, int iRoots, int iChain, int iJoints,
+    bool bCarrierOnTop, Reached& rkReached)
+{
+    rkReached = Reached();
+    // The object carrying the controllers, as each kind of holder takes it
+    // or what holds it.
+    Light* pkLight = nullptr;
+    Camera* pkCamera = nullptr;
+    SmartPointer<RenderState> spkState;
+    SmartPointer<BezierMesh> spkBezierMesh;
+    TriMesh* pkMesh = nullptr;
+    SmartPointer<Object> spkCarrier;
+    switch (eCarrier)
+    {
+    case Carrier::LIGHT:
+    case Carrier::LIGHT_STATE:
+        spkCarrier = pkLight = new PointLight;
+        if (eCarrier == Carrier::LIGHT_STATE)
+        {
+            LightState* pkLights = new LightState;
+            pkLights->AttachLight(pkLight);
+            spkState = pkLights;
+        }
+        break;
+    case Carrier::CAMERA:
+        spkCarrier = pkCamera = new Camera;
+        break;
+    case Carrier::TEXTURE_STATE:
+    {
+        Image* pkImage = new Image;
+        spkCarrier = pkImage;
+        Texture* pkTexture = new Texture;
+        pkTexture->Image() = pkImage;
+        TextureState* pkTextures = new TextureState;
+        pkTextures->SetTexture(0, pkTexture);
+        Reach(pkTexture, rkReached);
+        spkState = pkTextures;
+        break;
+    }
+    case Carrier::BEZIER_MESHES:
+        spkBezierMesh = new BezierMesh(0, new SmartPointer<BezierPatch>[0], nullptr, nullptr,
+            nullptr, false, 0);
+        spkCarrier = pkMesh = const_cast<TriMesh*>(spkBezierMesh->GetMesh());
+        break;
+    case Carrier::SCREEN_POLYGONS:
+        spkCarrier = pkMesh = new TriMesh;
+        break;
+    }
+    AttachInverseKinematics(spkCarrier, iChain, iJoints, rkReached);
+    Reach(spkCarrier, rkReached, pkMesh != nullptr);
+    if (spkState)
+        Reach(spkState, rkReached);
+
+    TopLevel kTop;
+    for (int i = 0; i < iRoots; i++)
+    {
+        if (spkState)
+        {
+            Node* pkNode = new Node(0, 1);
+            pkNode->AttachRenderState(spkState);
+            kTop.push_back(pkNode);
+        }
+        else if (pkLight)
+            kTop.push_back(new LightNode(pkLight, 0, 0));
+        else if (pkCamera)
+            kTop.push_back(new CameraNode(pkCamera, 0, 0));
+        else if (spkBezierMesh)
+        {
+            kTop.push_back(i == 0 ? SmartPointer<Object>(spkBezierMesh)
+                : new BezierMeshSharing(*spkBezierMesh));
+        }
+        else
+        {
+            ScreenPolygon* pkPolygon = new ScreenPolygon;
+            pkPolygon->SetMesh(pkMesh);
+            kTop.push_back(pkPolygon);
+        }
+    }
+    if (bCarrierOnTop)
+        kTop.push_back(spkCarrier);
+    return kTop;
+}
+
+TopLevel MakeImageSharedByRoots (int iRoots, int iSide)
+{
+    Image* pkImage = new Image(Image::RGBA8888, iSide, iSide,
+        new unsigned char[4 * (size_t)iSide * (size_t)iSide]());
+    pkImage->SetName(nullptr);
+    Texture* pkTexture = new Texture;
+    pkTexture->Image() = pkImage;
+    SmartPointer<TextureState> spkTextures = new TextureState;
+    spkTextures->SetTexture(0, pkTexture);
+    TopLevel kTop;
+    for (int i = 0; i < iRoots; i++)
+    {
+        Node* pkNode = new Node(0, 1);
+        pkNode->AttachRenderState(spkTextures);
+        kTop.push_back(pkNode);
+    }
+    return kTop;
+}
+
+TopLevel MakeTreeHeldThroughItsController (int iChildren, int iRoots, Reached& rkReached)
+{
+    SmartPointer<Node> spkTree = new Node(iChildren, 1);
+    for (int i = 0; i < iChildren; i++)
+        spkTree->AddChild(new Node(0, 1));
+    KeyframeController* pkController = new KeyframeController;
+    spkTree->AttachController(pkController);
+    rkReached = Reached();
+    rkReached.m_lRecords = iChildren + 2;
+    rkReached.m_lBytes = pkController->GetDiskSize();
+    TopLevel kTop(1, SmartPointer<Object>(spkTree));
+    for (int i = 0; i < iRoots; i++)
+    {
+        BumpMap* pkBumpMap = new BumpMap;
+        pkBumpMap->SetExtraObject(pkController);
+        kTop.push_back(pkBumpMap);
+    }
+    return kTop;
+}
+
+TopLevel MakeTreeSharingStates (int iMeshes, int iLights, int iJoints, int iOtherRoots)
+{
+    SmartPointer<AlphaState> spkAlpha = new AlphaState;
+    SmartPointer<LightState> spkLights = new LightState;
+    Reached kUnused;
+    for (int i = 0; i < iLights; i++)
+    {
+        Light* pkLight = new PointLight;
+        AttachInverseKinematics(pkLight, 1, iJoints, kUnused);
+        spkLights->AttachLight(pkLight);
+    }
+    SmartPointer<Node> spkMeshes = new Node(iMeshes, 1);
+    for (int i = 0; i < iMeshes; i++)
+    {
+        TriMesh* pkMesh = MakeFan(1);
+        pkMesh->AttachRenderState(spkAlpha);
+        pkMesh->AttachRenderState(spkLights);
+        spkMeshes->AddChild(pkMesh);
+    }
+    TopLevel kTop(1, SmartPointer<Object>(spkMeshes));
+    for (int i = 0; i < iOtherRoots; i++)
+    {
+        Node* pkNode = new Node(0, 1);
+        pkNode->AttachRenderState(spkAlpha);
+        kTop.push_back(pkNode);
+    }
+    return kTop;
 }
 
 TopLevel MakeDoorwayLinkedAgain (int iVertices, int iLinks, int iRegions)

@@ -3,10 +3,10 @@
 
 // Scenes in which many links lead to one object whose every pass over it
 // works on all of it: a doorway listed by regions again and again, a mesh
-// held by many Bezier meshes, screen polygons, mirrors or shadows, and
-// nodes listed at the top level with every node above them. The counts are
-// the caller's, from a test's few to a hostile file's hundreds of
-// thousands.
+// held by many Bezier meshes, screen polygons, mirrors or shadows, nodes
+// listed at the top level with every node above them, and objects that
+// many roots share. The counts are the caller's, from a test's few to a
+// hostile file's hundreds of thousands.
 #include "ZylNode.h"
 #include <vector>
 
@@ -41,5 +41,47 @@ TopLevel MakeMeshHeldBy (MeshHolder eHolder, int iTriangles, int iHolders, bool 
 // controller of a joint for every node and one goal that takes that many
 // iterations.
 TopLevel MakeNestedTopLevelChain (int iNodes, int iIterations);
+
+// An object that each of iRoots roots reaches, carrying iChain inverse
+// kinematics controllers of iJoints joints each, at no iterations (an
+// update does nothing with them): a light of light nodes, a camera of
+// camera nodes, a light of a light state and the image of a texture of a
+// texture state that nodes hold, a mesh without vertices that Bezier meshes
+// or screen polygons hold. With bCarrierOnTop the carrying object is at the
+// top level too.
+enum class Carrier
+{
+    LIGHT,
+    CAMERA,
+    LIGHT_STATE,
+    TEXTURE_STATE,
+    BEZIER_MESHES,
+    SCREEN_POLYGONS
+};
+// What each root may reach of what the roots share: the records that its
+// searches may enter, and the bytes of those its print shows but for a
+// held mesh's, which its places count.
+struct Reached
+{
+    long long m_lRecords = 0;
+    long long m_lBytes = 0;
+};
+TopLevel MakeCarrierSharedByRoots (Carrier eCarrier, int iRoots, int iChain, int iJoints,
+    bool bCarrierOnTop, Reached& rkReached);
+
+// iRoots nodes at the top level whose texture state holds one texture of an
+// unnamed image of iSide x iSide pixels, which the stream holds.
+TopLevel MakeImageSharedByRoots (int iRoots, int iSide);
+
+// A node of iChildren children, at the top level, whose controller each of
+// iRoots bump maps at the top level holds as its extra object: the
+// searches go from the controller to its object, the prints do not.
+TopLevel MakeTreeHeldThroughItsController (int iChildren, int iRoots, Reached& rkReached);
+
+// A node of iMeshes meshes that share an alpha state and a light state of
+// iLights lights, each carrying an inverse kinematics controller of iJoints
+// joints, beside iOtherRoots nodes at the top level that hold the alpha
+// state too.
+TopLevel MakeTreeSharingStates (int iMeshes, int iLights, int iJoints, int iOtherRoots);
 
 #endif
