@@ -1090,8 +1090,11 @@ long long Stream::CountReachedAgain (Components& rkComponents, std::vector<char>
                 int iLinked = piID == rkRecord.PortalLinkID() ? -1 : FollowedRecord(rkRecord, piID);
                 if (iLinked < 0)
                     continue;
+                // A link within the component, or one that its walk left
+                // out (a controller's to its object, which holds the
+                // controller and so was counted before it), adds no roots.
                 size_t uiTo = (size_t)rkComponents.m_kEntries[(size_t)iLinked].m_iComponent;
-                if (uiTo == c)
+                if (uiTo >= c)
                     continue;
                 long long lTo = kRoots[uiTo];
                 if (kLastTree[uiTo] != iTree)

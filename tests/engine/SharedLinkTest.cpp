@@ -256,6 +256,19 @@ TEST(SharedLinks, EveryPassWorksWithinAMultipleOfTheBytesAndWhatTheStreamCounts)
         { "a chain of 400 nodes each at the top level too, under an inverse kinematics "
           "controller at no iterations: one root", [] { return MakeNestedTopLevelChain(400, 0); },
           0, "" },
+        { "200 light nodes holding a light of 1,000 joints, each at the top level and a "
+          "grandchild of a node at the top level: one root", [] {
+              Reached kReached;
+              TopLevel kTop = MakeCarrierSharedByRoots(Carrier::LIGHT, 200, 1, 1000, false,
+                  kReached);
+              Node* pkChild = new Node((int)kTop.size(), 1);
+              for (const SmartPointer<Object>& rspkLightNode : kTop)
+                  pkChild->AddChild(DynamicCast<Spatial>(static_cast<Object*>(rspkLightNode)));
+              Node* pkRoot = new Node(1, 1);
+              pkRoot->AddChild(pkChild);
+              kTop.insert(kTop.begin(), SmartPointer<Object>(pkRoot));
+              return kTop;
+          }, 0, "" },
         { "a light carrying a controller of 100 joints, held by 12 light nodes at the top level",
           oShared(Carrier::LIGHT, 12, 1, JOINTS), 0, "", CountedAgain(kLight, 12) },
         { "a light carrying a controller of 100 joints, held by 12 light nodes and at the top "
