@@ -562,14 +562,15 @@ Image::FileMatch Image::MatchFile (const char* acName, FileStamp* pkStamp) const
     return eMatch;
 }
 
-Image::FileMade Image::MakeFile (const char* acName) const
+Image::FileMade Image::MakeFile (Stream& rkStream, const char* acName) const
 {
     // The bytes go to a file of their own and reach the disk before they
     // take the name, so that no one meets the name on a part of them, even
     // after a power cut; and the name is taken only where nothing has it,
     // so that two programs saving at once never write over each other.
     std::string kPath = Path::ToNative(acName);
-    LockedTemporary::ClearAbandoned(kPath);
+    if (rkStream.IsFirstFileIn(std::filesystem::path(kPath).parent_path().string()))
+        LockedTemporary::ClearAbandoned(kPath);
     std::string kWritten;
     int iFile = LockedTemporary::Create(kPath, kWritten);
     if (iFile < 0)
@@ -705,19 +706,19 @@ bool Image::StreamRegister (Stream& rkStream) const
     // never made const (images are made with new and shared), and the
     // engine's own name is the engine's to change.
     if (m_bEngineNamed && FitsRawFile())
-        const_cast<Image*>(this)->TakeFileName();
+        const_cast<Image*>(this)->TakeFileName(rkStream);
     return true;
 }
 
-void Image::TakeFileName ()
+void Image::TakeFileName (Stream& rkStream)
 {
     // Its own file again, else the one of its first name, else one named
     // after its pixels, which no other pixels claim but by a collision of
     // the hash or a file put there on purpose.
-    if (MayTakeFileName(GetName()))
+    if (MayTakeFileName(rkStream, GetName()))
         return;
     std::string kFirst = EngineName(m_uiObjectID);
-    if (kFirst != GetName() && MayTakeFileName(kFirst.c_str()))
+    if (kFirst != GetName() && MayTakeFileName(rkStream, kFirst.c_str()))
     {
         Rename(kFirst.c_str());
         return;
@@ -725,13 +726,13 @@ void Image::TakeFileName ()
     char acHash[20];
     std::snprintf(acHash, sizeof(acHash), "-%016llx", PixelHash());
     std::string kOwn = "image" + std::to_string(m_uiObjectID) + acHash + ".tvi";
-    if (kOwn != GetName() && MayTakeFileName(kOwn.c_str()))
+    if (kOwn != GetName() && MayTakeFileName(rkStream, kOwn.c_str()))
         Rename(kOwn.c_str());
 }
 
-bool Image::MayTakeFileName (const char* acName) const
+bool Image::MayTakeFileName (Stream& rkStream, const char* acName) const
 {
-    FileMade eMade = FileExists(acName) ? MADE_TAKEN : MakeFile(acName);
+    FileMade eMade = FileExists(acName) ? MADE_TAKEN : MakeFile(rkStream, acName);
     // A file that could not be written is the save's to report.
     if (eMade != MADE_TAKEN)
         return true;
@@ -766,7 +767,7 @@ void Image::SaveNamed (Stream& rkStream) const
         // Another program may make the file meanwhile, which is then
         // checked as any other; anything else with the name (a folder)
         // leaves no place for it.
-        FileMade eMade = MakeFile(acName);
+        FileMade eMade = MakeFile(rkStream, acName);
         if (eMade == MADE_FAILED || (eMade == MADE_TAKEN && !FileExists(acName)))
         {
             rkStream.SetError("image file that could not be written");

@@ -80,6 +80,7 @@ void Stream::ClearChecks ()
     m_lDoorwaySteps = 0;
     m_lSharedMeshElements = 0;
     m_kHeldMeshes.clear();
+    m_kFileFolders.clear();
     m_iLinking = -1;
     m_bSaving = false;
     m_bSavedIDs = false;
@@ -343,6 +344,11 @@ void Stream::SetRecordError (const char* acFault)
         SetError(acFault);
     else if (!m_acRecordFault)
         m_acRecordFault = acFault;
+}
+
+bool Stream::IsFirstFileIn (const std::string& rkFolder)
+{
+    return m_kFileFolders.insert(rkFolder).second;
 }
 
 bool Stream::CountUnstoredBytes (long long lBytes)

@@ -30,7 +30,8 @@ namespace Zyl
 //
 // A save writes the file into a hidden temporary beside it first
 // (LockedTemporary); the next save that writes an image file in that folder
-// removes the temporaries of saves that were killed.
+// removes the temporaries of saves that were killed, once, before its first
+// file there.
 //
 // A load of the record reads the file, unless the image cached under the
 // name came from that file (read from it, or written to it or found there
@@ -165,15 +166,16 @@ private:
     // The regular file under the name, read as a load reads it, and its
     // stamp before the read.
     FileMatch MatchFile (const char* acName, FileStamp* pkStamp = nullptr) const;
-    // The raw file of the pixels, under the name where nothing has it yet.
-    FileMade MakeFile (const char* acName) const;
+    // The raw file of the pixels, under the name where nothing has it yet,
+    // for the stream's save.
+    FileMade MakeFile (Stream& rkStream, const char* acName) const;
     // The header and the pixels of a raw file.
     bool WriteRaw (FILE* pkFile) const;
     // Gives an image the engine named a name whose file holds its pixels,
     // writing the file where none has the name; failing that, a name whose
     // file could not be written, for the save to report.
-    void TakeFileName ();
-    bool MayTakeFileName (const char* acName) const;
+    void TakeFileName (Stream& rkStream);
+    bool MayTakeFileName (Stream& rkStream, const char* acName) const;
     // SetName without making the name the caller's.
     void Rename (const char* acName);
     bool FitsRawFile () const;

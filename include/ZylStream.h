@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,12 @@ public:
     bool HasError () const { return !m_kError.empty(); }
     const std::string& GetError () const { return m_kError; }
     void SetError (const char* acMessage);
+
+    // Whether the save under way writes its first file into the folder:
+    // true once for each folder a save names, so that what must be done
+    // once in each folder the save writes into (an image save's clearing of
+    // what killed saves left there) is not done for every file.
+    bool IsFirstFileIn (const std::string& rkFolder);
 
     // Values: numbers, enumerations and the packed float value types, copied
     // byte for byte.
@@ -541,6 +548,8 @@ private:
     long long m_lDoorwaySteps;
     long long m_lSharedMeshElements;
     std::vector<std::pair<int, long long>> m_kHeldMeshes;
+    // The folders the save under way has written files into.
+    std::unordered_set<std::string> m_kFileFolders;
     std::string m_kError;
 };
 

@@ -1054,10 +1054,12 @@ TEST_F(ImageFiles, TheNextSaveInAFolderClearsTheTemporariesOfKilledSaves)
         int iPlace;                 // the working folder's
         const char* acFolder;       // where the saves write, below the working folder
         bool bOtherAccount;         // the next save's run
+        bool bElsewhereFirst = false;   // the next save writes a file into another folder first
     };
     const Case akCases[] = {
         { "the working folder", Place::HERE, ".", false },
         { "a folder below", Place::HERE, "data", false },
+        { "the next save writing into another folder first", Place::HERE, "data", false, true },
         { "the next save by another account", Place::HERE, ".", true },
         { "a FUSE passthrough", MountedFolder::BINDFS, ".", false },
         { "an exFAT drive", MountedFolder::EXFAT, ".", false },
@@ -1122,10 +1124,17 @@ TEST_F(ImageFiles, TheNextSaveInAFolderClearsTheTemporariesOfKilledSaves)
         {
             if (rkCase.bOtherAccount && (setgid(65534) != 0 || setuid(65534) != 0))
                 std::_Exit(2);
-            SmartPointer<Image> spkImage = new Image(Image::RGBA8888, 1, 1, NewPixels(4),
-                (kFolder / "next.tvi").c_str());
+            std::vector<SmartPointer<Image>> kImages;
+            if (rkCase.bElsewhereFirst)
+            {
+                std::filesystem::create_directory(kFolder / "elsewhere");
+                kImages.push_back(new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+                    (kFolder / "elsewhere" / "first.tvi").c_str()));
+            }
+            kImages.push_back(new Image(Image::RGBA8888, 1, 1, NewPixels(4),
+                (kFolder / "next.tvi").c_str()));
             Stream kStream;
-            std::_Exit(kStream.Save({ spkImage }) ? 0 : 1);
+            std::_Exit(kStream.Save(std::vector<Object*>(kImages.begin(), kImages.end())) ? 0 : 1);
         }
         int iStatus = -1;
         waitpid(iNext, &iStatus, 0);
